@@ -1,0 +1,13 @@
+// The clock: today's date and the time of day in local time. Tests set it.
+#pragma once
+
+#include <ctime>
+
+void GetDosDate(int &year, int &month, int &day);
+void GetDosTime(int &hour, int &minute, int &second);
+
+// From now on the clock starts at the given local time and moves on by
+// stepSeconds at every reading of the time (dates read do not move it).
+void SetClockForTests(int year, int month, int day, int hour, int minute, int second,
+                      int stepSeconds);
+void UseSystemClock();

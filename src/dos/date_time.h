@@ -1,0 +1,13 @@
+// Packed date-time, the FAT directory-entry format: time in the low word
+// (hour * 2048 + minute * 32 + second / 2), date in the high word
+// ((year - 1980) * 512 + month * 32 + day). Pack and unpack by that rule only.
+#pragma once
+
+#include <cstdint>
+
+struct DateTime {
+    int Year, Month, Day, Hour, Min, Sec;
+};
+
+std::uint32_t PackTime(const DateTime &dt);
+void UnpackTime(std::uint32_t packed, DateTime &dt);

@@ -1,0 +1,33 @@
+// The drive map and DOS path resolution. The folder dosdevices/ in the current
+// directory holds one entry per drive, named by its letter and a colon ("c:",
+// "d:", either case): a symbolic link to a directory, or a directory itself. A
+// drive without an entry does not exist.
+//
+// The current drive is the mapped drive whose root holds the current directory
+// (the deepest if several do); the DOS current directory is the rest of the
+// path. Without a current drive, rooted paths ("\X") name nothing and relative
+// paths resolve against the current directory, which then acts as their root.
+//
+// Resolution: "\" and "/" both separate, repeated separators count as one, "."
+// is skipped, ".." goes up one level but never above the drive's root. Each
+// component is matched against the host directory, an exact match first, then
+// folding case as DOS does (UpCaseCp437). DOS names are CP437 and host names
+// UTF-8; a host name with no CP437 form cannot be reached. Nothing outside the
+// mapped drives (or the current directory, for drive-less relative paths) is
+// ever reached. This is the only place that turns DOS names into host paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// 1 = A .. 26 = Z; 0 when the current directory lies on no mapped drive.
+int CurrentDrive();
+bool DriveExists(int drive);            // drive 0 asks for the current drive
+bool DriveRoot(int drive, std::string &hostDir);
+
+// Resolves a DOS path to a host path. Every directory on the way must exist; the
+// last component need not (it keeps the case given, for a file being created).
+// False when the drive does not exist, a directory is missing or not a
+// directory, or a name has no host form.
+bool ResolveDosPath(std::string_view dosPath, std::string &hostPath);

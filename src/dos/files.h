@@ -1,0 +1,52 @@
+// Files as the board's programs use them: files of fixed-size records (opened
+// existing, for reading and writing — DOS access mode 2) and byte files (record
+// size 1, opened the same way or created). Opening reports failure by its
+// result; once a file is open, every operation on it checks its result and a
+// failure ends the program through RuntimeError (runtime_error.h), leaving in the
+// file what was written before.
+//
+// Opening for reading and writing fails — the file counts as missing — when the
+// name does not resolve, the host file is not a regular file after following
+// links (a directory, FIFO, device or dangling link), or it has no write
+// permission bit, also for root: that is how a DOS read-only attribute shows.
+// No open ever blocks. Files are never created except by CreateDosFile.
+//
+// Counts and positions are in records of the file's record size; a trailing
+// partial record is not counted and never read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct DosFile {
+    int Handle = -1;
+    std::uint32_t RecordSize = 1;
+    std::string HostPath;
+};
+
+bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
+// A byte file made anew, replacing a file of that name (a copy's target).
+bool CreateDosFile(DosFile &file, std::string_view dosName);
+bool DosFileIsOpen(const DosFile &file);
+
+void SeekDosFile(DosFile &file, std::int64_t record);
+std::int64_t DosFilePos(DosFile &file);   // in records
+std::int64_t DosFileSize(DosFile &file);  // whole records
+std::int64_t DosFileBytes(DosFile &file); // length in bytes
+bool DosFileAtEnd(DosFile &file);         // no whole record at the position
+
+void ReadDosRecord(DosFile &file, void *record);        // a short read is error 100
+void WriteDosRecord(DosFile &file, const void *record); // a short write is error 101
+// Byte files: up to size bytes, the count read (0 at the end).
+std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);
+void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
+
+void TruncateDosFile(DosFile &file); // cut the file at the position
+void FlushDosFile(DosFile &file);    // to the disk (fsync)
+void CloseDosFile(DosFile &file);
+
+// By name; a failure ends the program through RuntimeError.
+void RenameDosFile(std::string_view from, std::string_view to);
+void EraseDosFile(std::string_view name);

@@ -1,0 +1,40 @@
+// The virtual string table: a two-dimensional table of fixed-size cells (in this
+// program 256 bytes, a whole short string each) larger than memory. Cells live in
+// pages; at most the RAM budget's worth of pages is kept in memory and the others
+// are written to the table's swap file. Rows count from 1, columns from 0.
+//
+// Nothing here returns a failure: each one writes its message and a line end on
+// the console and ends the program with exit code 1 (messages as listed in
+// string_table.cpp). The swap file is made when the table is created — an old
+// file of that name is unlinked first and the new one made with O_EXCL, mode 0600,
+// so a symbolic link standing in its place is never followed — and erased by
+// DisposeStringTable when asked to. A stop of the program leaves it behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct StringTable;
+
+// Bytes per page; a table created with a budget of this many bytes keeps one
+// page in RAM.
+constexpr std::int32_t StringTablePageBytes = 16384;
+
+void InitStringTables(); // clears the service's last error
+
+// The memory the system reports available, as a 32-bit byte count.
+std::int32_t FreeHeap();
+
+// The budget is capped to nine tenths of FreeHeap.
+void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t columns,
+                       std::uint16_t cellSize, std::string_view swapFile, std::int32_t ramBudget);
+// Copies the cell's bytes into / out of cell (cellSize bytes).
+void GetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, void *cell);
+void SetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, const void *cell);
+void DisposeStringTable(StringTable *&table, bool eraseSwapFile);
+
+// A cell read or written as the short string it holds (cells of 256 bytes).
+std::string GetTableText(StringTable *table, std::uint16_t row, std::uint16_t column);
+void SetTableText(StringTable *table, std::uint16_t row, std::uint16_t column,
+                  std::string_view text);

@@ -1,0 +1,32 @@
+#include "kit/terminal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Stands in until a backend is chosen: shows nothing, and ends the program at
+// the first key wait rather than waiting for a key that cannot come.
+struct NoTerminal final : Terminal {
+    void Show(const ScreenState &) override {}
+    std::uint16_t ReadKeyWord(const ScreenState &) override { EndProgram(1); }
+    void Beep() override {}
+    void Finish(const ScreenState &, int) override {}
+};
+
+NoTerminal Nothing;
+Terminal *Current = &Nothing;
+
+} // namespace
+
+void UseTerminal(Terminal *terminal) { Current = terminal ? terminal : &Nothing; }
+
+Terminal *CurrentTerminal() { return Current; }
+
+void EndProgram(int exitCode) {
+    Terminal *t = Current;
+    Current = &Nothing; // an end during Finish must not come back here
+    t->Finish(Screen, exitCode);
+    std::fflush(stdout);
+    std::exit(exitCode);
+}

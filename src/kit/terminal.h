@@ -1,0 +1,31 @@
+// Terminal backends show the console's screen model and deliver keyboard words
+// (scan code in the high byte, character in the low byte; keys.h). The console
+// holds one backend at a time; the real program uses the ncurses one
+// (terminal_curses.h), the tests the scripted one (terminal_script.h).
+//
+// Program end: every orderly end and every runtime error leaves through
+// EndProgram, which lets the backend restore the terminal and leave the final
+// screen readable, then exits with the code. A backend that meets an end
+// condition while waiting for a key (a signal, a lost terminal, the end of a
+// script) calls EndProgram itself; nothing is ever cut short outside a key wait.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/console.h"
+
+struct Terminal {
+    virtual ~Terminal() = default;
+    // Brings the terminal up to date with the model.
+    virtual void Show(const ScreenState &screen) = 0;
+    // Blocks until the next keyboard word; shows the model first.
+    virtual std::uint16_t ReadKeyWord(const ScreenState &screen) = 0;
+    virtual void Beep() = 0;
+    // Called once, from EndProgram: restore the terminal, leave the final screen.
+    virtual void Finish(const ScreenState &screen, int exitCode) = 0;
+};
+
+void UseTerminal(Terminal *terminal);
+Terminal *CurrentTerminal();
+
+[[noreturn]] void EndProgram(int exitCode);

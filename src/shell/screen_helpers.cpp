@@ -1,0 +1,39 @@
+#include "shell/screen_helpers.h"
+
+#include "kit/console.h"
+
+void WriteAt(int column, int row, std::string_view text) {
+    if (column < 1 || column > ScreenWidth || row < 1 || row > ScreenHeight) return;
+    MoveCursor(column, row);
+    WriteText(text);
+}
+
+void DrawTitleFrame() {
+    SetBackground(1);
+    SetForeground(14);
+    ClearRegion();
+    SetBackground(7);
+    SetForeground(2);
+    SetRegion(10, 3, 70, 5);
+    ClearRegion();
+    SetRegion(1, 1, ScreenWidth, ScreenHeight);
+    WriteAt(27, 4, "Vantorix v1.40 File Base Editor");
+    SetForeground(0);
+    WriteAt(67, 5, "v1.3");
+    SetBackground(1);
+    SetForeground(14);
+}
+
+bool AskYesNo(std::string_view prompt, int column, int row) {
+    std::uint8_t key = ' ';
+    std::string shown(prompt);
+    shown += ' ';
+    while (key != 'Y' && key != 'N' && key != 'y' && key != 'n') {
+        WriteAt(column, row, shown);
+        key = WaitForKey();
+    }
+    WriteText(std::string(1, static_cast<char>(key)));
+    return key == 'Y' || key == 'y';
+}
+
+std::string Blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }

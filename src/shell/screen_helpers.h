@@ -1,0 +1,22 @@
+// The small screen operations every screen uses. They work through the console
+// only, on the whole-screen region. Working colours: yellow (14) on blue (1).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes Text at a screen position in the current colours, leaving the cursor
+// behind it; a position off the screen writes nothing and moves nothing. An
+// empty text only moves the cursor. A text past column 80 goes on at the next row.
+void WriteAt(int column, int row, std::string_view text);
+
+// Blank blue screen with the light grey title band (columns 10..70, rows 3..5),
+// the program's title in it, and the working colours in force afterwards.
+void DrawTitleFrame();
+
+// Writes Prompt and a blank at (Column, Row) until Y, N, y or n is typed, then
+// echoes the answer behind it. True for yes.
+bool AskYesNo(std::string_view prompt, int column, int row);
+
+// Blanks, n of them (for wiping a line before a status text).
+std::string Blanks(int n);

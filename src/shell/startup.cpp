@@ -1,0 +1,81 @@
+#include "shell/startup.h"
+
+#include "areas/area_list.h"
+#include "filebase/file_list.h"
+#include "kit/console.h"
+#include "kit/keys.h"
+#include "kit/pick.h"
+#include "kit/string_table.h"
+#include "kit/terminal.h"
+#include "shell/screen_helpers.h"
+
+std::uint16_t CurrentConference = 1;
+std::uint16_t SourceConference = 1;
+
+namespace {
+
+// The second credit line is the program's own; the board's software names no one.
+[[noreturn]] void ShowExitScreen() {
+    ClearRegion();
+    WriteAt(24, 10, "Vantorix v1.40 File Editor v1.3");
+    WriteAt(34, 12, "Written by:");
+    WriteAt(31, 13, "The vfedit developers");
+    WriteAt(29, 15, "for Vantorix board operators");
+    EndProgram(1);
+}
+
+void BindExtraKeys() {
+    struct Binding {
+        std::uint8_t Command;
+        std::uint16_t Key;
+    };
+    const Binding bindings[] = {
+        {CmdTab, 0x0F09}, {CmdIns, 0x5200}, {CmdDel, 0x5300}, {CmdBracket, 0x1A5B}, {CmdPeriod, 0x342E},
+    };
+    for (const Binding &b : bindings)
+        if (!BindPickKey(b.Command, 1, b.Key, 0)) StopWithMessage("Keyboard Error!");
+}
+
+} // namespace
+
+std::string ConferenceRowText(std::uint16_t item) {
+    std::string n(1, static_cast<char>('0' + item));
+    return " " + n + ". Conference Area " + n + ".";
+}
+
+void StopWithMessage(const std::string &message) {
+    WriteLine(message);
+    EndProgram(1);
+}
+
+void StartProgram() {
+    InitPick();
+    InitStringTables();
+    CurrentConference = 1;
+    ListMode = 0;
+    BindExtraKeys();
+    ConferenceMenu(CurrentConference);
+}
+
+void ConferenceMenu(std::uint16_t &conference) {
+    for (;;) {
+        DrawTitleFrame();
+        WriteAt(33, 7, "Choose Conference");
+        PickSearchMode = 4;
+        if (!PickWindow(ConferenceRowText, ConferenceCount, 16, 8, 65, 18, true, PickColours, "",
+                        conference))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        switch (PickCommand) {
+        case CmdEnter:
+            SourceConference = conference;
+            AreaList(conference);
+            break;
+        case CmdDel:
+        case CmdBracket:
+        case CmdPeriod:
+            break;
+        default:
+            ShowExitScreen();
+        }
+    }
+}
