@@ -1,5 +1,83 @@
 #include "areas/area_list.h"
 
-// The area list arrives with the area directory files; until then choosing a
-// conference comes straight back to the menu.
-void AreaList(std::uint16_t &) {}
+#include "areas/area_dir.h"
+#include "filebase/edit_entries.h"
+#include "filebase/file_list.h"
+#include "import/offline_files.h"
+#include "kit/console.h"
+#include "kit/pick.h"
+#include "shell/screen_helpers.h"
+#include "shell/startup.h"
+#include "transfer/destination.h"
+
+namespace {
+
+// Written over the screen that opened the list; a key brings that screen back.
+void ShowNoFileAreas() {
+    WriteAt(27, 20, "Conference has no file areas");
+    WriteAt(40, 21, "");
+    WaitForKey();
+}
+
+} // namespace
+
+std::string AreaRowText(std::uint16_t item) {
+    const bool tagged = AreaTagged[item];
+    std::string number = std::to_string(item);
+    std::string name = Areas[item].Name.Text();
+    if (name.size() < 39) name.resize(39, ' ');
+    return (tagged ? "[ " : "  ") + std::string(3 - number.size(), ' ') + number + ". " + name +
+           (tagged ? " ]" : "  ");
+}
+
+void AreaList(std::uint16_t &conference) {
+    if (!OpenAreaDir(AreaDirFile, AreaDirNames[conference - 1])) {
+        ShowNoFileAreas();
+        return;
+    }
+    AreaCount = LoadAreaDir(AreaDirFile, Areas);
+    for (std::uint16_t n = 1; n <= AreaCount; ++n) AreaTagged[n] = false;
+    // A directory file without records is a conference without areas, not a
+    // reason to stop the program.
+    if (AreaCount == 0) {
+        CloseDosFile(AreaDirFile);
+        ShowNoFileAreas();
+        return;
+    }
+    std::uint16_t choice = 1;
+    int tagCount = 0;
+    for (;;) {
+        DrawTitleFrame();
+        WriteAt(33, 7, "Area Description");
+        WriteAt(2, 25,
+                " [TAB] = Tag  [INS] = Move Offline Files  [ENTER] = Edit  [[] [.] = Add Files");
+        PickSearchMode = 4;
+        if (!PickWindow(AreaRowText, AreaCount, 16, 8, 65, 22, true, PickColours, "", choice))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        switch (PickCommand) {
+        case CmdEnter:
+            SourceArea = choice;
+            FileList(choice);
+            break;
+        case CmdTab:
+            AreaTagged[choice] = !AreaTagged[choice];
+            tagCount += AreaTagged[choice] ? 1 : -1;
+            ++choice;
+            break;
+        case CmdIns:
+            if (tagCount >= 1) PickDestinationConference(true);
+            break;
+        case CmdDel:
+            break;
+        case CmdBracket:
+            AddEntriesByHand(choice);
+            break;
+        case CmdPeriod:
+            AddOfflineFiles(Areas[choice].FilePath.Text() + "\\*.*", choice);
+            break;
+        default:
+            CloseDosFile(AreaDirFile);
+            return;
+        }
+    }
+}

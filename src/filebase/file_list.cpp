@@ -1,3 +1,181 @@
 #include "filebase/file_list.h"
 
+#include <cstdlib>
+
+#include "areas/area_dir.h"
+#include "filebase/data_file.h"
+#include "filebase/edit_entries.h"
+#include "filebase/file_table.h"
+#include "kit/console.h"
+#include "kit/pick.h"
+#include "shell/screen_helpers.h"
+#include "shell/startup.h"
+#include "transfer/delete_entries.h"
+#include "transfer/destination.h"
+
 std::uint16_t ListMode = 0;
+std::int16_t TagCount = 0;
+std::int64_t TagSize = 0;
+
+namespace {
+
+std::string PadRight(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string PadLeft(const std::string &text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// Fills FileTable from DataFile, showing its progress. False, after its
+// message and a key, when there is no data file or no entry; the data file and
+// the table are then gone.
+bool LoadFileList(const AreaRecord &area) {
+    TagSize = 0;
+    DrawTitleFrame();
+    WriteAt(33, 7, Blanks(49));
+    WriteAt(10, 10, Blanks(49));
+    WriteAt(10, 10, "Function: Scanning Directory [" + area.Name.Text() + "]");
+    WriteAt(10, 11, "          Scanning File [");
+    TagCount = 0;
+    if (!OpenDataFile(DataFile, DataFileName(area))) {
+        DrawTitleFrame();
+        WriteAt(25, 10, "This Area has no Data File Associated with it.");
+        WaitForKey();
+        return false;
+    }
+    FileCount = 1;
+    CreateFileTable();
+    FileRecord entry;
+    while (!DosFileAtEnd(DataFile) && FileCount <= static_cast<std::int16_t>(FileTableRows)) {
+        ReadDosRecord(DataFile, &entry);
+        SetFileRow(static_cast<std::uint16_t>(FileCount), entry);
+        WriteAt(35, 11, std::to_string(FileCount) + "]");
+        ++FileCount;
+    }
+    if (FileCount == 1) {
+        DrawTitleFrame();
+        WriteAt(15, 8, "No Files in Area [" + area.Name.Text() + "]");
+        WaitForKey();
+        CloseDosFile(DataFile);
+        DisposeFileTable();
+        return false;
+    }
+    --FileCount;
+    return true;
+}
+
+void DrawFileListScreen(const AreaRecord &area) {
+    SetBackground(1);
+    SetForeground(14);
+    ClearRegion();
+    SetBackground(0);
+    SetForeground(15);
+    WriteAt(24, 1, "Vantorix v1.40 File Base Editor v1.3");
+    SetBackground(1);
+    SetForeground(14);
+    WriteAt(23, 1, "\xB3");
+    WriteAt(60, 1, "\xB3");
+    WriteAt(23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE");
+    static const char *const headers[] = {
+        "    FileName      Date                   Description",
+        "    FileName    Disks                    Description",
+        "    FileName     Size                    Description",
+    };
+    WriteAt(3, 3, headers[ListMode % 3]);
+    WriteAt(1, 1, "Free Space: " + std::to_string(FreeSpaceOfPath(area.FilePath.Text())));
+    WriteAt(1, 25, "Total Files: " + PadLeft(std::to_string(FileCount), 4) +
+                       " [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle");
+    WriteAt(62, 1, "Tag Size: " + std::to_string(TagSize));
+}
+
+void ToggleTag(std::uint16_t row) {
+    std::string size = GetTableText(FileTable, row, FileColumnSize);
+    auto value = static_cast<std::int32_t>(std::strtol(size.c_str(), nullptr, 10));
+    if (FileRowTagged(row)) {
+        --TagCount;
+        SetTableText(FileTable, row, FileColumnTag, "FALSE");
+        TagSize -= value;
+    } else {
+        SetTableText(FileTable, row, FileColumnTag, "TRUE");
+        ++TagCount;
+        TagSize += value;
+    }
+}
+
+void CloseFileList() {
+    CloseDosFile(DataFile);
+    DisposeFileTable();
+}
+
+// The screen loop of one loading; true when the list must be built anew.
+bool RunFileList(const AreaRecord &area) {
+    PickSearchMode = 4;
+    std::uint16_t choice = 1;
+    for (;;) {
+        if (choice > static_cast<std::uint16_t>(FileCount)) choice = static_cast<std::uint16_t>(FileCount);
+        DrawFileListScreen(area);
+        if (!PickWindow(FileRowText, static_cast<std::uint16_t>(FileCount), 2, 4, 79, 24, true,
+                        PickColours, "", choice))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        switch (PickCommand) {
+        case CmdEnter:
+            EditEntries(static_cast<std::uint16_t>(choice - 1));
+            break;
+        case CmdTab:
+            ToggleTag(choice);
+            ++choice;
+            break;
+        case CmdIns:
+            if (TagCount > 0) {
+                PickDestinationConference(false);
+                CloseFileList();
+                return true;
+            }
+            break;
+        case CmdDel:
+            DrawTitleFrame();
+            if (TagCount > 0 && AskYesNo("Delete File Entries?", 30, 10)) {
+                DeleteTaggedEntries(AskYesNo("Delete DOS Files?", 30, 11));
+                CloseFileList();
+                return true;
+            }
+            break;
+        case CmdBracket:
+            ListMode = static_cast<std::uint16_t>((ListMode + 1) % 3);
+            break;
+        default:
+            DrawTitleFrame();
+            WriteAt(25, 10, "Working...");
+            CloseFileList();
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+std::string FileRowText(std::uint16_t item) {
+    std::string tag = GetTableText(FileTable, item, FileColumnTag);
+    std::string name = PadRight(GetTableText(FileTable, item, FileColumnName), 12);
+    std::string description = PadRight(GetTableText(FileTable, item, FileColumnDescription), 44);
+    std::string middle;
+    switch (ListMode) {
+    case 2: middle = PadLeft(GetTableText(FileTable, item, FileColumnSize), 7); break;
+    case 1: middle = GetTableText(FileTable, item, FileColumnDisks); break;
+    default: middle = GetTableText(FileTable, item, FileColumnDate); break;
+    }
+    if (tag == "TRUE") {
+        PickRowAlternate = true;
+        return "[ " + name + " " + middle + " " + description + "     ]";
+    }
+    PickRowAlternate = false;
+    return "  " + name + " " + middle + " " + description + "      ";
+}
+
+void FileList(std::uint16_t area) {
+    const AreaRecord &record = Areas[area];
+    while (LoadFileList(record) && RunFileList(record)) {
+    }
+}

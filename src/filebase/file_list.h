@@ -1,6 +1,17 @@
-// The file list of one area.
+// The file list of one area: every entry of its data file as a row, in one of
+// three views (date, disks, size), with the drive's free space, the number of
+// entries and the size of the tagged ones. From it entries are edited (Enter),
+// tagged (Tab), deleted (Del) and moved (Ins); "[" changes the view. DataFile is
+// open and FileTable exists while the list is shown; after a deletion or a move
+// the list is built anew from the data file.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern std::uint16_t ListMode; // 0 date, 1 disks, 2 size; kept from one list to the next
+extern std::int16_t TagCount;  // tagged rows
+extern std::int64_t TagSize;   // sum of the tagged rows' sizes
+
+void FileList(std::uint16_t area);
+std::string FileRowText(std::uint16_t item);

@@ -82,3 +82,12 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text) {
         if (RowText(s, row).find(text) != std::string::npos) return true;
     return false;
 }
+
+::testing::AssertionResult HasTextAt(const ScreenSnapshot &s, int column, int row,
+                                     std::string_view text) {
+    std::string found = TextAt(s, column, row, static_cast<int>(text.size()));
+    if (found == text) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at (" << column << ", " << row << ") stands \"" << Cp437ToUtf8(found)
+           << "\", not \"" << Cp437ToUtf8(text) << "\"\n" << ScreenPicture(s);
+}

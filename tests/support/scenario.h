@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "kit/terminal_script.h"
 
 // Exit code of a scenario whose body returned without ending the program.
@@ -46,3 +48,7 @@ std::uint8_t AttrAt(const ScreenSnapshot &s, int column, int row);
 std::string ScreenPicture(const ScreenSnapshot &s);
 // True when text stands anywhere on the screen (within one row).
 bool ScreenHas(const ScreenSnapshot &s, std::string_view text);
+// Passes when text stands at (column, row); the failure shows what stands there
+// and the whole screen.
+::testing::AssertionResult HasTextAt(const ScreenSnapshot &s, int column, int row,
+                                     std::string_view text);

@@ -1,0 +1,53 @@
+#include "areas/area_dir.h"
+
+#include "dos/disk.h"
+
+const std::string_view AreaDirNames[5] = {"areadir.1", "areadir.2", "areadir.3", "areadir.4",
+                                          "areadir.5"};
+
+AreaTable Areas;
+std::uint16_t AreaCount = 0;
+bool AreaTagged[MaxAreas + 1];
+std::uint16_t SourceArea = 0;
+AreaTable DestAreas;
+DosFile AreaDirFile;
+DosFile DestAreaDirFile;
+
+namespace {
+
+template <std::size_t N> void CutLength(ShortString<N> &text) {
+    if (text.Length > N) text.Length = static_cast<std::uint8_t>(N);
+}
+
+} // namespace
+
+bool OpenAreaDir(DosFile &file, std::string_view name) {
+    return OpenDosFile(file, name, sizeof(AreaRecord));
+}
+
+std::uint16_t LoadAreaDir(DosFile &file, AreaTable &table) {
+    std::uint16_t n = 1;
+    while (!DosFileAtEnd(file) && n <= MaxAreas) {
+        AreaRecord &area = table[n];
+        ReadDosRecord(file, &area);
+        CutLength(area.Name);
+        CutLength(area.FilePath);
+        CutLength(area.DataPath);
+        ++n;
+    }
+    return static_cast<std::uint16_t>(n - 1);
+}
+
+std::string DataFileName(const AreaRecord &area) { return area.DataPath.Text() + ".dir"; }
+
+int DriveOfPath(std::string_view filePath) {
+    if (filePath.empty()) return -1;
+    auto c = static_cast<unsigned char>(filePath[0]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    return c < 64 ? -1 : c - 64;
+}
+
+std::int64_t FreeSpaceOfPath(std::string_view filePath) {
+    int drive = DriveOfPath(filePath);
+    return drive < 0 ? -1 : DiskFree(drive);
+}

@@ -1,0 +1,84 @@
+#include "filebase/data_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dos/date_time.h"
+
+DosFile DataFile;
+DosFile DestDataFile;
+std::int16_t FileCount = 0;
+
+namespace {
+
+// Records moved per read and per write of a removal.
+constexpr std::int64_t RemovalBlock = 512;
+
+} // namespace
+
+bool OpenDataFile(DosFile &file, std::string_view name) {
+    return OpenDosFile(file, name, sizeof(FileRecord));
+}
+
+void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry) {
+    SeekDosFile(file, record);
+    ReadDosRecord(file, &entry);
+}
+
+void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry) {
+    SeekDosFile(file, record);
+    WriteDosRecord(file, &entry);
+}
+
+void AppendFileRecord(DosFile &file, const FileRecord &entry) {
+    WriteFileRecord(file, DosFileSize(file), entry);
+}
+
+// Survivors are read in blocks ahead of where they are written, so a write
+// only covers places whose records were removed or are already in their new
+// place nearer the start.
+void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
+    const std::int64_t count = DosFileSize(file);
+    std::size_t next = 0; // the next record number to remove
+    while (next < records.size() && records[next] < 0) ++next;
+    if (next == records.size() || records[next] >= count) return;
+
+    std::vector<FileRecord> block(static_cast<std::size_t>(RemovalBlock));
+    std::vector<FileRecord> kept;
+    kept.reserve(block.size());
+    std::int64_t write = records[next];
+    for (std::int64_t read = write; read < count;) {
+        std::int64_t n = std::min(RemovalBlock, count - read);
+        SeekDosFile(file, read);
+        for (std::int64_t k = 0; k < n; ++k) ReadDosRecord(file, &block[static_cast<std::size_t>(k)]);
+        kept.clear();
+        for (std::int64_t k = 0; k < n; ++k) {
+            std::int64_t number = read + k;
+            if (next < records.size() && records[next] == number) {
+                ++next;
+                continue;
+            }
+            kept.push_back(block[static_cast<std::size_t>(k)]);
+        }
+        if (!kept.empty()) {
+            SeekDosFile(file, write);
+            for (const FileRecord &entry : kept) WriteDosRecord(file, &entry);
+            write += static_cast<std::int64_t>(kept.size());
+        }
+        read += n;
+    }
+    SeekDosFile(file, write);
+    TruncateDosFile(file);
+}
+
+void DeleteRecord(std::uint16_t r) {
+    if (r >= 1) RemoveRecords(DataFile, {static_cast<std::int64_t>(r) - 1});
+}
+
+std::string DateText(std::uint32_t stamp) {
+    DateTime dt;
+    UnpackTime(stamp, dt);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", dt.Month % 100, dt.Day % 100, dt.Year % 10000);
+    return text;
+}

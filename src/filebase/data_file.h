@@ -1,0 +1,47 @@
+// The data file of an area: its DataPath followed by ".dir", a sequence of
+// 269-byte FileRecords with no header; record numbers count from 0, list rows
+// from 1 (row r is record r - 1). A trailing partial record is ignored. The
+// file is opened existing, for reading and writing, and never created; every
+// write goes to it at once. Failures of an open file end the program through
+// the runtime error.
+//
+// Removal keeps every record that is not removed, listed in a file list or
+// not: the record count is always taken from the file. RemoveRecords is the one
+// way records leave a data file: one pass that moves each surviving record at
+// most once, towards the start, and cuts the file once, so that at every moment
+// each surviving record is in the file at least once — a removal cut short can
+// leave a duplicate but never loses an entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/files.h"
+#include "filebase/file_record.h"
+
+extern DosFile DataFile;     // the area being worked on
+extern DosFile DestDataFile; // the destination area of a move
+
+// The records the operation at hand works with: the rows of the file list, or
+// the records of a source data file being moved.
+extern std::int16_t FileCount;
+
+// False when the file is missing, read-only or cannot be opened for another
+// reason; positioned at record 0 otherwise.
+bool OpenDataFile(DosFile &file, std::string_view name);
+
+void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
+void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry);
+// Positions the file behind its last whole record and writes there.
+void AppendFileRecord(DosFile &file, const FileRecord &entry);
+
+// Removes the records with the given numbers (from 0, ascending, no repeats);
+// numbers past the end of the file are ignored.
+void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
+// Removes record r - 1 of DataFile (r counts from 1); FileCount is the caller's.
+void DeleteRecord(std::uint16_t r);
+
+// "mm/dd/yyyy" of a packed date-time (5 March 1980 gives 03/05/1980).
+std::string DateText(std::uint32_t stamp);

@@ -1,0 +1,159 @@
+// The area list, run from the conference menu on boards written for each case.
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "shell/startup.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+namespace {
+
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
+    return RunScenario(board.Dir.Path, keys, [] { StartProgram(); });
+}
+
+// The row of the area list (9 = first) that is highlighted, 0 if none.
+int HighlightedRow(const ScreenSnapshot &s) {
+    for (int row = 9; row <= 21; ++row)
+        if (AttrAt(s, 17, row) == 10 || AttrAt(s, 17, row) == 15) return row;
+    return 0;
+}
+
+// The bottom frame row of the pick window.
+int BottomFrameRow(const ScreenSnapshot &s) {
+    for (int row = 9; row <= 25; ++row)
+        if (s.Cells[row - 1][15].Char == 212) return row;
+    return 0;
+}
+
+TEST(AreaList, HeadingsHelpLineAndRows) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(5));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(1);
+    EXPECT_EQ(TextAt(s, 33, 7, 16), "Area Description");
+    EXPECT_EQ(TextAt(s, 2, 25, 77),
+              " [TAB] = Tag  [INS] = Move Offline Files  [ENTER] = Edit  [[] [.] = Add Files");
+    EXPECT_EQ(TextAt(s, 17, 9, 48), "    1. Area 1" + std::string(35, ' '));
+    EXPECT_EQ(TextAt(s, 17, 13, 13), "    5. Area 5");
+    EXPECT_EQ(BottomFrameRow(s), 14);
+    // Esc goes back to the conference menu, with conference 1 still highlighted.
+    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "Choose Conference"));
+    EXPECT_EQ(AttrAt(r.Screens.at(2), 17, 9), 10);
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(AreaList, WindowFollowsTheNumberOfAreas) {
+    struct Case {
+        int Areas, Bottom;
+        bool Marks;
+    };
+    for (const Case &c : {Case{1, 10, false}, Case{13, 22, false}, Case{14, 22, true}}) {
+        TestBoard board;
+        board.WriteAreas(2, NumberedAreas(c.Areas));
+        ScenarioResult r = RunProgram(board, Keys({"2", KeyEsc, KeyEsc}));
+        const ScreenSnapshot &s = r.Screens.at(1);
+        EXPECT_EQ(BottomFrameRow(s), c.Bottom) << c.Areas << " areas\n" << ScreenPicture(s);
+        EXPECT_EQ(TextAt(s, 51, 22, 13) == "  \x19 for more ", c.Marks) << c.Areas << " areas";
+    }
+}
+
+TEST(AreaList, OnlyTheFirstFiftyAreasAreListed) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(55));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnd, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(2);
+    EXPECT_EQ(TextAt(s, 17, 21, 14), "   50. Area 50");
+    EXPECT_EQ(TextAt(s, 51, 22, 13), " \x18  for more ");
+}
+
+TEST(AreaList, TabTagsAndMovesTheHighlightOn) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(5));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &tagged = r.Screens.at(3);
+    EXPECT_EQ(TextAt(tagged, 17, 10, 48), "[   2. Area 2" + std::string(33, ' ') + " ]");
+    EXPECT_EQ(HighlightedRow(tagged), 11);
+    EXPECT_EQ(AttrAt(tagged, 17, 10), 7);
+    const ScreenSnapshot &untagged = r.Screens.at(5);
+    EXPECT_EQ(TextAt(untagged, 17, 10, 48), "    2. Area 2" + std::string(35, ' '));
+    EXPECT_EQ(HighlightedRow(untagged), 11);
+}
+
+TEST(AreaList, TabOnTheLastAreaHighlightsTheFirst) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(3));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnd, KeyTab, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(3);
+    EXPECT_EQ(TextAt(s, 17, 11, 2), "[ ");
+    EXPECT_EQ(HighlightedRow(s), 9);
+}
+
+TEST(AreaList, TypingADigitOpensTheFirstMatchingAreaFromTheHighlight) {
+    TestBoard board;
+    std::vector<AreaRecord> areas = NumberedAreas(29);
+    board.WriteAreas(1, areas);
+    for (int i = 1; i <= 29; ++i) board.WriteEntries("DATA/A" + std::to_string(i) + ".dir", {});
+    // From area 1, "2" finds area 2; from area 3 it finds area 20.
+    ScenarioResult r = RunProgram(board, Keys({"1", "2", " ", KeyDown, KeyDown, "2", " ", KeyEsc, KeyEsc}));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "No Files in Area [Area 2]")) << ScreenPicture(r.Screens.at(2));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "No Files in Area [Area 20]")) << ScreenPicture(r.Screens.at(6));
+}
+
+TEST(AreaList, NamesOfThirtyNineAndFortyCharacters) {
+    TestBoard board;
+    board.WriteAreas(1, {MakeArea(std::string(39, 'N'), "C:\\", "C:\\X"),
+                         MakeArea(std::string(40, 'F'), "C:\\", "C:\\X")});
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyTab, KeyTab, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(3);
+    EXPECT_EQ(TextAt(s, 17, 9, 48), "[   1. " + std::string(39, 'N') + " ]");
+    EXPECT_EQ(TextAt(s, 17, 10, 48), "[   2. " + std::string(40, 'F') + " ");
+    EXPECT_EQ(s.Cells[9][64].Char, 179); // the closing mark is cut by the frame
+}
+
+TEST(AreaList, MissingOrEmptyDirectoryFileIsAConferenceWithoutAreas) {
+    for (bool empty : {false, true}) {
+        TestBoard board;
+        if (empty) board.WriteAreas(4, {});
+        ScenarioResult r = RunProgram(board, Keys({"4", "x", KeyEsc}));
+        ASSERT_EQ(r.Screens.size(), 4u) << (empty ? "empty" : "missing");
+        const ScreenSnapshot &s = r.Screens.at(1);
+        EXPECT_EQ(TextAt(s, 27, 20, 28), "Conference has no file areas");
+        EXPECT_EQ(s.CursorX, 40);
+        EXPECT_EQ(s.CursorY, 21);
+        EXPECT_TRUE(ScreenHas(s, "Choose Conference")); // written over the menu
+        EXPECT_TRUE(ScreenHas(r.Screens.at(2), "Choose Conference"));
+        EXPECT_FALSE(ScreenHas(r.Screens.at(2), "Conference has no file areas"));
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
+TEST(AreaList, ATrailingPartialRecordIsIgnored) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(2));
+    WriteHostFile(board.Path("areadir.1"), board.ReadBytes("areadir.1") + std::string(100, 'z'));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
+    EXPECT_EQ(BottomFrameRow(r.Screens.at(1)), 11);
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(AreaList, LengthBytesPastTheirFieldAreCut) {
+    TestBoard board;
+    AreaRecord area = MakeArea(std::string(80, 'L'), "C:\\", "C:\\X");
+    area.Name.Length = 200;
+    board.WriteAreas(1, {area});
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
+    EXPECT_EQ(TextAt(r.Screens.at(1), 17, 9, 48), "    1. " + std::string(41, 'L'));
+}
+
+TEST(AreaList, InsWithoutTagsAndDelRedisplayTheList) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(3));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, KeyIns, KeyDel, KeyEsc, KeyEsc}));
+    for (int k = 2; k <= 4; ++k) {
+        EXPECT_TRUE(ScreenHas(r.Screens.at(k), "Area Description")) << k;
+        EXPECT_EQ(HighlightedRow(r.Screens.at(k)), 10) << k;
+    }
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The file list, opened from the area list of conference 1 on boards written for
+// each case.
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "shell/startup.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+namespace {
+
+// Conference 1, area `area`, then the given keys.
+ScenarioResult OpenList(const TestBoard &board, const std::vector<std::uint16_t> &keys, int area = 1) {
+    std::vector<std::uint16_t> all = Keys({"1"});
+    for (int i = 1; i < area; ++i) all.push_back(KeyDown);
+    all.push_back(KeyEnter);
+    all.insert(all.end(), keys.begin(), keys.end());
+    return RunScenario(board.Dir.Path, all, [] { StartProgram(); });
+}
+
+// The screen at the first wait inside the file list (after the menu and area list).
+const ScreenSnapshot &ListScreen(const ScenarioResult &r, int area = 1, int k = 0) {
+    return r.Screens.at(static_cast<std::size_t>(1 + area + k));
+}
+
+void WriteArea(const TestBoard &board, const std::vector<FileRecord> &entries,
+               const std::string &filePath = "C:\\FILES\\") {
+    board.WriteAreas(1, {MakeArea("Utilities", filePath, "C:\\DATA\\UTILS")});
+    board.WriteEntries("DATA/UTILS.dir", entries);
+}
+
+TEST(FileList, OneEntryInTheDateView) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("PKZIP.EXE", 42166, Stamp(1980, 3, 5))});
+    ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = ListScreen(r);
+    EXPECT_TRUE(HasTextAt(s, 24, 1, "Vantorix v1.40 File Base Editor v1.3"));
+    EXPECT_EQ(AttrAt(s, 24, 1), 0x0F);
+    EXPECT_EQ(s.Cells[0][22].Char, 179);
+    EXPECT_EQ(s.Cells[0][59].Char, 179);
+    EXPECT_TRUE(HasTextAt(s, 23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE"));
+    EXPECT_EQ(AttrAt(s, 23, 2), 0x1E);
+    EXPECT_TRUE(HasTextAt(s, 3, 3, "    FileName      Date                   Description"));
+    EXPECT_TRUE(HasTextAt(s, 1, 25, "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"));
+    EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 0"));
+    EXPECT_TRUE(HasTextAt(s, 1, 1, "Free Space: "));
+    EXPECT_NE(TextAt(s, 13, 1, 2), "-1");
+    EXPECT_TRUE(HasTextAt(s, 3, 5, "  PKZIP.EXE    03/05/1980 About PKZIP.EXE" + std::string(29, ' ') + "      "));
+    EXPECT_EQ(AttrAt(s, 3, 5), 10);
+    EXPECT_EQ(s.Cells[5][1].Char, 212); // a one-row window
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(FileList, BracketCyclesTheViews) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {
+        MakeEntry({.DosName = "A.ZIP", .Description = "three of twelve", .ByteSize = 12345678,
+                   .DiskNumber = 3, .DiskCount = 12}),
+        MakeEntry({.DosName = "B.ZIP", .Description = "none", .ByteSize = -5}),
+        MakeEntry({.DosName = "C.ZIP", .Description = "hundred", .ByteSize = 7, .DiskNumber = 100,
+                   .DiskCount = 12}),
+    };
+    WriteArea(board, entries);
+    ScenarioResult r = OpenList(board, Keys({"[", "[", "[", KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &disks = ListScreen(r, 1, 1);
+    EXPECT_TRUE(HasTextAt(disks, 3, 3, "    FileName    Disks                    Description"));
+    EXPECT_TRUE(HasTextAt(disks, 3, 5, "  A.ZIP        [03/12] three of twelve"));
+    EXPECT_TRUE(HasTextAt(disks, 3, 6, "  B.ZIP        [00/00] none"));
+    EXPECT_TRUE(HasTextAt(disks, 3, 7, "  C.ZIP        [100/12] hundred"));
+    const ScreenSnapshot &size = ListScreen(r, 1, 2);
+    EXPECT_TRUE(HasTextAt(size, 3, 3, "    FileName     Size                    Description"));
+    EXPECT_TRUE(HasTextAt(size, 3, 5, "  A.ZIP        12345678 three of twelve"));
+    EXPECT_TRUE(HasTextAt(size, 3, 6, "  B.ZIP             -5 none"));
+    const ScreenSnapshot &date = ListScreen(r, 1, 3);
+    EXPECT_TRUE(HasTextAt(date, 3, 3, "    FileName      Date                   Description"));
+    EXPECT_TRUE(HasTextAt(date, 3, 5, "  A.ZIP        00/00/1980"));
+}
+
+TEST(FileList, TheViewCarriesOverToTheNextList) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP")});
+    ScenarioResult r = OpenList(board, Keys({"[", KeyEsc, KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(5), "FileName    Disks")) << ScreenPicture(r.Screens.at(5));
+}
+
+TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP", 1234), PlainEntry("B.ZIP", 100), PlainEntry("C.ZIP", 10)});
+    ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &tagged = ListScreen(r, 1, 1);
+    EXPECT_TRUE(HasTextAt(tagged, 62, 1, "Tag Size: 1234 "));
+    EXPECT_TRUE(HasTextAt(tagged, 3, 5, "[ "));
+    EXPECT_TRUE(HasTextAt(tagged, 74, 5, "    ]"));
+    EXPECT_EQ(AttrAt(tagged, 3, 5), 7);  // alternate colours
+    EXPECT_EQ(AttrAt(tagged, 3, 6), 10); // the highlight moved on to row 2
+    const ScreenSnapshot &untagged = ListScreen(r, 1, 3);
+    EXPECT_TRUE(HasTextAt(untagged, 62, 1, "Tag Size: 0 "));
+    EXPECT_TRUE(HasTextAt(untagged, 3, 5, "  "));
+}
+
+TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
+    ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = ListScreen(r, 1, 2);
+    EXPECT_TRUE(HasTextAt(s, 3, 6, "[ "));
+    EXPECT_EQ(AttrAt(s, 3, 6), 15); // alternate highlighted
+    EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 7"));
+}
+
+TEST(FileList, HoldsTwoThousandRowsAtMost) {
+    for (int count : {2000, 2500}) {
+        TestBoard board;
+        std::vector<FileRecord> entries;
+        for (int i = 1; i <= count; ++i) entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
+        WriteArea(board, entries);
+        ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
+        EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000")) << count;
+        EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F2000.ZIP   ")) << count;
+        EXPECT_EQ(board.ReadEntries("DATA/UTILS.dir").size(), static_cast<std::size_t>(count));
+    }
+}
+
+TEST(FileList, FreeSpaceIsMinusOneForAPointPathOrAnUnmappedDrive) {
+    for (const char *path : {".\\NEW\\", "Q:\\FILES\\", "3:\\"}) {
+        TestBoard board;
+        WriteArea(board, {PlainEntry("A.ZIP")}, path);
+        ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
+        EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 1, "Free Space: -1 ")) << path;
+    }
+}
+
+TEST(FileList, AnEmptyDataFileHasNoFiles) {
+    TestBoard board;
+    WriteArea(board, {});
+    ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = ListScreen(r);
+    EXPECT_TRUE(HasTextAt(s, 15, 8, "No Files in Area [Utilities]"));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_FALSE(board.Exists("filer.vxa"));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(FileList, AMissingDataFileIsSaidAndNothingIsMade) {
+    TestBoard board;
+    board.WriteAreas(1, {MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS")});
+    ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(ListScreen(r), 25, 10, "This Area has no Data File Associated with it."));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_FALSE(board.Exists("DATA/UTILS.dir"));
+    EXPECT_FALSE(board.Exists("filer.vxa"));
+}
+
+TEST(FileList, TheSwapFileLivesWhileTheListIsShownAndGoesWithIt) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP")});
+    // The script ends while the list is shown: a stop leaves the swap file behind.
+    ScenarioResult stopped = OpenList(board, {});
+    EXPECT_EQ(stopped.ExitCode, ScriptEndExitCode);
+    EXPECT_TRUE(board.Exists("filer.vxa"));
+    ScenarioResult left = OpenList(board, Keys({KeyEsc}));
+    EXPECT_FALSE(board.Exists("filer.vxa"));
+    EXPECT_TRUE(ScreenHas(left.Last(), "Area Description"));
+}
+
+TEST(FileList, TypingALetterOpensTheEditorOnThatRow) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP"), PlainEntry("B.ZIP"), PlainEntry("C.ZIP")});
+    ScenarioResult r = OpenList(board, Keys({"c", KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    // Back from the editor, the list has the found row highlighted.
+    const ScreenSnapshot *list = nullptr;
+    for (std::size_t k = 3; k < r.Screens.size(); ++k)
+        if (ScreenHas(r.Screens[k], "Total Files:")) list = &r.Screens[k];
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(AttrAt(*list, 3, 7), 10);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// WriteAt, DrawTitleFrame and AskYesNo on the virtual screen.
+#include <gtest/gtest.h>
+
+#include "kit/console.h"
+#include "kit/keys.h"
+#include "shell/screen_helpers.h"
+#include "support/scenario.h"
+
+namespace {
+
+ScenarioResult OnTitleFrame(const std::vector<std::uint16_t> &keys, void (*then)()) {
+    return RunScenario("", keys, [then] {
+        DrawTitleFrame();
+        then();
+    });
+}
+
+TEST(DrawTitleFrame, BlueScreenGreyBandTitleAndWorkingColours) {
+    ScenarioResult r = OnTitleFrame({}, [] { WriteAt(12, 4, "X"); });
+    const ScreenSnapshot &s = r.Last();
+    EXPECT_EQ(AttrAt(s, 1, 1), 0x1E);
+    EXPECT_EQ(AttrAt(s, 9, 3), 0x1E);
+    EXPECT_EQ(AttrAt(s, 10, 3), 0x72);
+    EXPECT_EQ(AttrAt(s, 70, 5), 0x72);
+    EXPECT_EQ(AttrAt(s, 71, 5), 0x1E);
+    EXPECT_EQ(AttrAt(s, 10, 6), 0x1E);
+    EXPECT_EQ(TextAt(s, 27, 4, 31), "Vantorix v1.40 File Base Editor");
+    EXPECT_EQ(AttrAt(s, 27, 4), 0x72);
+    EXPECT_EQ(TextAt(s, 67, 5, 4), "v1.3");
+    EXPECT_EQ(AttrAt(s, 67, 5), 0x70);
+    // Text written afterwards is yellow on blue, inside the band too.
+    EXPECT_EQ(TextAt(s, 12, 4, 1), "X");
+    EXPECT_EQ(AttrAt(s, 12, 4), 0x1E);
+}
+
+TEST(WriteAt, OffTheScreenWritesNothingAndLeavesTheCursor) {
+    ScenarioResult r = OnTitleFrame({}, [] {
+        WriteAt(5, 20, "");
+        WriteAt(0, 10, "a");
+        WriteAt(81, 10, "b");
+        WriteAt(10, 0, "c");
+        WriteAt(10, 26, "d");
+    });
+    const ScreenSnapshot &s = r.Last();
+    EXPECT_EQ(s.CursorX, 5);
+    EXPECT_EQ(s.CursorY, 20);
+    for (const char *t : {"a", "b", "c", "d"}) EXPECT_FALSE(ScreenHas(s, t)) << t;
+}
+
+TEST(WriteAt, EmptyTextOnlyMovesTheCursorAndLongTextWraps) {
+    ScenarioResult r = OnTitleFrame({}, [] {
+        WriteAt(10, 10, std::string(74, '-'));
+        WriteAt(40, 21, "");
+    });
+    const ScreenSnapshot &s = r.Last();
+    EXPECT_EQ(TextAt(s, 10, 10, 71), std::string(71, '-'));
+    EXPECT_EQ(TextAt(s, 1, 11, 4), "--- ");
+    EXPECT_EQ(s.CursorX, 40);
+    EXPECT_EQ(s.CursorY, 21);
+    EXPECT_EQ(TextAt(s, 30, 21, 20), std::string(20, ' '));
+}
+
+ScenarioResult Ask(const std::vector<std::uint16_t> &keys) {
+    return OnTitleFrame(keys, [] {
+        bool yes = AskYesNo("Delete File Entries?", 30, 10);
+        WriteAt(1, 24, yes ? "answer yes" : "answer no");
+    });
+}
+
+TEST(AskYesNo, RefusesOtherKeysAndEchoesTheAnswer) {
+    ScenarioResult r = Ask(Keys({KeyEnter, KeyEsc, "7", "q", KeyDel, "y"}));
+    ASSERT_EQ(r.Screens.size(), 7u) << "each refused key is waited for again";
+    const ScreenSnapshot &s = r.Last();
+    EXPECT_EQ(TextAt(s, 30, 10, 22), "Delete File Entries? y");
+    EXPECT_EQ(TextAt(s, 1, 24, 10), "answer yes");
+    // The prompt alone while it waits; the refused keys are not shown.
+    EXPECT_EQ(TextAt(r.Screens[5], 30, 10, 22), "Delete File Entries?  ");
+    EXPECT_EQ(r.Screens[5].CursorX, 51);
+}
+
+TEST(AskYesNo, AcceptsBothCases) {
+    struct Case {
+        const char *Key, *Answer;
+    };
+    for (const Case &c : {Case{"Y", "answer yes"}, Case{"N", "answer no "}, Case{"n", "answer no "}}) {
+        ScenarioResult r = Ask(Keys({c.Key}));
+        EXPECT_EQ(TextAt(r.Last(), 1, 24, 10), c.Answer) << c.Key;
+        EXPECT_EQ(TextAt(r.Last(), 51, 10, 1), c.Key);
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "support/test_board.h"
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+TestBoard::TestBoard() {
+    if (!MapDrive(Dir.Path, 'c', "..") || !MapDrive(Dir.Path, 'd', "../DRIVE_D"))
+        throw std::runtime_error("cannot map the test board's drives");
+}
+
+bool TestBoard::Exists(const std::string &below) const {
+    struct stat st;
+    return lstat(Path(below).c_str(), &st) == 0;
+}
+
+void TestBoard::WriteAreas(int conference, const std::vector<AreaRecord> &areas) const {
+    if (!WriteAreaDir(Path("areadir." + std::to_string(conference)), areas))
+        throw std::runtime_error("cannot write an area directory file");
+}
+
+void TestBoard::WriteEntries(const std::string &below, const std::vector<FileRecord> &entries) const {
+    if (!WriteDataFile(Path(below), entries)) throw std::runtime_error("cannot write " + below);
+}
+
+void TestBoard::WriteFile(const std::string &below, std::size_t size) const {
+    if (!WriteHostFile(Path(below), std::string(size, 'x')))
+        throw std::runtime_error("cannot write " + below);
+}
+
+std::vector<FileRecord> TestBoard::ReadEntries(const std::string &below) const {
+    return ReadDataFile(Path(below));
+}
+
+std::string TestBoard::ReadBytes(const std::string &below) const { return ReadHostFile(Path(below)); }
+
+std::vector<AreaRecord> NumberedAreas(int n) {
+    std::vector<AreaRecord> areas;
+    for (int i = 1; i <= n; ++i) {
+        std::string k = std::to_string(i);
+        areas.push_back(MakeArea("Area " + k, "C:\\FILES\\", "C:\\DATA\\A" + k));
+    }
+    return areas;
+}
+
+FileRecord PlainEntry(const std::string &name, std::int32_t size, std::uint32_t uploaded) {
+    return MakeEntry({.DosName = name, .FilePath = "C:\\FILES\\", .Description = "About " + name,
+                      .ByteSize = size, .UploadStamp = uploaded, .ValidationStamp = uploaded});
+}

@@ -1,0 +1,31 @@
+// A board in a temporary directory for one test: C: is the board directory
+// itself (so "areadir.N" lie in C:\) and D: is its DRIVE_D folder. Paths given
+// to the helpers are host paths below the board directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mkboard/board.h"
+#include "support/temp_dir.h"
+
+struct TestBoard {
+    TempDir Dir;
+
+    TestBoard();
+    std::string Path(const std::string &below) const { return Dir.Path + "/" + below; }
+    bool Exists(const std::string &below) const;
+
+    void WriteAreas(int conference, const std::vector<AreaRecord> &areas) const;
+    void WriteEntries(const std::string &below, const std::vector<FileRecord> &entries) const;
+    void WriteFile(const std::string &below, std::size_t size) const;
+    std::vector<FileRecord> ReadEntries(const std::string &below) const;
+    std::string ReadBytes(const std::string &below) const;
+};
+
+// n areas named "Area 1" .. "Area n", each with its data file DATA\An.dir (not written).
+std::vector<AreaRecord> NumberedAreas(int n);
+
+// A plain entry of DOS file name in C:\FILES\ with the given size and upload date.
+FileRecord PlainEntry(const std::string &name, std::int32_t size = 1000,
+                      std::uint32_t uploaded = 0);
