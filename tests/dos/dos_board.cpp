@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 
+#include "kit/console.h"
 #include "mkboard/board.h"
 
 void DosBoard::SetUp() {
+    InitConsole(); // a runtime error writes its report there, as in the program
     char *saved = ::getcwd(nullptr, 0);
     ASSERT_NE(saved, nullptr);
     Saved = saved;
