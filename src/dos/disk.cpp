@@ -15,6 +15,7 @@ std::int64_t DiskFree(int drive) {
     const std::uint64_t most = std::numeric_limits<std::int64_t>::max();
     const std::uint64_t blocks = fs.f_bavail;
     const std::uint64_t blockSize = fs.f_frsize;
-    if (blockSize != 0 && blocks > most / blockSize) return std::numeric_limits<std::int64_t>::max();
+    if (blockSize != 0 && blocks > most / blockSize)
+        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(blocks * blockSize);
 }

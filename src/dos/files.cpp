@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "dos/drives.h"
 #include "dos/host_call.h"
@@ -78,8 +79,8 @@ bool CreateDosFile(DosFile &file, std::string_view dosName) {
     }
     // O_EXCL with O_NOFOLLOW: a link planted in the name since the unlink makes
     // the create fail instead of writing where the link points.
-    int fd = HostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                      0666);
+    int fd =
+        HostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     Adopt(file, fd, 1, std::move(host));
     return true;
@@ -157,8 +158,9 @@ void FlushDosFile(DosFile &file) {
 void CloseDosFile(DosFile &file) {
     RequireOpen(file);
     int fd = file.Handle;
-    file.Handle = -1; // the descriptor is gone even when close reports an error
-    // EINTR leaves the descriptor closed on Linux; only a real error counts.
+    // The descriptor is gone even when close reports an error (EINTR leaves it
+    // closed on Linux), so it is never closed twice.
+    file.Handle = -1;
     if (::close(fd) != 0 && errno != EINTR) FailWith(ErrDiskWrite);
 }
 

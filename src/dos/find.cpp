@@ -33,7 +33,8 @@ bool IsDosNameByte(std::uint8_t c) {
 bool IsDosName(std::string_view name) {
     std::size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > BaseLength || ext.size() > ExtLength) return false;
     if (dot != std::string_view::npos && ext.empty()) return false;
     for (char c : base)

@@ -12,10 +12,12 @@ struct PackCase {
 
 const PackCase PackCases[] = {
     {{1980, 1, 1, 0, 0, 0}, 0x00210000, {1980, 1, 1, 0, 0, 0}},
-    {{1999, 12, 31, 23, 59, 58}, (19u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u,
+    {{1999, 12, 31, 23, 59, 58},
+     (19u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u,
      {1999, 12, 31, 23, 59, 58}},
     // An odd second packs one lower.
-    {{2024, 2, 29, 12, 34, 57}, (44u << 25) | (2u << 21) | (29u << 16) | (12u << 11) | (34u << 5) | 28u,
+    {{2024, 2, 29, 12, 34, 57},
+     (44u << 25) | (2u << 21) | (29u << 16) | (12u << 11) | (34u << 5) | 28u,
      {2024, 2, 29, 12, 34, 56}},
     {{2107, 12, 31, 23, 59, 59}, 0xFF9FBF7D, {2107, 12, 31, 23, 59, 58}},
     {{1980, 3, 5, 0, 0, 1}, 0x00650000, {1980, 3, 5, 0, 0, 0}},
@@ -23,8 +25,8 @@ const PackCase PackCases[] = {
 
 TEST(PackedDateTime, PacksAndUnpacksByTheFatRule) {
     for (const PackCase &c : PackCases) {
-        SCOPED_TRACE(testing::Message() << c.In.Year << "-" << c.In.Month << "-" << c.In.Day
-                                        << " " << c.In.Hour << ":" << c.In.Min << ":" << c.In.Sec);
+        SCOPED_TRACE(testing::Message() << c.In.Year << "-" << c.In.Month << "-" << c.In.Day << " "
+                                        << c.In.Hour << ":" << c.In.Min << ":" << c.In.Sec);
         EXPECT_EQ(PackTime(c.In), c.Packed);
         DateTime back{};
         UnpackTime(c.Packed, back);

@@ -10,7 +10,7 @@
 namespace {
 
 class Disk : public DosBoard {
-protected:
+  protected:
     std::int64_t HostFree(const std::string &relative) {
         struct statvfs fs;
         EXPECT_EQ(::statvfs(Host(relative).c_str(), &fs), 0);

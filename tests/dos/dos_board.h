@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 
 class DosBoard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

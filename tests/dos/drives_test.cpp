@@ -6,7 +6,7 @@
 namespace {
 
 class Drives : public DosBoard {
-protected:
+  protected:
     void SetUp() override {
         DosBoard::SetUp();
         MakeDir("c/FILES");

@@ -17,7 +17,7 @@
 namespace {
 
 class FaultSeam : public DosBoard {
-protected:
+  protected:
     void SetUp() override {
         DosBoard::SetUp();
         Touch("c/SRC.DAT", "0123456789");

@@ -15,7 +15,7 @@ namespace {
 using NameList = std::vector<std::string>;
 
 class Find : public DosBoard {
-protected:
+  protected:
     void SetUp() override {
         DosBoard::SetUp();
         MakeDir("c/FILES");
@@ -70,7 +70,6 @@ protected:
     }
 };
 
-
 TEST_F(Find, ListsDosNamesWithAttributesSizesAndTimes) {
     std::vector<SearchEntry> found = Search("C:\\FILES\\*.*", AttrAnyFile);
     const struct {
@@ -78,11 +77,16 @@ TEST_F(Find, ListsDosNamesWithAttributesSizesAndTimes) {
         std::uint8_t Attr;
         std::int64_t Size;
     } expected[] = {
-        {".", AttrDirectory, 0},        {"..", AttrDirectory, 0},
-        {"DUP.TXT", AttrArchive, 4},    {"FUTURE.TXT", AttrArchive, 0},
-        {"GAMES", AttrDirectory, 0},    {"NOEXT", AttrArchive, 1},
-        {"OLD.TXT", AttrArchive, 0},    {"README.TXT", AttrArchive, 5},
-        {"RO.TXT", AttrArchive | AttrReadOnly, 2}, {"TOREAD.ME", AttrArchive, 5},
+        {".", AttrDirectory, 0},
+        {"..", AttrDirectory, 0},
+        {"DUP.TXT", AttrArchive, 4},
+        {"FUTURE.TXT", AttrArchive, 0},
+        {"GAMES", AttrDirectory, 0},
+        {"NOEXT", AttrArchive, 1},
+        {"OLD.TXT", AttrArchive, 0},
+        {"README.TXT", AttrArchive, 5},
+        {"RO.TXT", AttrArchive | AttrReadOnly, 2},
+        {"TOREAD.ME", AttrArchive, 5},
         {"\x90.TXT", AttrArchive, 1},
     };
     ASSERT_EQ(found.size(), std::size(expected));
@@ -102,7 +106,8 @@ TEST_F(Find, PatternsMatchByDosWildcardRules) {
         const char *Pattern;
         NameList Expected;
     } cases[] = {
-        {"C:\\FILES\\*.TXT", {"DUP.TXT", "FUTURE.TXT", "OLD.TXT", "README.TXT", "RO.TXT", "\x90.TXT"}},
+        {"C:\\FILES\\*.TXT",
+         {"DUP.TXT", "FUTURE.TXT", "OLD.TXT", "README.TXT", "RO.TXT", "\x90.TXT"}},
         {"C:\\FILES\\R*.*", {"README.TXT", "RO.TXT"}},
         {"C:\\FILES\\RO?.TXT", {"RO.TXT"}},
         {"C:\\FILES\\R?.TXT", {"RO.TXT"}},

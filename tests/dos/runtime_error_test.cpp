@@ -15,10 +15,10 @@ TEST(RuntimeErrors, ErrnoMapsOntoTheDosCodes) {
     struct Case {
         int Error, Fallback, Code;
     } cases[] = {
-        {ENOENT, 100, 2},  {ENOTDIR, 100, 3}, {EMFILE, 100, 4},  {ENFILE, 100, 4},
-        {EACCES, 100, 5},  {EPERM, 100, 5},   {EEXIST, 100, 5},  {EBADF, 100, 6},
-        {EXDEV, 100, 17},  {ENOSPC, 100, 101}, {EFBIG, 100, 101}, {EDQUOT, 100, 101},
-        {EROFS, 101, 150}, {ESPIPE, 101, 156}, {EIO, 100, 100},   {EIO, 101, 101},
+        {ENOENT, 100, 2},   {ENOTDIR, 100, 3},  {EMFILE, 100, 4},  {ENFILE, 100, 4},
+        {EACCES, 100, 5},   {EPERM, 100, 5},    {EEXIST, 100, 5},  {EBADF, 100, 6},
+        {EXDEV, 100, 17},   {ENOSPC, 100, 101}, {EFBIG, 100, 101}, {EDQUOT, 100, 101},
+        {EROFS, 101, 150},  {ESPIPE, 101, 156}, {EIO, 100, 100},   {EIO, 101, 101},
         {EINVAL, 156, 156}, {0, 5, 5},
     };
     for (const Case &c : cases)
