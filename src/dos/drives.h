@@ -8,6 +8,10 @@
 // path. Without a current drive, rooted paths ("\X") name nothing and relative
 // paths resolve against the current directory, which then acts as their root.
 //
+// "C:NAME" goes on from that drive's current directory: the DOS current
+// directory on the current drive, the root on any other. An entry "c:" wins over
+// "C:" when both lead to a directory. The map is read afresh at every call.
+//
 // Resolution: "\" and "/" both separate, repeated separators count as one, "."
 // is skipped, ".." goes up one level but never above the drive's root. Each
 // component is matched against the host directory, an exact match first, then
@@ -27,7 +31,9 @@ bool DriveExists(int drive);            // drive 0 asks for the current drive
 bool DriveRoot(int drive, std::string &hostDir);
 
 // Resolves a DOS path to a host path. Every directory on the way must exist; the
-// last component need not (it keeps the case given, for a file being created).
+// last component need not (it keeps the case given, for a file being created)
+// unless a separator follows it, which makes it a directory. An empty path, or
+// "X:" where X is not a letter, names nothing.
 // False when the drive does not exist, a directory is missing or not a
 // directory, or a name has no host form.
 bool ResolveDosPath(std::string_view dosPath, std::string &hostPath);

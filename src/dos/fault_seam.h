@@ -1,8 +1,11 @@
 // Test builds only (VFEDIT_FAULT_SEAM): makes the Nth file operation from now
 // fail with a chosen errno, so tests can stop the program at every step of an
 // operation. Counted operations: open, create, read, write, seek, truncate,
-// rename, erase, fsync. A failed open or create reports failure as usual; any
-// other failed operation takes the runtime-error path like a real failure.
+// rename, erase, fsync — each once, when it asks the host; close and the
+// queries (position, size, end) are not counted, nor is an open refused before
+// the host is asked (no such name, not a writable regular file). A failed open
+// or create reports failure as usual; any other failed operation takes the
+// runtime-error path like a real failure. The fault fires once per arming.
 #pragma once
 
 #ifdef VFEDIT_FAULT_SEAM

@@ -10,6 +10,7 @@
 // links (a directory, FIFO, device or dangling link), or it has no write
 // permission bit, also for root: that is how a DOS read-only attribute shows.
 // No open ever blocks. Files are never created except by CreateDosFile.
+// Opening or creating into a DosFile that is open closes it first.
 //
 // Counts and positions are in records of the file's record size; a trailing
 // partial record is not counted and never read.
@@ -27,7 +28,9 @@ struct DosFile {
 };
 
 bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
-// A byte file made anew, replacing a file of that name (a copy's target).
+// A byte file made anew, replacing a file of that name (a copy's target). A
+// link standing in its place is removed, never followed; a directory, FIFO or
+// device of that name is refused. Mode 0666 less the umask.
 bool CreateDosFile(DosFile &file, std::string_view dosName);
 bool DosFileIsOpen(const DosFile &file);
 
@@ -47,6 +50,8 @@ void TruncateDosFile(DosFile &file); // cut the file at the position
 void FlushDosFile(DosFile &file);    // to the disk (fsync)
 void CloseDosFile(DosFile &file);
 
-// By name; a failure ends the program through RuntimeError.
+// By name; a failure ends the program through RuntimeError (3 when a name does
+// not resolve). A rename never replaces an existing target (error 5) and moves
+// between directories of one host filesystem (error 17 across two).
 void RenameDosFile(std::string_view from, std::string_view to);
 void EraseDosFile(std::string_view name);

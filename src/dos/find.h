@@ -3,10 +3,13 @@
 // mask, then FindNext until it gives false. Names are upper-cased as DOS shows
 // them; "." and ".." appear in every directory but a drive root; host names that
 // cannot be DOS 8.3 names, or have no CP437 form, are not listed. Sizes are the
-// host's (64-bit); time stamps are packed from the modification time in local
-// time, the year clamped to 1980..2107. Normal files are always listed; hidden,
-// system and directory entries only when the mask has their bit, the volume label
-// never (no host has one).
+// host's (64-bit), a directory's 0; time stamps are packed from the modification
+// time in local time, a time outside 1980..2107 taken as the first or last moment
+// of that range. Only directories and regular files are listed, links followed.
+// Normal files are always listed; hidden, system and directory entries only when
+// the mask has their bit, the volume label never (no host has one). Order: "."
+// and "..", then by DOS name (byte order); host names that fold to one DOS name
+// are listed once, as the one that name resolves to (drives.h).
 #pragma once
 
 #include <cstdint>

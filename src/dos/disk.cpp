@@ -1,0 +1,21 @@
+#include "dos/disk.h"
+
+#include <sys/statvfs.h>
+
+#include <limits>
+#include <string>
+
+#include "dos/drives.h"
+
+std::int64_t DiskFree(int drive) {
+    std::string root;
+    if (!DriveRoot(drive, root)) return -1;
+    struct statvfs fs;
+    if (::statvfs(root.c_str(), &fs) != 0) return -1;
+    const std::uint64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::uint64_t blocks = fs.f_bavail;
+    const std::uint64_t blockSize = fs.f_frsize;
+    if (blockSize != 0 && blocks > most / blockSize)
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(blocks * blockSize);
+}

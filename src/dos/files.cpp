@@ -1,0 +1,177 @@
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "dos/drives.h"
+#include "dos/host_call.h"
+#include "dos/runtime_error.h"
+
+namespace {
+
+[[noreturn]] void FailWith(int fallback) { RuntimeError(RuntimeCodeForErrno(errno, fallback)); }
+
+void RequireOpen(const DosFile &file) {
+    if (!DosFileIsOpen(file)) RuntimeError(ErrFileNotOpen);
+}
+
+// A file is writable for DOS when the host gives it any write bit; root's
+// power to write regardless does not count.
+bool OpensForReadWrite(const struct stat &st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
+}
+
+void Adopt(DosFile &file, int fd, std::uint32_t recordSize, std::string hostPath) {
+    file.Handle = fd;
+    file.RecordSize = recordSize;
+    file.HostPath = std::move(hostPath);
+}
+
+std::int64_t BytePos(DosFile &file) {
+    off_t pos = ::lseek(file.Handle, 0, SEEK_CUR);
+    if (pos < 0) FailWith(ErrSeek);
+    return pos;
+}
+
+std::int64_t ByteLength(DosFile &file) {
+    struct stat st;
+    if (::fstat(file.Handle, &st) != 0) FailWith(ErrDiskRead);
+    return st.st_size;
+}
+
+} // namespace
+
+bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
+    if (DosFileIsOpen(file)) CloseDosFile(file);
+    std::string host;
+    struct stat st;
+    if (recordSize == 0 || !ResolveDosPath(dosName, host)) return false;
+    // Looked at before opening so that a FIFO or device is never opened at all;
+    // looked at again on the descriptor in case the name changed in between.
+    if (::stat(host.c_str(), &st) != 0 || !OpensForReadWrite(st)) return false;
+    int fd = HostOpen(host.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !OpensForReadWrite(st) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    Adopt(file, fd, recordSize, std::move(host));
+    return true;
+}
+
+bool CreateDosFile(DosFile &file, std::string_view dosName) {
+    if (DosFileIsOpen(file)) CloseDosFile(file);
+    std::string host;
+    if (!ResolveDosPath(dosName, host)) return false;
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+        if (::unlink(host.c_str()) != 0) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    // O_EXCL with O_NOFOLLOW: a link planted in the name since the unlink makes
+    // the create fail instead of writing where the link points.
+    int fd =
+        HostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    Adopt(file, fd, 1, std::move(host));
+    return true;
+}
+
+bool DosFileIsOpen(const DosFile &file) { return file.Handle >= 0; }
+
+void SeekDosFile(DosFile &file, std::int64_t record) {
+    RequireOpen(file);
+    // Out of range gives an offset the host refuses, so it fails as a seek.
+    off_t offset = -1;
+    if (record >= 0 && record <= std::numeric_limits<off_t>::max() / file.RecordSize)
+        offset = static_cast<off_t>(record * file.RecordSize);
+    if (HostSeek(file.Handle, offset) < 0) FailWith(ErrSeek);
+}
+
+std::int64_t DosFilePos(DosFile &file) {
+    RequireOpen(file);
+    return BytePos(file) / file.RecordSize;
+}
+
+std::int64_t DosFileSize(DosFile &file) {
+    RequireOpen(file);
+    return ByteLength(file) / file.RecordSize;
+}
+
+std::int64_t DosFileBytes(DosFile &file) {
+    RequireOpen(file);
+    return ByteLength(file);
+}
+
+bool DosFileAtEnd(DosFile &file) {
+    RequireOpen(file);
+    return ByteLength(file) - BytePos(file) < static_cast<std::int64_t>(file.RecordSize);
+}
+
+void ReadDosRecord(DosFile &file, void *record) {
+    RequireOpen(file);
+    ssize_t got = HostReadAll(file.Handle, record, file.RecordSize);
+    if (got < 0) FailWith(ErrDiskRead);
+    if (static_cast<std::size_t>(got) != file.RecordSize) RuntimeError(ErrDiskRead);
+}
+
+void WriteDosRecord(DosFile &file, const void *record) {
+    RequireOpen(file);
+    ssize_t put = HostWriteAll(file.Handle, record, file.RecordSize);
+    if (put < 0) FailWith(ErrDiskWrite);
+    if (static_cast<std::size_t>(put) != file.RecordSize) RuntimeError(ErrDiskWrite);
+}
+
+std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size) {
+    RequireOpen(file);
+    ssize_t got = HostReadAll(file.Handle, buffer, size);
+    if (got < 0) FailWith(ErrDiskRead);
+    return static_cast<std::size_t>(got);
+}
+
+void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
+    RequireOpen(file);
+    ssize_t put = HostWriteAll(file.Handle, buffer, size);
+    if (put < 0) FailWith(ErrDiskWrite);
+    if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
+}
+
+void TruncateDosFile(DosFile &file) {
+    RequireOpen(file);
+    if (HostTruncate(file.Handle, BytePos(file)) != 0) FailWith(ErrDiskWrite);
+}
+
+void FlushDosFile(DosFile &file) {
+    RequireOpen(file);
+    if (HostFsync(file.Handle) != 0) FailWith(ErrDiskWrite);
+}
+
+void CloseDosFile(DosFile &file) {
+    RequireOpen(file);
+    int fd = file.Handle;
+    // The descriptor is gone even when close reports an error (EINTR leaves it
+    // closed on Linux), so it is never closed twice.
+    file.Handle = -1;
+    if (::close(fd) != 0 && errno != EINTR) FailWith(ErrDiskWrite);
+}
+
+void RenameDosFile(std::string_view from, std::string_view to) {
+    std::string source, target;
+    if (!ResolveDosPath(from, source) || !ResolveDosPath(to, target)) RuntimeError(ErrPathNotFound);
+    if (HostRename(source.c_str(), target.c_str()) != 0) FailWith(ErrAccessDenied);
+}
+
+void EraseDosFile(std::string_view name) {
+    std::string host;
+    if (!ResolveDosPath(name, host)) RuntimeError(ErrPathNotFound);
+    if (HostUnlink(host.c_str()) != 0) FailWith(ErrAccessDenied);
+}

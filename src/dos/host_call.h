@@ -1,0 +1,29 @@
+// The host calls behind the counted file operations of the DOS layer (open,
+// create, read, write, seek, truncate, rename, erase, fsync). Every such
+// operation makes exactly one of these calls, so the test build's fault seam
+// (fault_seam.h) counts them here and nowhere else, and "the nth operation"
+// means the same thing to every caller. Uncounted host calls (stat, close,
+// position and size queries, directory reads) are made directly.
+//
+// Results and errno are those of the system calls. Reads and writes go on until
+// the whole amount has moved, the end of the file is met or an error comes, so a
+// host that splits a transfer never looks like a short read or write.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+int HostOpen(const char *path, int flags, mode_t mode);
+ssize_t HostReadAll(int fd, void *buffer, std::size_t size);
+ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size);
+off_t HostSeek(int fd, off_t offset); // from the start of the file
+int HostTruncate(int fd, off_t length);
+int HostRename(const char *from, const char *to); // never replaces an existing target
+int HostUnlink(const char *path);
+int HostFsync(int fd);
+
+#ifdef VFEDIT_FAULT_SEAM
+// Counts one operation; true, with errno set, when it is the one armed to fail.
+bool FaultFires();
+#endif

@@ -1,0 +1,42 @@
+#include "dos/runtime_error.h"
+
+#include <cerrno>
+#include <string>
+
+#include "kit/console.h"
+#include "kit/terminal.h"
+
+int RuntimeCodeForErrno(int error, int fallback) {
+    switch (error) {
+    case ENOENT:
+        return ErrFileNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return ErrTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+        return ErrAccessDenied;
+    case EBADF:
+        return ErrInvalidHandle;
+    case EXDEV:
+        return ErrNotSameDevice;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return ErrDiskWrite;
+    case EROFS:
+        return ErrWriteProtected;
+    case ESPIPE:
+        return ErrSeek;
+    default:
+        return fallback;
+    }
+}
+
+void RuntimeError(int code) {
+    WriteLine("Runtime error " + std::to_string(code));
+    EndProgram(code);
+}

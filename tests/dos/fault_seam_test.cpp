@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "dos/fault_seam.h"
+#include "dos/files.h"
+#include "dos_board.h"
+#include "mkboard/board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+class FaultSeam : public DosBoard {
+  protected:
+    void SetUp() override {
+        DosBoard::SetUp();
+        Touch("c/SRC.DAT", "0123456789");
+    }
+    void TearDown() override {
+        DisarmFault();
+        DosBoard::TearDown();
+    }
+};
+
+// One of each counted operation: open, seek, read, create, write, fsync,
+// truncate, rename, erase. A refused open or create ends with 40 + its number.
+void CopyAndClean() {
+    DosFile source, copy;
+    char buffer[4];
+    if (!OpenDosFile(source, "C:\\SRC.DAT", 1)) std::exit(41);
+    SeekDosFile(source, 2);
+    ReadDosBlock(source, buffer, sizeof buffer);
+    if (!CreateDosFile(copy, "C:\\COPY.DAT")) std::exit(44);
+    WriteDosBlock(copy, buffer, sizeof buffer);
+    FlushDosFile(copy);
+    TruncateDosFile(copy);
+    DosFilePos(copy); // queries and close are not counted
+    DosFileSize(copy);
+    DosFileAtEnd(copy);
+    CloseDosFile(copy);
+    CloseDosFile(source);
+    RenameDosFile("C:\\COPY.DAT", "D:\\COPY.DAT");
+    EraseDosFile("C:\\SRC.DAT");
+}
+
+TEST_F(FaultSeam, CountsEveryFileOperationButClose) {
+    DisarmFault();
+    CopyAndClean();
+    EXPECT_EQ(FileOperationsSeen(), 9);
+    EXPECT_EQ(ReadHostFile(Host("d/COPY.DAT")), "2345");
+}
+
+TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
+    // What each failure leaves: what was done before it stays, nothing after it happens.
+    struct Case {
+        int Operation, Error, Exit;
+        const char *CopyOnC, *CopyOnD; // nullptr: no such file
+    } cases[] = {
+        {1, ENOENT, 41, nullptr, nullptr}, {2, ESPIPE, 156, nullptr, nullptr},
+        {3, EIO, 100, nullptr, nullptr},   {4, ENOSPC, 44, nullptr, nullptr},
+        {5, ENOSPC, 101, "", nullptr},     {6, EIO, 101, "2345", nullptr},
+        {7, EROFS, 150, "2345", nullptr},  {8, EXDEV, 17, "2345", nullptr},
+        {9, EACCES, 5, nullptr, "2345"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "operation " << c.Operation);
+        std::remove(Host("c/COPY.DAT").c_str());
+        std::remove(Host("d/COPY.DAT").c_str());
+        EXPECT_EXIT(
+            {
+                ArmFault(c.Operation, c.Error);
+                CopyAndClean();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(c.Exit), "");
+        EXPECT_EQ(ReadHostFile(Host("c/SRC.DAT")), "0123456789");
+        for (auto [copy, name] : {std::pair{c.CopyOnC, "c/COPY.DAT"}, {c.CopyOnD, "d/COPY.DAT"}}) {
+            if (copy)
+                EXPECT_EQ(ReadHostFile(Host(name)), copy) << name;
+            else
+                EXPECT_NE(::access(Host(name).c_str(), F_OK), 0) << name;
+        }
+    }
+}
+
+TEST_F(FaultSeam, FailsOnceAndNotAfterDisarming) {
+    DosFile file;
+    ArmFault(1, EACCES);
+    EXPECT_FALSE(OpenDosFile(file, "C:\\SRC.DAT", 1));
+    EXPECT_TRUE(OpenDosFile(file, "C:\\SRC.DAT", 1));
+    EXPECT_EQ(FileOperationsSeen(), 2);
+    ArmFault(1, EIO);
+    DisarmFault();
+    SeekDosFile(file, 1);
+    EXPECT_EQ(FileOperationsSeen(), 1);
+    CloseDosFile(file);
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/files.h"
+#include "dos_board.h"
+#include "mkboard/board.h"
+
+namespace {
+
+class Files : public DosBoard {
+  protected:
+    void SetUp() override {
+        DosBoard::SetUp();
+        MakeDir("c/FILES");
+        MakeDir("c/FILES/GAMES");
+    }
+
+    std::string Content(const std::string &relative) { return ReadHostFile(Host(relative)); }
+};
+
+TEST_F(Files, OpensOnlyWritableRegularFiles) {
+    Touch("c/FILES/PLAIN.TXT", "x");
+    Touch("c/FILES/RO.TXT", "x");
+    ASSERT_EQ(::chmod(Host("c/FILES/RO.TXT").c_str(), 0444), 0);
+    Touch("c/FILES/ONLYUSER.TXT", "x");
+    ASSERT_EQ(::chmod(Host("c/FILES/ONLYUSER.TXT").c_str(), 0200), 0);
+    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+    Link("PLAIN.TXT", "c/FILES/TOPLAIN.TXT");
+    Link("GONE.TXT", "c/FILES/DANGLING.TXT");
+    struct Case {
+        const char *Dos;
+        bool Opens;
+    } cases[] = {
+        {"C:\\FILES\\PLAIN.TXT", true},
+        {"C:\\FILES\\ONLYUSER.TXT", true},
+        {"C:\\FILES\\TOPLAIN.TXT", true},
+        {"C:\\FILES\\RO.TXT", false}, // no write bit: refused even to root
+        {"C:\\FILES\\GAMES", false},
+        {"C:\\FILES\\PIPE", false}, // and never blocks on it
+        {"C:\\FILES\\DANGLING.TXT", false},
+        {"C:\\FILES\\MISSING.TXT", false},
+        {"E:\\FILES\\PLAIN.TXT", false},
+    };
+    // Run as root, as the tests are, the read-only refusal cannot be the host's
+    // own permission check. A FIFO that blocked would end the run here.
+    ::alarm(10);
+    for (const Case &c : cases) {
+        DosFile file;
+        EXPECT_EQ(OpenDosFile(file, c.Dos, 1), c.Opens) << c.Dos;
+        EXPECT_EQ(DosFileIsOpen(file), c.Opens) << c.Dos;
+        if (DosFileIsOpen(file)) CloseDosFile(file);
+    }
+    ::alarm(0);
+}
+
+TEST_F(Files, RecordFilesCountWholeRecordsOnly) {
+    Touch("c/FILES/DATA.DIR", "AAAABBBBcc");
+    DosFile file;
+    ASSERT_TRUE(OpenDosFile(file, "C:\\FILES\\DATA.DIR", 4));
+    EXPECT_EQ(DosFileSize(file), 2);
+    EXPECT_EQ(DosFileBytes(file), 10);
+    char record[4];
+    std::string seen;
+    while (!DosFileAtEnd(file)) {
+        ReadDosRecord(file, record);
+        seen.append(record, 4);
+    }
+    EXPECT_EQ(seen, "AAAABBBB");
+    EXPECT_EQ(DosFilePos(file), 2);
+    SeekDosFile(file, 0);
+    WriteDosRecord(file, "XXXX");
+    SeekDosFile(file, 2);
+    WriteDosRecord(file, "CCCC"); // over the partial record
+    EXPECT_EQ(DosFileSize(file), 3);
+    SeekDosFile(file, 1);
+    TruncateDosFile(file);
+    FlushDosFile(file);
+    CloseDosFile(file);
+    EXPECT_FALSE(DosFileIsOpen(file));
+    EXPECT_EQ(Content("c/FILES/DATA.DIR"), "XXXX");
+}
+
+TEST_F(Files, EmptyFileOpensWithNoRecord) {
+    Touch("c/FILES/EMPTY.DIR");
+    DosFile file;
+    ASSERT_TRUE(OpenDosFile(file, "C:\\FILES\\EMPTY.DIR", 269));
+    EXPECT_EQ(DosFileSize(file), 0);
+    EXPECT_TRUE(DosFileAtEnd(file));
+    CloseDosFile(file);
+}
+
+TEST_F(Files, ByteFilesReadInBlocks) {
+    Touch("c/FILES/BLOCKS.BIN", "0123456789");
+    DosFile file;
+    ASSERT_TRUE(OpenDosFile(file, "C:\\FILES\\BLOCKS.BIN", 1));
+    char buffer[8];
+    EXPECT_EQ(ReadDosBlock(file, buffer, sizeof buffer), 8u);
+    EXPECT_EQ(std::string(buffer, 8), "01234567");
+    EXPECT_EQ(ReadDosBlock(file, buffer, sizeof buffer), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    EXPECT_EQ(ReadDosBlock(file, buffer, sizeof buffer), 0u);
+    WriteDosBlock(file, "ab", 2);
+    CloseDosFile(file);
+    EXPECT_EQ(Content("c/FILES/BLOCKS.BIN"), "0123456789ab");
+}
+
+TEST_F(Files, ReadingAPartialRecordEndsWithError100) {
+    Touch("c/FILES/DATA.DIR", "AAAABB");
+    DosFile file;
+    ASSERT_TRUE(OpenDosFile(file, "C:\\FILES\\DATA.DIR", 4));
+    SeekDosFile(file, 1);
+    EXPECT_EXIT(ReadDosRecord(file, std::string(4, ' ').data()), testing::ExitedWithCode(100), "");
+    SeekDosFile(file, 5);
+    EXPECT_EXIT(ReadDosRecord(file, std::string(4, ' ').data()), testing::ExitedWithCode(100), "");
+    CloseDosFile(file);
+}
+
+TEST_F(Files, OperationsOnAClosedFileEndWithError103) {
+    DosFile file;
+    char byte = 0;
+    EXPECT_EXIT(ReadDosRecord(file, &byte), testing::ExitedWithCode(103), "");
+    EXPECT_EXIT(SeekDosFile(file, 0), testing::ExitedWithCode(103), "");
+    EXPECT_EXIT(CloseDosFile(file), testing::ExitedWithCode(103), "");
+}
+
+TEST_F(Files, CreateReplacesAFileAndNeverFollowsALink) {
+    Touch("c/VICTIM.TXT", "keep");
+    Link("../VICTIM.TXT", "c/FILES/OUT.BIN");
+    Touch("c/FILES/old.bin", "old content");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const char *name : {"C:\\FILES\\OUT.BIN", "C:\\FILES\\OLD.BIN"}) {
+        DosFile file;
+        ASSERT_TRUE(CreateDosFile(file, name)) << name;
+        WriteDosBlock(file, "new", 3);
+        CloseDosFile(file);
+    }
+    EXPECT_EQ(Content("c/VICTIM.TXT"), "keep");
+    struct stat st;
+    ASSERT_EQ(::lstat(Host("c/FILES/OUT.BIN").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(Content("c/FILES/OUT.BIN"), "new");
+    // The file of that name is replaced under its host name.
+    EXPECT_EQ(Content("c/FILES/old.bin"), "new");
+    EXPECT_NE(::access(Host("c/FILES/OLD.BIN").c_str(), F_OK), 0);
+}
+
+TEST_F(Files, CreateRefusesWhatIsNotAFile) {
+    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+    for (const char *name : {"C:\\FILES\\GAMES", "C:\\FILES\\PIPE", "C:\\NOPE\\NEW.BIN", "C:\\"}) {
+        DosFile file;
+        EXPECT_FALSE(CreateDosFile(file, name)) << name;
+        EXPECT_FALSE(DosFileIsOpen(file)) << name;
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(Host("c/FILES/GAMES").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(Files, RenameMovesBetweenDirectoriesAndDrives) {
+    Touch("c/FILES/A.ZIP", "a");
+    Touch("c/FILES/B.ZIP", "b");
+    RenameDosFile("C:\\FILES\\A.ZIP", "C:\\FILES\\GAMES\\A.ZIP");
+    RenameDosFile("C:\\FILES\\B.ZIP", "D:\\B.ZIP");
+    EXPECT_EQ(Content("c/FILES/GAMES/A.ZIP"), "a");
+    EXPECT_EQ(Content("d/B.ZIP"), "b");
+    EXPECT_NE(::access(Host("c/FILES/A.ZIP").c_str(), F_OK), 0);
+    EXPECT_NE(::access(Host("c/FILES/B.ZIP").c_str(), F_OK), 0);
+}
+
+TEST_F(Files, RenameNeverReplacesATarget) {
+    Touch("c/FILES/A.ZIP", "a");
+    Touch("c/FILES/GAMES/a.zip", "other");
+    EXPECT_EXIT(RenameDosFile("C:\\FILES\\A.ZIP", "C:\\FILES\\GAMES\\A.ZIP"),
+                testing::ExitedWithCode(5), "");
+    EXPECT_EQ(Content("c/FILES/A.ZIP"), "a");
+    EXPECT_EQ(Content("c/FILES/GAMES/a.zip"), "other");
+    EXPECT_EXIT(RenameDosFile("C:\\FILES\\NONE.ZIP", "C:\\FILES\\GAMES\\NONE.ZIP"),
+                testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(RenameDosFile("C:\\FILES\\A.ZIP", "C:\\NOPE\\A.ZIP"), testing::ExitedWithCode(3),
+                "");
+}
+
+TEST_F(Files, EraseRemovesTheFile) {
+    Touch("c/FILES/gone.zip", "x");
+    EraseDosFile("C:\\FILES\\GONE.ZIP");
+    EXPECT_NE(::access(Host("c/FILES/gone.zip").c_str(), F_OK), 0);
+    EXPECT_EXIT(EraseDosFile("C:\\FILES\\GONE.ZIP"), testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(EraseDosFile("C:\\FILES\\GAMES"), testing::ExitedWithCode(5), "");
+}
+
+} // namespace
