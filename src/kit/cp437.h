@@ -10,7 +10,7 @@
 // The glyph of a byte as the DOS screen shows it (0x01 smiley, 0xCD double line ...).
 // Byte 0 shows as a blank.
 char32_t Cp437ToUnicode(std::uint8_t c);
-// False when the code point has no CP437 form. Both 0x00A0 and 0x0020 give blank (0x20).
+// False when the code point has no CP437 form (U+00A0 gives 0xFF, the blank glyph).
 bool UnicodeToCp437(char32_t u, std::uint8_t &c);
 
 std::string Cp437ToUtf8(std::string_view text);
