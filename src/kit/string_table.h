@@ -34,6 +34,12 @@ void GetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, v
 void SetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, const void *cell);
 void DisposeStringTable(StringTable *&table, bool eraseSwapFile);
 
+#ifdef VFEDIT_FAULT_SEAM
+// Test builds only: the Nth memory allocation of the service from now (a table's
+// records or one of its RAM pages) fails; 0 disarms.
+void ArmTableAllocationFault(int allocation);
+#endif
+
 // A cell read or written as the short string it holds (cells of 256 bytes).
 std::string GetTableText(StringTable *table, std::uint16_t row, std::uint16_t column);
 void SetTableText(StringTable *table, std::uint16_t row, std::uint16_t column,
