@@ -199,10 +199,14 @@ std::int64_t ReadMemAvailable() {
 } // namespace
 
 #ifdef VFEDIT_FAULT_SEAM
-void ArmTableAllocationFault(int allocation) { AllocationsToFault = allocation; }
+void ArmTableAllocationFault(int allocation) {
+    AllocationsToFault = allocation;
+}
 #endif
 
-void InitStringTables() { LastTableError = TableOk; }
+void InitStringTables() {
+    LastTableError = TableOk;
+}
 
 std::int32_t FreeHeap() {
     std::int64_t bytes = ReadMemAvailable();
@@ -218,11 +222,12 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
                        std::uint16_t cellSize, std::string_view swapFile, std::int32_t ramBudget) {
     if (rows == 0 || columns == 0) StopTable(ErrRowColumnLimit);
     if (cellSize == 0 || cellSize > StringTablePageBytes) StopTable(ErrElementSize);
-    // Pages hold whole cells, so no cell is ever split between two pages.
+    // Pages hold whole cells, so no cell is ever split between two pages. With
+    // the cell size checked this always holds; the check keeps a change of the
+    // page size from slipping past.
     std::uint32_t cellsPerPage = StringTablePageBytes / cellSize;
     std::uint32_t pageBytes = cellsPerPage * cellSize;
-    if (pageBytes == 0 || pageBytes > std::uint32_t(StringTablePageBytes))
-        StopTable(ErrPageSize);
+    if (pageBytes == 0 || pageBytes > std::uint32_t(StringTablePageBytes)) StopTable(ErrPageSize);
     std::uint64_t cells = std::uint64_t(rows) * columns;
     std::uint64_t pageCount = (cells + cellsPerPage - 1) / cellsPerPage;
     if (pageCount > std::uint64_t(MaxTablePages)) StopTable(ErrPageIndexSize);
@@ -250,8 +255,8 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
     // Unlinking removes a symbolic link itself, and O_EXCL refuses one planted
     // after that, so the swap file is always a new file of our own.
     if (::unlink(made->SwapName.c_str()) != 0 && errno != ENOENT) StopTable(ErrFileCreation);
-    made->Fd = ::open(made->SwapName.c_str(),
-                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    made->Fd =
+        ::open(made->SwapName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made->Fd < 0) StopTable(ErrFileCreation);
     table = made;
 }
@@ -269,7 +274,8 @@ void DisposeStringTable(StringTable *&table, bool eraseSwapFile) {
     if (::close(table->Fd) != 0) StopTable(ErrFileClose);
     if (eraseSwapFile && ::unlink(table->SwapName.c_str()) != 0 && errno != ENOENT)
         StopTable(ErrFileClose);
-    for (std::int32_t i = 0; i < table->RamUsed; ++i) delete[] table->Ram[i].Bytes;
+    for (std::int32_t i = 0; i < table->RamUsed; ++i)
+        delete[] table->Ram[i].Bytes;
     delete[] table->Ram;
     delete[] table->Pages;
     delete table;
