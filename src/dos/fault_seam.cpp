@@ -15,6 +15,7 @@ struct FaultState {
 };
 
 FaultState Fault;
+std::int64_t PretendedFree = -1;
 
 } // namespace
 
@@ -30,6 +31,13 @@ void DisarmFault() {
 }
 
 int FileOperationsSeen() { return Fault.Seen; }
+
+void PretendDiskFree(std::int64_t bytes) { PretendedFree = bytes; }
+
+bool PretendedDiskFree(std::int64_t &bytes) {
+    bytes = PretendedFree;
+    return PretendedFree >= 0;
+}
 
 bool FaultFires() {
     ++Fault.Seen;

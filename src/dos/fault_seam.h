@@ -6,12 +6,21 @@
 // the host is asked (no such name, not a writable regular file). A failed open
 // or create reports failure as usual; any other failed operation takes the
 // runtime-error path like a real failure. The fault fires once per arming.
+//
+// The seam also lets a test fix the free space that DiskFree reports, so that
+// the free-space checks can be reached at chosen figures.
 #pragma once
+
+#include <cstdint>
 
 #ifdef VFEDIT_FAULT_SEAM
 
 void ArmFault(int operation, int error); // operation counts from 1
 void DisarmFault();
 int FileOperationsSeen(); // counted since the last ArmFault or DisarmFault
+
+// DiskFree reports bytes for every drive that exists (still -1 for one that does
+// not); a negative value goes back to the host's figure.
+void PretendDiskFree(std::int64_t bytes);
 
 #endif

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 
 int HostOpen(const char *path, int flags, mode_t mode);
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size);
@@ -26,4 +27,6 @@ int HostFsync(int fd);
 #ifdef VFEDIT_FAULT_SEAM
 // Counts one operation; true, with errno set, when it is the one armed to fail.
 bool FaultFires();
+// The free space a test has fixed for every existing drive (PretendDiskFree).
+bool PretendedDiskFree(std::int64_t &bytes);
 #endif

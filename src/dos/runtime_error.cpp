@@ -6,6 +6,14 @@
 #include "kit/console.h"
 #include "kit/terminal.h"
 
+namespace {
+
+RuntimeCleanup Cleanup = nullptr;
+
+} // namespace
+
+void SetRuntimeCleanup(RuntimeCleanup cleanup) { Cleanup = cleanup; }
+
 int RuntimeCodeForErrno(int error, int fallback) {
     switch (error) {
     case ENOENT:
@@ -40,5 +48,9 @@ void RuntimeError(int code) {
     std::string line = "Runtime error ";
     line += std::to_string(code);
     WriteLine(line);
+    // Taken out before it runs, so that a failure inside it ends the program.
+    RuntimeCleanup cleanup = Cleanup;
+    Cleanup = nullptr;
+    if (cleanup) cleanup();
     EndProgram(code);
 }

@@ -2,6 +2,14 @@
 // the program with "Runtime error " and the code on the console, the code as the
 // exit code. Codes follow the DOS-era runtime numbering; errno maps onto them in
 // one table.
+//
+// Clean-up: an operation that must not be left half done (a move of files with
+// their entries) sets a clean-up before its first step and clears it (nullptr)
+// after its last. RuntimeError takes it out and runs it once, after its message
+// and before the program ends, so that it can undo the step in progress. A
+// failure inside the clean-up ends the program through RuntimeError again,
+// without a clean-up, with the code of that failure. An orderly end
+// (EndProgram) never runs it; an operation that stops itself cleans up first.
 #pragma once
 
 enum RuntimeCode : int {
@@ -21,5 +29,8 @@ enum RuntimeCode : int {
 // The code for a failed host call; fallback is the code of the kind of operation
 // (ErrDiskRead for reads, ErrDiskWrite for writes ...) when errno has no closer one.
 int RuntimeCodeForErrno(int error, int fallback);
+
+using RuntimeCleanup = void (*)();
+void SetRuntimeCleanup(RuntimeCleanup cleanup);
 
 [[noreturn]] void RuntimeError(int code);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dos/disk.h"
+#include "dos/fault_seam.h"
 #include "dos_board.h"
 
 namespace {
@@ -37,5 +38,16 @@ TEST_F(Disk, FreeSpaceOfADriveThatDoesNotExistIsMinusOne) {
     EXPECT_EQ(DiskFree(0), -1);
     EXPECT_GT(DiskFree(3), 0);
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+TEST_F(Disk, ATestCanFixTheFreeSpaceOfTheDrivesThatExist) {
+    PretendDiskFree(std::int64_t(5) << 30);
+    EXPECT_EQ(DiskFree(3), std::int64_t(5) << 30);
+    EXPECT_EQ(DiskFree(4), std::int64_t(5) << 30);
+    EXPECT_EQ(DiskFree(5), -1);
+    PretendDiskFree(-1);
+    EXPECT_NEAR(static_cast<double>(DiskFree(4)), static_cast<double>(HostFree("d")), Slack);
+}
+#endif
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "dos/files.h"
 #include "dos/runtime_error.h"
+#include "kit/console.h"
 #include "dos_board.h"
 #include "support/scenario.h"
 
@@ -31,6 +32,41 @@ TEST(RuntimeErrors, ReportTheCodeOnScreenAndExitWithIt) {
     EXPECT_EQ(run.ExitCode, 101);
     ASSERT_FALSE(run.Screens.empty());
     EXPECT_EQ(RowText(run.Last(), 1).substr(0, 18), "Runtime error 101 ");
+}
+
+TEST(RuntimeErrors, RunTheCleanupOnceAfterTheMessage) {
+    ScenarioResult run = RunScenario("", {}, [] {
+        SetRuntimeCleanup([] { WriteLine("undone"); });
+        RuntimeError(101);
+    });
+    EXPECT_EQ(run.ExitCode, 101);
+    EXPECT_EQ(RowText(run.Last(), 1).substr(0, 18), "Runtime error 101 ");
+    EXPECT_EQ(RowText(run.Last(), 2).substr(0, 7), "undone ");
+    EXPECT_EQ(RowText(run.Last(), 3), std::string(80, ' '));
+}
+
+TEST(RuntimeErrors, AFailureInsideTheCleanupEndsWithItsOwnCodeAndNoSecondCleanup) {
+    ScenarioResult run = RunScenario("", {}, [] {
+        SetRuntimeCleanup([] {
+            WriteLine("undoing");
+            RuntimeError(100);
+        });
+        RuntimeError(101);
+    });
+    EXPECT_EQ(run.ExitCode, 100);
+    EXPECT_EQ(RowText(run.Last(), 2).substr(0, 8), "undoing ");
+    EXPECT_EQ(RowText(run.Last(), 3).substr(0, 18), "Runtime error 100 ");
+    EXPECT_EQ(RowText(run.Last(), 4), std::string(80, ' '));
+}
+
+TEST(RuntimeErrors, AClearedCleanupDoesNotRun) {
+    ScenarioResult run = RunScenario("", {}, [] {
+        SetRuntimeCleanup([] { WriteLine("undone"); });
+        SetRuntimeCleanup(nullptr);
+        RuntimeError(5);
+    });
+    EXPECT_EQ(run.ExitCode, 5);
+    EXPECT_EQ(RowText(run.Last(), 2), std::string(80, ' '));
 }
 
 class CrossDevice : public DosBoard {};
