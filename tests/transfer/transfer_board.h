@@ -1,0 +1,41 @@
+// Boards and program state for the transfer tests: entries whose every byte is
+// known, the state the file list leaves when Ins or Del is pressed (for flows
+// run in a scenario's child without the screens before them), and finding a
+// recorded screen by its text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "filebase/file_record.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+// Every field set and every byte behind the texts' lengths non-zero, so that a
+// comparison shows any byte a move changes.
+FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size = 100);
+// The record as a move leaves it: FilePath set, every other byte kept.
+FileRecord WithFilePath(FileRecord entry, const std::string &filePath);
+::testing::AssertionResult SameRecords(const std::vector<FileRecord> &actual,
+                                       const std::vector<FileRecord> &expected);
+
+// In a scenario's child. Loads conference's areas into Areas, opens area's data
+// file as DataFile and fills FileTable from it, row r tagged with tags[r - 1]
+// ('T' gives "TRUE", anything else "FALSE"); FileCount, SourceConference and
+// SourceArea as the file list leaves them.
+void OpenTaggedList(std::uint16_t conference, std::uint16_t area, std::string_view tags);
+// The same with the tag texts given whole.
+void OpenTaggedList(std::uint16_t conference, std::uint16_t area,
+                    const std::vector<std::string> &tagTexts);
+void LoadDestAreas(std::uint16_t conference);
+
+// The first recorded screen that shows text, or nullptr.
+const ScreenSnapshot *FirstScreenWith(const ScenarioResult &r, std::string_view text);
+// The file names of a host directory below the board, sorted.
+std::vector<std::string> FilesIn(const TestBoard &board, const std::string &below);
+// The DosNames of a data file's entries, in file order.
+std::vector<std::string> NamesIn(const TestBoard &board, const std::string &below);
