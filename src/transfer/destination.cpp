@@ -1,4 +1,89 @@
 #include "transfer/destination.h"
 
-// The destination choice arrives with the moves; until then nothing moves.
-void PickDestinationConference(bool) {}
+#include "areas/area_dir.h"
+#include "kit/console.h"
+#include "kit/pick.h"
+#include "shell/screen_helpers.h"
+#include "shell/startup.h"
+#include "transfer/move_files.h"
+#include "transfer/move_offline.h"
+#include "transfer/move_state.h"
+
+namespace {
+
+std::uint16_t DestAreaCount = 0;
+
+// Written over the conference pick's screen, as the area list does.
+void ShowNoFileAreas() {
+    WriteAt(27, 20, "Conference has no file areas");
+    WriteAt(40, 21, "");
+    WaitForKey();
+}
+
+} // namespace
+
+std::string DestAreaRowText(std::uint16_t item) {
+    const std::string number = std::to_string(item);
+    std::string name = DestAreas[item].Name.Text();
+    if (name.size() < 39) name.resize(39, ' ');
+    std::string row = "  ";
+    if (number.size() < 3) row.append(3 - number.size(), ' ');
+    row += number;
+    row += ". ";
+    row += name;
+    row += "  ";
+    return row;
+}
+
+void PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
+    MoveDone = false;
+    if (!OpenAreaDir(DestAreaDirFile, AreaDirNames[destConference - 1])) {
+        ShowNoFileAreas();
+        return;
+    }
+    DestAreaCount = LoadAreaDir(DestAreaDirFile, DestAreas);
+    if (DestAreaCount == 0) {
+        CloseDosFile(DestAreaDirFile);
+        ShowNoFileAreas();
+        return;
+    }
+    while (!MoveDone) {
+        PickSearchMode = 4;
+        std::uint16_t choice = 1;
+        DrawTitleFrame();
+        WriteAt(30, 7, "Pick Destination Area");
+        if (!PickWindow(DestAreaRowText, DestAreaCount, 16, 8, 65, 22, true, PickColours, "",
+                        choice))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        if (PickCommand == CmdEscape || PickCommand == CmdPeriod) break;
+        if (PickCommand != CmdEnter) continue;
+        WriteAt(30, 7, Blanks(26));
+        DestArea = choice;
+        if (moveOffline)
+            MoveOfflineRecords(destConference, DestArea, MoveDone);
+        else
+            MoveTaggedFiles(destConference, DestArea, MoveDone);
+    }
+    CloseDosFile(DestAreaDirFile);
+}
+
+void PickDestinationConference(bool moveOffline) {
+    std::uint16_t choice = 1;
+    for (;;) {
+        DrawTitleFrame();
+        PickSearchMode = 4;
+        WriteAt(27, 7, "Pick Destination Conference");
+        if (!PickWindow(ConferenceRowText, ConferenceCount, 16, 8, 65, 18, true, PickColours, "",
+                        choice))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        if (PickCommand == CmdEnter) {
+            DestConference = choice;
+            PickDestinationArea(DestConference, moveOffline);
+            return;
+        }
+        if (PickCommand == CmdEscape || PickCommand == CmdPeriod) {
+            ClearRegion();
+            return;
+        }
+    }
+}

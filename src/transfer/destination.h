@@ -1,7 +1,19 @@
 // The destination choice of a move: a conference pick, then that conference's
-// areas; choosing an area runs the move.
+// areas, loaded into DestAreas from its area directory file (DestAreaDirFile,
+// open while the area pick is shown). Choosing an area runs the move that
+// moveOffline names: false, the tagged files of the file list
+// (MoveTaggedFiles); true, the entries of missing files of the tagged areas
+// (MoveOfflineRecords). A refused move shows the area pick again, from row 1;
+// a completed one, or Esc, ends the whole choice. The caller cannot tell which.
+// The source side (Areas, AreaTagged, AreaDirFile) is never touched.
 #pragma once
 
-// MoveOffline false: the tagged files of the file list move with their entries;
-// true: the entries of missing files move out of every tagged area.
+#include <cstdint>
+#include <string>
+
 void PickDestinationConference(bool moveOffline);
+// A missing area directory file, or one without records, is said
+// ("Conference has no file areas") and, after a key, the choice ends.
+void PickDestinationArea(std::uint16_t destConference, bool moveOffline);
+// "  ", the area number right-aligned in 3, ". ", the Name padded to 39, "  ".
+std::string DestAreaRowText(std::uint16_t item);

@@ -1,0 +1,163 @@
+#include "transfer/move_files.h"
+
+#include <string>
+#include <vector>
+
+#include "areas/area_dir.h"
+#include "dos/files.h"
+#include "dos/runtime_error.h"
+#include "filebase/data_file.h"
+#include "kit/console.h"
+#include "kit/terminal.h"
+#include "shell/screen_helpers.h"
+#include "shell/startup.h"
+#include "transfer/delete_entries.h"
+#include "transfer/move_dos_file.h"
+#include "transfer/move_undo.h"
+#include "transfer/refusals.h"
+#include "transfer/tagged_rows.h"
+
+namespace {
+
+// The tagged rows as MoveTaggedRecords read them, and the records (from 0,
+// ascending) of DataFile whose entries it has put in the destination.
+std::vector<std::uint16_t> RowsToMove;
+std::vector<std::int64_t> Moved;
+
+void UndoTaggedMove() {
+    UndoDosFileMove();
+    KeepMovedEntriesOnce(Moved);
+}
+
+[[noreturn]] void StopWithMoveError() {
+    SetRuntimeCleanup(nullptr);
+    UndoTaggedMove();
+    StopWithMessage("MOVE ERROR!!!!!");
+}
+
+std::string FullName(const std::string &path, const FileRecord &entry) {
+    std::string name = path;
+    name += entry.DosName.Text();
+    return name;
+}
+
+bool OnOneDrive(const std::string &a, const std::string &b) {
+    return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
+}
+
+std::string Bytes(std::int64_t n) {
+    std::string text = std::to_string(n);
+    text += " Bytes";
+    return text;
+}
+
+// One tagged file's part of the check: false when its namesake is there.
+bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath,
+                     std::int64_t &required) {
+    const std::string source = FullName(entry.FilePath.Text(), entry);
+    DosFile file;
+    if (!OpenDosFile(file, source, 1)) {
+        std::string line = "  File: ";
+        line += source;
+        line += " does not exist.";
+        WriteLine(line);
+        return true;
+    }
+    if (!OnOneDrive(entry.FilePath.Text(), destPath)) required += DosFileBytes(file) + 1;
+    CloseDosFile(file);
+    if (!OpenDosFile(file, FullName(destPath, entry), 1)) return true;
+    CloseDosFile(file);
+    std::string line = "  File: ";
+    line += entry.DosName.Text();
+    line += " exists on ";
+    line += destPath;
+    WriteLine(line);
+    return false;
+}
+
+} // namespace
+
+bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
+    DrawTitleFrame();
+    WriteAt(12, 10, "Function: Checking Free Drive Space & Existance of Files");
+    WriteAt(12, 11, "Free Disk Space:");
+    const std::string destPath = DestAreas[destArea].FilePath.Text();
+    const std::int64_t free = FreeSpaceOfPath(destPath);
+    WriteAt(29, 11, Bytes(free));
+    WriteAt(12, 12, "Required Disk Space: 0 Bytes");
+    std::int64_t required = 0;
+    bool result = true;
+    WriteLineEnd();
+    WriteLineEnd();
+    for (std::uint16_t row : TaggedRows()) {
+        FileRecord entry;
+        ReadFileRecord(DataFile, row - 1, entry);
+        if (!CheckTaggedFile(entry, destPath, required)) {
+            result = false;
+            destFileExists = true;
+        }
+    }
+    WriteAt(33, 12, Bytes(required));
+    if (free < required) {
+        WriteAt(49, 11, "Not enough disk space.");
+        WriteAt(49, 12, "Choose Another Area.");
+        WaitForKey();
+        result = false;
+    }
+    return result;
+}
+
+void MoveTaggedRecords(std::uint16_t destArea) {
+    const AreaRecord &dest = DestAreas[destArea];
+    WriteAt(12, 10, Blanks(61));
+    WriteAt(12, 10, "Function: Prepping For File Moves");
+    if (!OpenDataFile(DestDataFile, DataFileName(dest))) {
+        WriteLine("Conference has no Data File Associated with it. ");
+        ReadLine();
+        EndProgram(1);
+    }
+    SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
+    RowsToMove = TaggedRows();
+    const std::string destPath = dest.FilePath.Text();
+    Moved.clear();
+    SetRuntimeCleanup(UndoTaggedMove);
+    for (std::uint16_t row : RowsToMove) {
+        FileRecord entry;
+        ReadFileRecord(DataFile, row - 1, entry);
+        const std::string name = entry.DosName.Text();
+        if (!MoveDosFile(FullName(entry.FilePath.Text(), entry), FullName(destPath, entry), name))
+            StopWithMoveError();
+        entry.FilePath.Assign(destPath);
+        AppendFileRecord(DestDataFile, entry);
+        Moved.push_back(row - 1);
+        FinishDosFileMove();
+    }
+    SetRuntimeCleanup(nullptr);
+}
+
+void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
+    if (destConference == SourceConference && destArea == SourceArea) {
+        RefuseSameArea();
+        return;
+    }
+    if (!DestPathFits(DestAreas[destArea])) {
+        RefuseLongDestPath();
+        return;
+    }
+    bool destFileExists = false;
+    if (CheckDestination(destArea, destFileExists)) {
+        MoveTaggedRecords(destArea);
+        DeleteEntries(RowsToMove, false);
+        CloseDosFile(DestDataFile);
+        WriteAt(12, 10, Blanks(53));
+        moveDone = true;
+        return;
+    }
+    WriteAt(10, 10,
+            destFileExists
+                ? "Message: 1 or More Files Exists on the Destination Directory              "
+                : "         Message: NOT Enough Free Space on Destination Drive.             ");
+    WriteAt(10, 11, Blanks(74));
+    WriteAt(10, 12, Blanks(74));
+    WaitForKey();
+}

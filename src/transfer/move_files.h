@@ -1,0 +1,28 @@
+// Moving the tagged files of the open file list (DataFile, FileTable,
+// FileCount; SourceConference and SourceArea name it) to an area of DestAreas:
+// each DOS file with its entry, whose FilePath becomes the destination's and
+// nothing else changes. The destination choice runs MoveTaggedFiles; it
+// refuses the source area itself and a destination FilePath of more than 50
+// characters, then checks the destination (CheckDestination), moves the files
+// and appends their entries (MoveTaggedRecords), and removes the moved entries
+// from the source (DeleteEntries, on the rows it moved).
+//
+// A move that stops part-way — "MOVE ERROR!!!!!" or a runtime error — first
+// takes back the file being moved, and removes from DataFile the entries of the
+// files already moved (they are in the destination), so every entry ends in
+// exactly one data file and every DOS file whole in the directory its entry
+// names. Only a failure of the data files themselves (the clean-up's, or the
+// final removal's) can leave an entry in both; none is ever in neither.
+#pragma once
+
+#include <cstdint>
+
+// Sets moveDone after a completed move and leaves it as it was otherwise.
+void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
+// True when no tagged file is already in the destination directory and the
+// destination drive has the space for the files to be copied (each file's
+// size + 1; 64-bit, equal passes). destFileExists tells the two refusals apart.
+bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
+// Moves every tagged file and appends its entry to the destination data file,
+// which it opens and leaves open for MoveTaggedFiles to close.
+void MoveTaggedRecords(std::uint16_t destArea);

@@ -1,0 +1,5 @@
+#include "transfer/move_state.h"
+
+bool MoveDone = false;
+std::uint16_t DestConference = 1;
+std::uint16_t DestArea = 1;

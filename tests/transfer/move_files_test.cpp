@@ -1,0 +1,404 @@
+// Moving tagged files with their entries: from the file list's Ins on boards
+// written for each case, and the check and the move of one file run directly
+// where the screen they leave is what counts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "areas/area_dir.h"
+#include "dos/fault_seam.h"
+#include "filebase/data_file.h"
+#include "kit/console.h"
+#include "kit/keys.h"
+#include "kit/terminal.h"
+#include "shell/startup.h"
+#include "transfer/move_dos_file.h"
+#include "transfer/move_files.h"
+#include "transfer_board.h"
+
+namespace {
+
+const char *const SourceData = "DATA/SRC.dir";
+const char *const DestData = "DATA/DST.dir";
+const char *const OtherData = "DATA/OTH.dir";
+
+// Conference 1: area 1 "Source" (C:\FILES\) with the given entries and area 2
+// "Other" (D:\OTHER\); conference 2: area 1 "Dest" (D:\FILES\). Each
+// destination holds one entry of its own, whose file is there.
+void WriteMoveBoard(const TestBoard &board, const std::vector<FileRecord> &source,
+                    const std::string &destPath = "D:\\FILES\\") {
+    board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC"),
+                         MakeArea("Other", "D:\\OTHER\\", "C:\\DATA\\OTH")});
+    board.WriteAreas(2, {MakeArea("Dest", destPath, "C:\\DATA\\DST")});
+    board.WriteEntries(SourceData, source);
+    board.WriteEntries(DestData, {FullEntry("OWN.ZIP", "D:\\FILES\\")});
+    board.WriteEntries(OtherData, {FullEntry("OWN.ZIP", "D:\\OTHER\\")});
+    board.WriteFile("DRIVE_D/FILES/OWN.ZIP", 5);
+    board.WriteFile("DRIVE_D/OTHER/OWN.ZIP", 5);
+    board.WriteFile("FILES/.keep", 0);
+}
+
+// The keys from the conference menu to the move: rows tagged as in tags ('T'),
+// Ins, then the destination conference and area typed; then the given keys.
+std::vector<std::uint16_t> MoveKeys(std::string_view tags, int conference, int area,
+                                    const std::vector<std::uint16_t> &after) {
+    std::vector<std::uint16_t> keys = Keys({"1", KeyEnter});
+    for (char c : tags) keys.push_back(c == 'T' ? KeyTab : KeyDown);
+    keys.push_back(KeyIns);
+    keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + conference)));
+    keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + area)));
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
+}
+
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
+    return RunScenario(board.Dir.Path, keys, [] { StartProgram(); });
+}
+
+ino_t InodeOf(const TestBoard &board, const std::string &below) {
+    struct stat st;
+    return ::stat(board.Path(below).c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string Content(char c, std::size_t size) { return std::string(size, c); }
+
+TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+    WriteMoveBoard(board, source);
+    board.WriteFile("FILES/A.ZIP", 10);
+    ScenarioResult r = RunProgram(board, MoveKeys("T", 1, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+    // After the key the area pick is shown again.
+    const ScreenSnapshot &again = *(refused + 1);
+    EXPECT_TRUE(HasTextAt(again, 30, 7, "Pick Destination Area"));
+    EXPECT_EQ(AttrAt(again, 17, 9), 10);
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
+    struct Case {
+        int Conference, Area;
+        const char *Data, *Dir, *Path;
+    } cases[] = {{1, 2, OtherData, "DRIVE_D/OTHER/", "D:\\OTHER\\"},
+                 {2, 1, DestData, "DRIVE_D/FILES/", "D:\\FILES\\"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "conference " << c.Conference << ", area " << c.Area);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\", 1234),
+                                          FullEntry("C.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source);
+        board.WriteFile("FILES/A.ZIP", 10);
+        WriteHostFile(board.Path("FILES/B.ZIP"), "the bytes of B");
+        ScenarioResult r = RunProgram(board, MoveKeys(".T", c.Conference, c.Area,
+                                                      Keys({KeyEsc, KeyEsc, KeyEsc})));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), {source[0], source[2]}));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(c.Data),
+                                {FullEntry("OWN.ZIP", c.Path), WithFilePath(source[1], c.Path)}));
+        EXPECT_EQ(board.ReadBytes(std::string(c.Dir) + "B.ZIP"), "the bytes of B");
+        EXPECT_FALSE(board.Exists("FILES/B.ZIP"));
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+        EXPECT_NE(FirstScreenWith(r, "Total Files:    2"), nullptr);
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
+TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                      FullEntry("B.ZIP", "C:\\FILES\\")};
+    WriteMoveBoard(board, source);
+    board.WriteFile("FILES/A.ZIP", 10);
+    board.WriteFile("FILES/B.ZIP", 20);
+    WriteHostFile(board.Path("DRIVE_D/FILES/B.ZIP"), "already here");
+    ScenarioResult r =
+        RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
+    ASSERT_NE(refused, nullptr);
+    const std::string message =
+        "Message: 1 or More Files Exists on the Destination Directory              ";
+    ASSERT_EQ(message.size(), 74u);
+    // 74 characters from column 10 run three past column 80 onto the next row.
+    EXPECT_TRUE(HasTextAt(*refused, 10, 10, message.substr(0, 71)));
+    for (int row = 11; row <= 13; ++row) EXPECT_EQ(TextAt(*refused, 1, row, 3), "   ") << row;
+    EXPECT_EQ(TextAt(*refused, 10, 11, 71), std::string(71, ' '));
+    EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
+    EXPECT_EQ(RowText(*refused, 14), "  File: B.ZIP exists on D:\\FILES\\" + std::string(47, ' '));
+    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    EXPECT_EQ(NamesIn(board, DestData), std::vector<std::string>{"OWN.ZIP"});
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), "already here");
+    EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 20));
+    EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
+}
+
+TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
+    struct Case {
+        std::int64_t Free, Size;
+        const char *DestPath;
+        bool Moves;
+        const char *FreeText, *RequiredText;
+    } cases[] = {
+        {1001, 1000, "D:\\FILES\\", true, nullptr, nullptr},
+        {1000, 1000, "D:\\FILES\\", false, "1000 Bytes", "1001 Bytes"},
+        {std::int64_t(3) << 30, std::int64_t(3) << 30, "D:\\FILES\\", false, "3221225472 Bytes",
+         "3221225473 Bytes"},
+        // A drive there is not has no space at all, so even a move that needs none is refused.
+        {1000, -1, "Q:\\FILES\\", false, "-1 Bytes", "0 Bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "free " << c.Free << ", size " << c.Size);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source, c.DestPath);
+        if (c.Size >= 0) {
+            ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
+        }
+        std::int64_t free = c.Free;
+        ScenarioResult r = RunScenario(
+            board.Dir.Path, MoveKeys("T", 2, 1, Keys({" ", " ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})),
+            [free] {
+                PretendDiskFree(free);
+                StartProgram();
+            });
+        EXPECT_EQ(board.Exists("DRIVE_D/FILES/A.ZIP"), c.Moves);
+        EXPECT_EQ(board.ReadEntries(SourceData).empty(), c.Moves);
+        if (c.Moves) continue;
+        const ScreenSnapshot *check = FirstScreenWith(r, "Not enough disk space.");
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(HasTextAt(*check, 12, 11, "Free Disk Space: " + std::string(c.FreeText)));
+        EXPECT_TRUE(HasTextAt(*check, 12, 12, "Required Disk Space: " + std::string(c.RequiredText)));
+        EXPECT_TRUE(HasTextAt(*check, 49, 11, "Not enough disk space."));
+        EXPECT_TRUE(HasTextAt(*check, 49, 12, "Choose Another Area."));
+        const ScreenSnapshot &message = *(check + 1);
+        EXPECT_TRUE(HasTextAt(message, 10, 10, "         Message: NOT Enough Free Space on Destination"));
+        EXPECT_TRUE(HasTextAt(*(check + 2), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    }
+}
+
+// The check run on its own for conference 1's area 1, tagged as given, towards
+// conference 2's area 1; the screen recorded at a key wait after it.
+ScenarioResult RunCheck(const TestBoard &board, std::string_view tags) {
+    std::string kept(tags);
+    return RunScenario(board.Dir.Path, Keys({" "}), [kept] {
+        PretendDiskFree(5000000000);
+        OpenTaggedList(1, 1, kept);
+        LoadDestAreas(2);
+        bool exists = false;
+        bool passed = CheckDestination(1, exists);
+        WaitForKey();
+        EndProgram(passed ? 0 : 9);
+    });
+}
+
+TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
+    struct Case {
+        const char *Name;
+        std::vector<FileRecord> Entries;
+        std::vector<std::pair<std::string, std::size_t>> Files;
+        const char *Required;
+    } cases[] = {
+        {"two on the destination's drive, one of 1000 bytes on another",
+         {FullEntry("A.ZIP", "D:\\SRC\\"), FullEntry("B.ZIP", "D:\\SRC\\"),
+          FullEntry("C.ZIP", "C:\\FILES\\")},
+         {{"DRIVE_D/SRC/A.ZIP", 300}, {"DRIVE_D/SRC/B.ZIP", 500}, {"FILES/C.ZIP", 1000}},
+         "1001 Bytes"},
+        {"a lower-case drive letter is another drive",
+         {FullEntry("A.ZIP", "d:\\SRC\\")},
+         {{"DRIVE_D/SRC/A.ZIP", 1000}},
+         "1001 Bytes"},
+        {"files of 0 and 8192 bytes",
+         {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\")},
+         {{"FILES/A.ZIP", 0}, {"FILES/B.ZIP", 8192}},
+         "8194 Bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteMoveBoard(board, c.Entries);
+        for (const auto &[file, size] : c.Files) board.WriteFile(file, size);
+        ScenarioResult r = RunCheck(board, std::string(c.Entries.size(), 'T'));
+        EXPECT_EQ(r.ExitCode, 0);
+        const ScreenSnapshot &s = r.Screens.at(0);
+        EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Checking Free Drive Space & Existance of Files"));
+        EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
+        EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
+        EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
+    }
+}
+
+TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
+    TestBoard board;
+    std::vector<FileRecord> entries;
+    for (int i = 1; i <= 12; ++i) entries.push_back(FullEntry("F" + std::to_string(i) + ".ZIP", "C:\\FILES\\"));
+    WriteMoveBoard(board, entries);
+    ScenarioResult r = RunCheck(board, std::string(12, 'T'));
+    EXPECT_EQ(r.ExitCode, 0);
+    const ScreenSnapshot &s = r.Screens.at(0);
+    // Twelve lines from row 14 pass the bottom row once: everything moved up a row.
+    EXPECT_TRUE(HasTextAt(s, 12, 9, "Function: Checking Free Drive Space"));
+    EXPECT_EQ(TextAt(s, 1, 13, 40), "  File: C:\\FILES\\F1.ZIP does not exist. ");
+    EXPECT_EQ(TextAt(s, 1, 24, 41), "  File: C:\\FILES\\F12.ZIP does not exist. ");
+    EXPECT_EQ(RowText(s, 25), std::string(80, ' '));
+    // The required space is written at its fixed place after the scroll.
+    EXPECT_TRUE(HasTextAt(s, 12, 11, "Required Disk Space: 0 Bytes"));
+    EXPECT_TRUE(HasTextAt(s, 33, 12, "0 Bytes"));
+}
+
+TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\"), FullEntry("B.ZIP", "D:\\SRC\\"),
+                                      FullEntry("C.ZIP", "C:\\FILES\\", 1000)};
+    WriteMoveBoard(board, source);
+    board.WriteFile("DRIVE_D/SRC/A.ZIP", 300);
+    WriteHostFile(board.Path("DRIVE_D/SRC/B.ZIP"), "b");
+    WriteHostFile(board.Path("FILES/C.ZIP"), Content('c', 1000));
+    const ino_t a = InodeOf(board, "DRIVE_D/SRC/A.ZIP");
+    const ino_t c = InodeOf(board, "FILES/C.ZIP");
+    RunProgram(board, MoveKeys("TTT", 2, 1, Keys({" ", KeyEsc, KeyEsc})));
+    EXPECT_EQ(InodeOf(board, "DRIVE_D/FILES/A.ZIP"), a); // renamed
+    EXPECT_NE(InodeOf(board, "DRIVE_D/FILES/C.ZIP"), c); // a copy
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/A.ZIP"), Content('x', 300));
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), "b");
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/C.ZIP"), Content('c', 1000));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/SRC"), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(board, "FILES"), std::vector<std::string>{".keep"});
+    EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
+    std::vector<FileRecord> expected = {FullEntry("OWN.ZIP", "D:\\FILES\\")};
+    for (const FileRecord &e : source) expected.push_back(WithFilePath(e, "D:\\FILES\\"));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), expected));
+}
+
+TEST(MoveFiles, MovingOneFileShowsItsProgress) {
+    struct Case {
+        const char *Source, *Host, *Target, *TargetHost;
+        std::size_t Size;
+        const char *Progress;
+    } cases[] = {
+        {"D:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 10, "FAT Move]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 0, "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 1000, "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 8192, "16k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 16384, "24k]"},
+        {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 100, "8k]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Source << ", " << c.Size << " bytes");
+        TestBoard board;
+        std::string bytes;
+        for (std::size_t k = 0; k < c.Size; ++k) bytes += static_cast<char>(k * 7 % 251);
+        ASSERT_TRUE(WriteHostFile(board.Path(c.Host), bytes));
+        board.WriteFile("DRIVE_D/FILES/.keep", 0);
+        std::string source = c.Source, target = c.Target;
+        ScenarioResult r = RunScenario(board.Dir.Path, Keys({" "}), [source, target] {
+            bool moved = MoveDosFile(source, target, "A.ZIP");
+            FinishDosFileMove();
+            WaitForKey();
+            EndProgram(moved ? 0 : 9);
+        });
+        EXPECT_EQ(r.ExitCode, 0);
+        const ScreenSnapshot &s = r.Screens.at(0);
+        EXPECT_TRUE(HasTextAt(s, 12, 10, "Moving File: A.ZIP        [" + std::string(c.Progress) + " "));
+        EXPECT_EQ(board.ReadBytes(c.TargetHost), bytes);
+        EXPECT_FALSE(board.Exists(c.Host));
+    }
+}
+
+TEST(MoveFiles, AMissingSourceMovesNothingAndATargetThatCannotBeMadeFails) {
+    TestBoard board;
+    board.WriteFile("FILES/B.ZIP", 10);
+    board.WriteFile("DRIVE_D/FILES/B.ZIP/inside", 1); // a directory stands in the target's name
+    ScenarioResult r = RunScenario(board.Dir.Path, Keys({" "}), [] {
+        bool missing = MoveDosFile("C:\\FILES\\A.ZIP", "D:\\FILES\\A.ZIP", "A.ZIP");
+        bool blocked = MoveDosFile("C:\\FILES\\B.ZIP", "D:\\FILES\\B.ZIP", "B.ZIP");
+        WaitForKey();
+        EndProgram((missing ? 1 : 0) + (blocked ? 2 : 0));
+    });
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
+    EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 10));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 10, "Moving File: B.ZIP        [ "));
+}
+
+TEST(MoveFiles, EntriesOfMissingSourcesStillMove) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\")};
+    WriteMoveBoard(board, source);
+    RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc})));
+    EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
+                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], "D:\\FILES\\"),
+                             WithFilePath(source[1], "D:\\FILES\\")}));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), std::vector<std::string>{"OWN.ZIP"});
+}
+
+TEST(MoveFiles, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+    WriteMoveBoard(board, source);
+    board.WriteFile("FILES/A.ZIP", 10);
+    ASSERT_EQ(std::remove(board.Path(DestData).c_str()), 0);
+    ScenarioResult r = RunProgram(board, MoveKeys("T", 2, 1, Keys({"o", "k", KeyEnter, KeyEsc})));
+    EXPECT_EQ(r.ExitCode, 1);
+    // The line goes at the cursor, behind the step on row 10, and wraps.
+    const ScreenSnapshot *asked = FirstScreenWith(r, "MovesConference has no Data File");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(HasTextAt(*asked, 12, 10, "Function: Prepping For File MovesConference has no Data File Associat"));
+    EXPECT_TRUE(HasTextAt(*asked, 1, 11, "ed with it. "));
+    EXPECT_EQ(asked->CursorX, 1);
+    EXPECT_EQ(asked->CursorY, 12);
+    EXPECT_TRUE(HasTextAt(r.Last(), 1, 12, "ok "));
+    EXPECT_EQ(r.Last().Kind, SnapshotProgramEnd);
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+    EXPECT_FALSE(board.Exists(DestData));
+    EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
+}
+
+TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\"),
+                                      FullEntry("C.ZIP", "C:\\FILES\\"), FullEntry("D.ZIP", "C:\\FILES\\")};
+    WriteMoveBoard(board, source);
+    for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP"})
+        board.WriteFile(std::string("FILES/") + name, 100);
+    board.WriteFile("DRIVE_D/FILES/C.ZIP/inside", 1); // the copy of C cannot be made
+    ScenarioResult r = RunProgram(board, MoveKeys("TTT", 2, 1, {}));
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(ScreenHas(r.Last(), "MOVE ERROR!!!!!"));
+    // A and B moved; C and D stay where they were, entries and files.
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), {source[2], source[3]}));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
+                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], "D:\\FILES\\"),
+                             WithFilePath(source[1], "D:\\FILES\\")}));
+    EXPECT_EQ(FilesIn(board, "FILES"), (std::vector<std::string>{".keep", "C.ZIP", "D.ZIP"}));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "OWN.ZIP"}));
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), Content('x', 100));
+}
+
+TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
+    TestBoard board;
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+    const std::string longPath = "D:\\" + std::string(47, 'L') + "\\"; // 51 characters
+    WriteMoveBoard(board, source, longPath);
+    board.WriteFile("FILES/A.ZIP", 10);
+    board.WriteFile("DRIVE_D/" + std::string(47, 'L') + "/.keep", 0);
+    ScenarioResult r = RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
+    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Moving the entries of missing files out of the tagged areas: from the area
+// list's Ins on boards written for each case, and one area's move run directly
+// where the screen it leaves is what counts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "areas/area_dir.h"
+#include "filebase/data_file.h"
+#include "kit/console.h"
+#include "kit/keys.h"
+#include "kit/terminal.h"
+#include "shell/startup.h"
+#include "transfer/move_offline.h"
+#include "transfer_board.h"
+
+namespace {
+
+const char *const LostPath = "D:\\LOST\\";
+
+// Conference 1: areas One .. Four (C:\ONE\ .., data files DATA\ONE.dir ..);
+// conference 2: area 1 "Lost" (D:\LOST\, DATA\LOST.dir) with one entry of its own.
+struct OfflineBoard {
+    TestBoard Board;
+    std::vector<FileRecord> One, Two, Three, Four, Lost;
+
+    OfflineBoard() {
+        Board.WriteAreas(1, {MakeArea("One", "C:\\ONE\\", "C:\\DATA\\ONE"),
+                             MakeArea("Two", "C:\\TWO\\", "C:\\DATA\\TWO"),
+                             MakeArea("Three", "C:\\THREE\\", "C:\\DATA\\THREE"),
+                             MakeArea("Four", "C:\\FOUR\\", "C:\\DATA\\FOUR")});
+        Board.WriteAreas(2, {MakeArea("Lost", LostPath, "C:\\DATA\\LOST")});
+        One = {FullEntry("A1.ZIP", "C:\\ONE\\"), FullEntry("A2.ZIP", "C:\\ONE\\"),
+               FullEntry("A3.ZIP", "C:\\ONE\\"), FullEntry("A4.ZIP", "C:\\ONE\\")};
+        Two = {FullEntry("B1.ZIP", "C:\\TWO\\"), FullEntry("B2.ZIP", "C:\\TWO\\")};
+        Three = {FullEntry("C1.ZIP", "C:\\THREE\\"), FullEntry("C2.ZIP", "C:\\THREE\\")};
+        Four = {FullEntry("D1.ZIP", "C:\\FOUR\\")};
+        Lost = {FullEntry("OWN.ZIP", LostPath)};
+        Board.WriteEntries("DATA/ONE.dir", One);
+        Board.WriteEntries("DATA/TWO.dir", Two);
+        Board.WriteEntries("DATA/THREE.dir", Three);
+        Board.WriteEntries("DATA/FOUR.dir", Four);
+        Board.WriteEntries("DATA/LOST.dir", Lost);
+        // A2 and A4 are missing, A3 is read-only; B1 and D1 are missing.
+        for (const char *file : {"ONE/A1.ZIP", "ONE/A3.ZIP", "TWO/B2.ZIP", "THREE/C1.ZIP",
+                                 "THREE/C2.ZIP"})
+            Board.WriteFile(file, 10);
+        if (::chmod(Board.Path("ONE/A3.ZIP").c_str(), 0444) != 0) ADD_FAILURE() << "chmod";
+    }
+};
+
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
+    return RunScenario(board.Dir.Path, keys, [] { StartProgram(); });
+}
+
+TEST(MoveOffline, EntriesOfMissingFilesMoveAreaByAreaInFileOrder) {
+    OfflineBoard b;
+    // Areas 3, 1 and 2 tagged, in that order; area 4 not.
+    RunProgram(b.Board, Keys({"1", KeyDown, KeyDown, KeyTab, KeyHome, KeyTab, KeyTab, KeyIns, "2",
+                              "1", KeyEsc, KeyEsc}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                            {b.Lost[0], WithFilePath(b.One[1], LostPath), WithFilePath(b.One[2], LostPath),
+                             WithFilePath(b.One[3], LostPath), WithFilePath(b.Two[0], LostPath)}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"), {b.Two[1]}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/THREE.dir"), b.Three));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/FOUR.dir"), b.Four));
+    EXPECT_EQ(b.Board.ReadBytes("ONE/A3.ZIP"), std::string(10, 'x'));
+}
+
+TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
+    struct Case {
+        std::uint16_t Area;
+        const char *Count;
+    } cases[] = {{1, "3"}, {3, " "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "area " << c.Area);
+        OfflineBoard b;
+        std::uint16_t area = c.Area;
+        ScenarioResult r = RunScenario(b.Board.Dir.Path, Keys({" "}), [area] {
+            if (!OpenAreaDir(AreaDirFile, AreaDirNames[0])) std::exit(121);
+            AreaCount = LoadAreaDir(AreaDirFile, Areas);
+            LoadDestAreas(2);
+            if (!OpenDataFile(DestDataFile, "C:\\DATA\\LOST.dir")) std::exit(122);
+            SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
+            MoveAreaOfflineRecords(1, area);
+            WaitForKey();
+            EndProgram(FileCount);
+        });
+        const ScreenSnapshot &s = r.Screens.at(0);
+        EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Cleaning Up Directory "));
+        EXPECT_TRUE(HasTextAt(s, 12, 11, "Moving File Records: "));
+        EXPECT_TRUE(HasTextAt(s, 46, 11, std::string(c.Count) + " "));
+        EXPECT_EQ(r.ExitCode, c.Area == 1 ? 1 : 2); // the records the area keeps
+    }
+}
+
+TEST(MoveOffline, TheTaggedDestinationIsRefusedWhileTheOthersMoveIntoIt) {
+    OfflineBoard b;
+    ScenarioResult r = RunProgram(
+        b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc}));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+    // Area 1 was done, so the choice ends: the area list comes back.
+    EXPECT_TRUE(ScreenHas(*(refused + 1), "Area Description"));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
+                            {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
+                             WithFilePath(b.One[2], "C:\\TWO\\"), WithFilePath(b.One[3], "C:\\TWO\\")}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
+}
+
+TEST(MoveOffline, WithEveryTaggedAreaRefusedTheAreaPickComesBack) {
+    OfflineBoard b;
+    ScenarioResult r =
+        RunProgram(b.Board, Keys({"1", KeyDown, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"), b.Two));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
+}
+
+TEST(MoveOffline, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
+    OfflineBoard b;
+    ASSERT_EQ(std::remove(b.Board.Path("DATA/LOST.dir").c_str()), 0);
+    ScenarioResult r = RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1"}));
+    EXPECT_EQ(r.ExitCode, 1);
+    const ScreenSnapshot &s = r.Last();
+    EXPECT_EQ(s.Kind, SnapshotProgramEnd);
+    // The lines go at the cursor, behind the wiped heading, and wrap.
+    EXPECT_TRUE(HasTextAt(s, 56, 7, "Conference has no Data Fi"));
+    EXPECT_TRUE(HasTextAt(s, 1, 8, "le Associated with it. "));
+    EXPECT_TRUE(HasTextAt(s, 1, 9, "C:\\DATA\\LOST "));
+    EXPECT_EQ(s.CursorY, 10);
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
+    EXPECT_FALSE(b.Board.Exists("DATA/LOST.dir"));
+}
+
+TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
+    OfflineBoard b;
+    b.Board.WriteAreas(2, {MakeArea("Lost", "D:\\" + std::string(48, 'L') + "\\", "C:\\DATA\\LOST")});
+    ScenarioResult r =
+        RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"), b.Lost));
+}
+
+} // namespace
