@@ -55,7 +55,8 @@ void MoveOneGibAcrossDrives(benchmark::State &state) {
         std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         at = 1 - at;
         const std::string copy = board / "COPY.ZIP";
-        const double cp = TimeCommand("cp '" + hosts[at] + "' '" + copy + "' && sync '" + copy + "'", 1);
+        const double cp =
+            TimeCommand("cp '" + hosts[at] + "' '" + copy + "' && sync '" + copy + "'", 1);
         std::remove(copy.c_str());
         state.SetIterationTime(spent.count());
         moveSeconds += spent.count();
@@ -65,7 +66,8 @@ void MoveOneGibAcrossDrives(benchmark::State &state) {
     state.counters["move_s"] = moveSeconds / runs;
     state.counters["cp_sync_s"] = copySeconds / runs;
     state.counters["move_per_cp"] = moveSeconds / copySeconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(GiB));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(GiB));
     if (chdir(home.c_str()) != 0) state.SkipWithError("chdir back");
 }
 BENCHMARK(MoveOneGibAcrossDrives)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

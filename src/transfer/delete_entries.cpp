@@ -57,7 +57,8 @@ void DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
     if (eraseDosFiles) EraseTaggedDosFiles(rows);
     std::vector<std::int64_t> records;
     records.reserve(rows.size());
-    for (std::uint16_t row : rows) records.push_back(row - 1);
+    for (std::uint16_t row : rows)
+        records.push_back(row - 1);
     const std::int64_t before = DosFileSize(DataFile);
     RemoveRecords(DataFile, records);
     FileCount = static_cast<std::int16_t>(FileCount - (before - DosFileSize(DataFile)));

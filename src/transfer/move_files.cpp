@@ -52,8 +52,7 @@ std::string Bytes(std::int64_t n) {
 }
 
 // One tagged file's part of the check: false when its namesake is there.
-bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath,
-                     std::int64_t &required) {
+bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required) {
     const std::string source = FullName(entry.FilePath.Text(), entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {

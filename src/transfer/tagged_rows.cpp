@@ -6,6 +6,7 @@
 std::vector<std::uint16_t> TaggedRows() {
     std::vector<std::uint16_t> rows;
     for (std::int32_t r = 1; r <= FileCount; ++r)
-        if (FileRowTagged(static_cast<std::uint16_t>(r))) rows.push_back(static_cast<std::uint16_t>(r));
+        if (FileRowTagged(static_cast<std::uint16_t>(r)))
+            rows.push_back(static_cast<std::uint16_t>(r));
     return rows;
 }

@@ -51,9 +51,8 @@ TEST(DeleteEntries, TaggedRowsTwoAndFourOfFiveLeaveTheOthersInOrder) {
     WriteArea(board, entries);
     for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
         board.WriteFile(std::string("FILES/") + name, 10);
-    ScenarioResult r = RunProgram(
-        board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDown, KeyTab, KeyDel, "y", "n", KeyEsc,
-                     KeyEsc, KeyEsc}));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDown, KeyTab,
+                                               KeyDel, "y", "n", KeyEsc, KeyEsc, KeyEsc}));
     EXPECT_TRUE(SameRecords(board.ReadEntries(DataFileHost), {entries[0], entries[2], entries[4]}));
     EXPECT_EQ(FilesIn(board, "FILES"),
               (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}));
@@ -81,8 +80,8 @@ TEST(DeleteEntries, WithoutErasingOnlyTheFunctionTextIsWritten) {
 TEST(DeleteEntries, EveryRowTaggedEmptiesTheDataFile) {
     TestBoard board;
     WriteArea(board, FiveEntries());
-    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyTab, KeyTab, KeyTab,
-                                               KeyDel, "y", "n", " ", KeyEsc, KeyEsc}));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyTab, KeyTab,
+                                               KeyTab, KeyDel, "y", "n", " ", KeyEsc, KeyEsc}));
     EXPECT_EQ(board.ReadBytes(DataFileHost).size(), 0u);
     const ScreenSnapshot *empty = FirstScreenWith(r, "No Files in Area [");
     ASSERT_NE(empty, nullptr);
@@ -141,7 +140,8 @@ TEST(DeleteEntries, TheFileListPassesTheSecondAnswer) {
 TEST(DeleteEntries, RecordsBehindTheListedRowsStay) {
     TestBoard board;
     std::vector<FileRecord> entries;
-    for (int i = 1; i <= 2003; ++i) entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
+    for (int i = 1; i <= 2003; ++i)
+        entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
     WriteArea(board, entries);
     RunProgram(board, Keys({"1", KeyEnter, KeyTab, KeyEnd, KeyTab, KeyDel, "y", "n", KeyEsc, KeyEsc,
                             KeyEsc}));

@@ -36,7 +36,8 @@ int BottomFrameRow(const ScreenSnapshot &s) {
 
 TEST(DestinationChoice, TheConferencePickKeepsItsRowWhenShownAgain) {
     TestBoard board;
-    ScenarioResult r = ChooseFromFileList(board, Keys({KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    ScenarioResult r =
+        ChooseFromFileList(board, Keys({KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &first = r.Screens.at(4);
     EXPECT_TRUE(HasTextAt(first, 27, 7, "Pick Destination Conference"));
     EXPECT_TRUE(HasTextAt(first, 17, 9, " 1. Conference Area 1." + std::string(26, ' ')));

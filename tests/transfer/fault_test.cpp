@@ -45,21 +45,23 @@ struct Flow {
 
 std::string Bytes(std::size_t size, int seed) {
     std::string bytes;
-    for (std::size_t k = 0; k < size; ++k) bytes += static_cast<char>((k * 31 + seed) % 253);
+    for (std::size_t k = 0; k < size; ++k)
+        bytes += static_cast<char>((k * 31 + seed) % 253);
     return bytes;
 }
 
 // Five of seven tagged; sizes cross the 8192-byte block at both ends.
 std::vector<TrackedFile> SevenFiles(bool oneMissing) {
-    return {{"F1.ZIP", Bytes(0, 1), true, true},      {"F2.ZIP", Bytes(10, 2), true, true},
-            {"U1.ZIP", Bytes(50, 3), false, true},    {"F3.ZIP", Bytes(8192, 4), true, true},
+    return {{"F1.ZIP", Bytes(0, 1), true, true},           {"F2.ZIP", Bytes(10, 2), true, true},
+            {"U1.ZIP", Bytes(50, 3), false, true},         {"F3.ZIP", Bytes(8192, 4), true, true},
             {"F4.ZIP", Bytes(9000, 5), true, !oneMissing}, {"U2.ZIP", Bytes(60, 6), false, true},
             {"F5.ZIP", Bytes(100, 7), true, true}};
 }
 
 std::string TagsOf(const Flow &flow) {
     std::string tags;
-    for (const TrackedFile &f : flow.Files) tags += f.Tagged ? 'T' : '.';
+    for (const TrackedFile &f : flow.Files)
+        tags += f.Tagged ? 'T' : '.';
     return tags;
 }
 
@@ -100,9 +102,15 @@ ScenarioResult RunFlow(const TestBoard &board, const Flow &flow, Operation opera
             DisarmFault();
         bool done = false;
         switch (operation) {
-        case Operation::Move: MoveTaggedFiles(2, 1, done); break;
-        case Operation::Delete: DeleteTaggedEntries(true); break;
-        case Operation::RemovalAlone: RemoveRecords(DataFile, tagged); break;
+        case Operation::Move:
+            MoveTaggedFiles(2, 1, done);
+            break;
+        case Operation::Delete:
+            DeleteTaggedEntries(true);
+            break;
+        case Operation::RemovalAlone:
+            RemoveRecords(DataFile, tagged);
+            break;
         }
         if (n == 0 && !WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);
         EndProgram(operation == Operation::Move && !done ? 9 : 0);
@@ -119,7 +127,8 @@ int CountOperations(const Flow &flow, Operation operation) {
 
 int CountOf(const std::vector<FileRecord> &entries, const std::string &name) {
     int n = 0;
-    for (const FileRecord &e : entries) n += e.DosName.Text() == name;
+    for (const FileRecord &e : entries)
+        n += e.DosName.Text() == name;
     return n;
 }
 
@@ -130,7 +139,8 @@ bool ShowsRuntimeError(const ScreenSnapshot &s, int code) {
         const std::string text = RowText(s, row);
         const std::size_t at = text.find(report);
         if (at != std::string::npos &&
-            (at + report.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[at + report.size()]))))
+            (at + report.size() == text.size() ||
+             !std::isdigit(static_cast<unsigned char>(text[at + report.size()]))))
             return true;
     }
     return false;
@@ -146,8 +156,8 @@ void ExpectStopOfItsKind(const ScenarioResult &r, int error) {
             << ScreenPicture(r.Last());
         return;
     }
-    EXPECT_TRUE(ShowsRuntimeError(r.Last(), r.ExitCode))
-        << "exit code " << r.ExitCode << "\n" << ScreenPicture(r.Last());
+    EXPECT_TRUE(ShowsRuntimeError(r.Last(), r.ExitCode)) << "exit code " << r.ExitCode << "\n"
+                                                         << ScreenPicture(r.Last());
     if (error == ENOSPC) {
         EXPECT_EQ(r.ExitCode, 101);
     }
@@ -288,7 +298,8 @@ TEST(Faults, AMoveAcrossDrivesStoppedAtAnyStep) {
 }
 
 TEST(Faults, AMoveWithinADriveStoppedAtAnyStep) {
-    RunEveryFault({"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)}, Operation::Move);
+    RunEveryFault({"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)},
+                  Operation::Move);
 }
 
 TEST(Faults, ADeletionWithItsDosFilesStoppedAtAnyStep) {

@@ -43,7 +43,8 @@ void WriteMoveBoard(const TestBoard &board, const std::vector<FileRecord> &sourc
 std::vector<std::uint16_t> MoveKeys(std::string_view tags, int conference, int area,
                                     const std::vector<std::uint16_t> &after) {
     std::vector<std::uint16_t> keys = Keys({"1", KeyEnter});
-    for (char c : tags) keys.push_back(c == 'T' ? KeyTab : KeyDown);
+    for (char c : tags)
+        keys.push_back(c == 'T' ? KeyTab : KeyDown);
     keys.push_back(KeyIns);
     keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + conference)));
     keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + area)));
@@ -67,10 +68,12 @@ TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
     std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
     WriteMoveBoard(board, source);
     board.WriteFile("FILES/A.ZIP", 10);
-    ScenarioResult r = RunProgram(board, MoveKeys("T", 1, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+    ScenarioResult r =
+        RunProgram(board, MoveKeys("T", 1, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
     const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
     ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+    EXPECT_TRUE(
+        HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
     EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
     // After the key the area pick is shown again.
     const ScreenSnapshot &again = *(refused + 1);
@@ -96,8 +99,8 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
         WriteMoveBoard(board, source);
         board.WriteFile("FILES/A.ZIP", 10);
         WriteHostFile(board.Path("FILES/B.ZIP"), "the bytes of B");
-        ScenarioResult r = RunProgram(board, MoveKeys(".T", c.Conference, c.Area,
-                                                      Keys({KeyEsc, KeyEsc, KeyEsc})));
+        ScenarioResult r =
+            RunProgram(board, MoveKeys(".T", c.Conference, c.Area, Keys({KeyEsc, KeyEsc, KeyEsc})));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), {source[0], source[2]}));
         EXPECT_TRUE(SameRecords(board.ReadEntries(c.Data),
                                 {FullEntry("OWN.ZIP", c.Path), WithFilePath(source[1], c.Path)}));
@@ -126,7 +129,8 @@ TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
     ASSERT_EQ(message.size(), 74u);
     // 74 characters from column 10 run three past column 80 onto the next row.
     EXPECT_TRUE(HasTextAt(*refused, 10, 10, message.substr(0, 71)));
-    for (int row = 11; row <= 13; ++row) EXPECT_EQ(TextAt(*refused, 1, row, 3), "   ") << row;
+    for (int row = 11; row <= 13; ++row)
+        EXPECT_EQ(TextAt(*refused, 1, row, 3), "   ") << row;
     EXPECT_EQ(TextAt(*refused, 10, 11, 71), std::string(71, ' '));
     EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
     EXPECT_EQ(RowText(*refused, 14), "  File: B.ZIP exists on D:\\FILES\\" + std::string(47, ' '));
@@ -158,7 +162,8 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
         std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
         WriteMoveBoard(board, source, c.DestPath);
         if (c.Size >= 0) {
-            ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
+            ASSERT_TRUE(
+                WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
         }
         std::int64_t free = c.Free;
         ScenarioResult r = RunScenario(
@@ -173,11 +178,13 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
         const ScreenSnapshot *check = FirstScreenWith(r, "Not enough disk space.");
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(HasTextAt(*check, 12, 11, "Free Disk Space: " + std::string(c.FreeText)));
-        EXPECT_TRUE(HasTextAt(*check, 12, 12, "Required Disk Space: " + std::string(c.RequiredText)));
+        EXPECT_TRUE(
+            HasTextAt(*check, 12, 12, "Required Disk Space: " + std::string(c.RequiredText)));
         EXPECT_TRUE(HasTextAt(*check, 49, 11, "Not enough disk space."));
         EXPECT_TRUE(HasTextAt(*check, 49, 12, "Choose Another Area."));
         const ScreenSnapshot &message = *(check + 1);
-        EXPECT_TRUE(HasTextAt(message, 10, 10, "         Message: NOT Enough Free Space on Destination"));
+        EXPECT_TRUE(
+            HasTextAt(message, 10, 10, "         Message: NOT Enough Free Space on Destination"));
         EXPECT_TRUE(HasTextAt(*(check + 2), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
     }
@@ -223,11 +230,13 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
         SCOPED_TRACE(c.Name);
         TestBoard board;
         WriteMoveBoard(board, c.Entries);
-        for (const auto &[file, size] : c.Files) board.WriteFile(file, size);
+        for (const auto &[file, size] : c.Files)
+            board.WriteFile(file, size);
         ScenarioResult r = RunCheck(board, std::string(c.Entries.size(), 'T'));
         EXPECT_EQ(r.ExitCode, 0);
         const ScreenSnapshot &s = r.Screens.at(0);
-        EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Checking Free Drive Space & Existance of Files"));
+        EXPECT_TRUE(
+            HasTextAt(s, 12, 10, "Function: Checking Free Drive Space & Existance of Files"));
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
@@ -237,7 +246,8 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
 TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
     TestBoard board;
     std::vector<FileRecord> entries;
-    for (int i = 1; i <= 12; ++i) entries.push_back(FullEntry("F" + std::to_string(i) + ".ZIP", "C:\\FILES\\"));
+    for (int i = 1; i <= 12; ++i)
+        entries.push_back(FullEntry("F" + std::to_string(i) + ".ZIP", "C:\\FILES\\"));
     WriteMoveBoard(board, entries);
     ScenarioResult r = RunCheck(board, std::string(12, 'T'));
     EXPECT_EQ(r.ExitCode, 0);
@@ -254,7 +264,8 @@ TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
 
 TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {
     TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\"), FullEntry("B.ZIP", "D:\\SRC\\"),
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\"),
+                                      FullEntry("B.ZIP", "D:\\SRC\\"),
                                       FullEntry("C.ZIP", "C:\\FILES\\", 1000)};
     WriteMoveBoard(board, source);
     board.WriteFile("DRIVE_D/SRC/A.ZIP", 300);
@@ -272,7 +283,8 @@ TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {
     EXPECT_EQ(FilesIn(board, "FILES"), std::vector<std::string>{".keep"});
     EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
     std::vector<FileRecord> expected = {FullEntry("OWN.ZIP", "D:\\FILES\\")};
-    for (const FileRecord &e : source) expected.push_back(WithFilePath(e, "D:\\FILES\\"));
+    for (const FileRecord &e : source)
+        expected.push_back(WithFilePath(e, "D:\\FILES\\"));
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), expected));
 }
 
@@ -282,18 +294,23 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
         std::size_t Size;
         const char *Progress;
     } cases[] = {
-        {"D:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 10, "FAT Move]"},
+        {"D:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 10,
+         "FAT Move]"},
         {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 0, "8k]"},
         {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 1000, "8k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 8192, "16k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 16384, "24k]"},
-        {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 100, "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 8192,
+         "16k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 16384,
+         "24k]"},
+        {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 100,
+         "8k]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Source << ", " << c.Size << " bytes");
         TestBoard board;
         std::string bytes;
-        for (std::size_t k = 0; k < c.Size; ++k) bytes += static_cast<char>(k * 7 % 251);
+        for (std::size_t k = 0; k < c.Size; ++k)
+            bytes += static_cast<char>(k * 7 % 251);
         ASSERT_TRUE(WriteHostFile(board.Path(c.Host), bytes));
         board.WriteFile("DRIVE_D/FILES/.keep", 0);
         std::string source = c.Source, target = c.Target;
@@ -305,7 +322,8 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
         });
         EXPECT_EQ(r.ExitCode, 0);
         const ScreenSnapshot &s = r.Screens.at(0);
-        EXPECT_TRUE(HasTextAt(s, 12, 10, "Moving File: A.ZIP        [" + std::string(c.Progress) + " "));
+        EXPECT_TRUE(
+            HasTextAt(s, 12, 10, "Moving File: A.ZIP        [" + std::string(c.Progress) + " "));
         EXPECT_EQ(board.ReadBytes(c.TargetHost), bytes);
         EXPECT_FALSE(board.Exists(c.Host));
     }
@@ -329,13 +347,14 @@ TEST(MoveFiles, AMissingSourceMovesNothingAndATargetThatCannotBeMadeFails) {
 
 TEST(MoveFiles, EntriesOfMissingSourcesStillMove) {
     TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\")};
+    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                      FullEntry("B.ZIP", "C:\\FILES\\")};
     WriteMoveBoard(board, source);
     RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc})));
     EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
-    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
-                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], "D:\\FILES\\"),
-                             WithFilePath(source[1], "D:\\FILES\\")}));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                                                          WithFilePath(source[0], "D:\\FILES\\"),
+                                                          WithFilePath(source[1], "D:\\FILES\\")}));
     EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), std::vector<std::string>{"OWN.ZIP"});
 }
 
@@ -350,7 +369,8 @@ TEST(MoveFiles, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
     // The line goes at the cursor, behind the step on row 10, and wraps.
     const ScreenSnapshot *asked = FirstScreenWith(r, "MovesConference has no Data File");
     ASSERT_NE(asked, nullptr);
-    EXPECT_TRUE(HasTextAt(*asked, 12, 10, "Function: Prepping For File MovesConference has no Data File Associat"));
+    EXPECT_TRUE(HasTextAt(*asked, 12, 10,
+                          "Function: Prepping For File MovesConference has no Data File Associat"));
     EXPECT_TRUE(HasTextAt(*asked, 1, 11, "ed with it. "));
     EXPECT_EQ(asked->CursorX, 1);
     EXPECT_EQ(asked->CursorY, 12);
@@ -364,8 +384,9 @@ TEST(MoveFiles, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
 
 TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\"),
-                                      FullEntry("C.ZIP", "C:\\FILES\\"), FullEntry("D.ZIP", "C:\\FILES\\")};
+    std::vector<FileRecord> source = {
+        FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\"),
+        FullEntry("C.ZIP", "C:\\FILES\\"), FullEntry("D.ZIP", "C:\\FILES\\")};
     WriteMoveBoard(board, source);
     for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP"})
         board.WriteFile(std::string("FILES/") + name, 100);
@@ -375,11 +396,12 @@ TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     EXPECT_TRUE(ScreenHas(r.Last(), "MOVE ERROR!!!!!"));
     // A and B moved; C and D stay where they were, entries and files.
     EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), {source[2], source[3]}));
-    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
-                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], "D:\\FILES\\"),
-                             WithFilePath(source[1], "D:\\FILES\\")}));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                                                          WithFilePath(source[0], "D:\\FILES\\"),
+                                                          WithFilePath(source[1], "D:\\FILES\\")}));
     EXPECT_EQ(FilesIn(board, "FILES"), (std::vector<std::string>{".keep", "C.ZIP", "D.ZIP"}));
-    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "OWN.ZIP"}));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"),
+              (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "OWN.ZIP"}));
     EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), Content('x', 100));
 }
 
@@ -390,10 +412,12 @@ TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
     WriteMoveBoard(board, source, longPath);
     board.WriteFile("FILES/A.ZIP", 10);
     board.WriteFile("DRIVE_D/" + std::string(47, 'L') + "/.keep", 0);
-    ScenarioResult r = RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+    ScenarioResult r =
+        RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
     const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
     ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
+    EXPECT_TRUE(
+        HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
     EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
     EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
     EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));

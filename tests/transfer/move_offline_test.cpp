@@ -42,8 +42,8 @@ struct OfflineBoard {
         Board.WriteEntries("DATA/FOUR.dir", Four);
         Board.WriteEntries("DATA/LOST.dir", Lost);
         // A2 and A4 are missing, A3 is read-only; B1 and D1 are missing.
-        for (const char *file : {"ONE/A1.ZIP", "ONE/A3.ZIP", "TWO/B2.ZIP", "THREE/C1.ZIP",
-                                 "THREE/C2.ZIP"})
+        for (const char *file :
+             {"ONE/A1.ZIP", "ONE/A3.ZIP", "TWO/B2.ZIP", "THREE/C1.ZIP", "THREE/C2.ZIP"})
             Board.WriteFile(file, 10);
         if (::chmod(Board.Path("ONE/A3.ZIP").c_str(), 0444) != 0) ADD_FAILURE() << "chmod";
     }
@@ -58,9 +58,10 @@ TEST(MoveOffline, EntriesOfMissingFilesMoveAreaByAreaInFileOrder) {
     // Areas 3, 1 and 2 tagged, in that order; area 4 not.
     RunProgram(b.Board, Keys({"1", KeyDown, KeyDown, KeyTab, KeyHome, KeyTab, KeyTab, KeyIns, "2",
                               "1", KeyEsc, KeyEsc}));
-    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
-                            {b.Lost[0], WithFilePath(b.One[1], LostPath), WithFilePath(b.One[2], LostPath),
-                             WithFilePath(b.One[3], LostPath), WithFilePath(b.Two[0], LostPath)}));
+    EXPECT_TRUE(
+        SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                    {b.Lost[0], WithFilePath(b.One[1], LostPath), WithFilePath(b.One[2], LostPath),
+                     WithFilePath(b.One[3], LostPath), WithFilePath(b.Two[0], LostPath)}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"), {b.Two[1]}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/THREE.dir"), b.Three));
@@ -97,24 +98,26 @@ TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
 
 TEST(MoveOffline, TheTaggedDestinationIsRefusedWhileTheOthersMoveIntoIt) {
     OfflineBoard b;
-    ScenarioResult r = RunProgram(
-        b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc}));
+    ScenarioResult r =
+        RunProgram(b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc}));
     const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
     ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+    EXPECT_TRUE(
+        HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
     EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
     // Area 1 was done, so the choice ends: the area list comes back.
     EXPECT_TRUE(ScreenHas(*(refused + 1), "Area Description"));
-    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
-                            {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
-                             WithFilePath(b.One[2], "C:\\TWO\\"), WithFilePath(b.One[3], "C:\\TWO\\")}));
+    EXPECT_TRUE(
+        SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
+                    {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
+                     WithFilePath(b.One[2], "C:\\TWO\\"), WithFilePath(b.One[3], "C:\\TWO\\")}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
 }
 
 TEST(MoveOffline, WithEveryTaggedAreaRefusedTheAreaPickComesBack) {
     OfflineBoard b;
-    ScenarioResult r =
-        RunProgram(b.Board, Keys({"1", KeyDown, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc, KeyEsc}));
+    ScenarioResult r = RunProgram(
+        b.Board, Keys({"1", KeyDown, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
     ASSERT_NE(refused, nullptr);
     EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
@@ -140,7 +143,8 @@ TEST(MoveOffline, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
 
 TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
     OfflineBoard b;
-    b.Board.WriteAreas(2, {MakeArea("Lost", "D:\\" + std::string(48, 'L') + "\\", "C:\\DATA\\LOST")});
+    b.Board.WriteAreas(2,
+                       {MakeArea("Lost", "D:\\" + std::string(48, 'L') + "\\", "C:\\DATA\\LOST")});
     ScenarioResult r =
         RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");

@@ -14,19 +14,30 @@
 namespace {
 
 template <std::size_t N> void FillBehind(ShortString<N> &text, std::uint8_t byte) {
-    for (std::size_t k = text.Size(); k < N; ++k) text.Chars[k] = byte;
+    for (std::size_t k = text.Size(); k < N; ++k)
+        text.Chars[k] = byte;
 }
 
 } // namespace
 
 FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
-    FileRecord r = MakeEntry({.DosName = name, .FilePath = filePath, .Description = "All of " + name,
-                              .ByteSize = size, .UploadStamp = Stamp(1994, 7, 12, 13, 14, 16),
-                              .ValidationStamp = Stamp(1994, 7, 13), .Uploader = "Sysop",
-                              .Password = "SECRET", .FullName = "Long " + name,
-                              .PrivateFor = "Someone", .Points = -1, .Downloads = 77,
-                              .ValidationPoints = 5, .DiskNumber = 2, .DiskCount = 3,
-                              .Reserved1 = 0xA1, .Reserved2 = 0xA2});
+    FileRecord r = MakeEntry({.DosName = name,
+                              .FilePath = filePath,
+                              .Description = "All of " + name,
+                              .ByteSize = size,
+                              .UploadStamp = Stamp(1994, 7, 12, 13, 14, 16),
+                              .ValidationStamp = Stamp(1994, 7, 13),
+                              .Uploader = "Sysop",
+                              .Password = "SECRET",
+                              .FullName = "Long " + name,
+                              .PrivateFor = "Someone",
+                              .Points = -1,
+                              .Downloads = 77,
+                              .ValidationPoints = 5,
+                              .DiskNumber = 2,
+                              .DiskCount = 3,
+                              .Reserved1 = 0xA1,
+                              .Reserved2 = 0xA2});
     FillBehind(r.Uploader, 0xB1);
     FillBehind(r.DosName, 0xB2);
     FillBehind(r.Password, 0xB3);
@@ -61,7 +72,8 @@ FileRecord WithFilePath(FileRecord entry, const std::string &filePath) {
 
 void OpenTaggedList(std::uint16_t conference, std::uint16_t area, std::string_view tags) {
     std::vector<std::string> texts;
-    for (char c : tags) texts.push_back(c == 'T' ? "TRUE" : "FALSE");
+    for (char c : tags)
+        texts.push_back(c == 'T' ? "TRUE" : "FALSE");
     OpenTaggedList(conference, area, texts);
 }
 
@@ -110,6 +122,7 @@ std::vector<std::string> FilesIn(const TestBoard &board, const std::string &belo
 
 std::vector<std::string> NamesIn(const TestBoard &board, const std::string &below) {
     std::vector<std::string> names;
-    for (const FileRecord &entry : board.ReadEntries(below)) names.push_back(entry.DosName.Text());
+    for (const FileRecord &entry : board.ReadEntries(below))
+        names.push_back(entry.DosName.Text());
     return names;
 }
