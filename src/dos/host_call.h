@@ -8,6 +8,9 @@
 // Results and errno are those of the system calls. Reads and writes go on until
 // the whole amount has moved, the end of the file is met or an error comes, so a
 // host that splits a transfer never looks like a short read or write.
+//
+// In test builds the seam's state is read here too (FaultFires, and the free
+// space DiskFree reports when a test has fixed it).
 #pragma once
 
 #include <sys/types.h>
