@@ -41,6 +41,8 @@ std::string FullName(const std::string &path, const FileRecord &entry) {
     return name;
 }
 
+// The first characters compared as bytes: "c:" and "C:" are two drives here,
+// as they are to MoveDosFile, so the space counted is the space the copies take.
 bool OnOneDrive(const std::string &a, const std::string &b) {
     return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
 }
