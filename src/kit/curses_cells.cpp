@@ -56,22 +56,29 @@ short PairOfStyle(const CellStyle &style, ColourMode mode, int pairs) {
 }
 
 char AcsLetterOf(std::uint8_t c) {
-    switch (c) {
-    case 24: return '-'; // ACS_UARROW
-    case 25: return '.'; // ACS_DARROW
-    case 179: case 186: return 'x';
-    case 196: case 205: return 'q';
-    case 218: case 201: case 213: case 214: return 'l';
-    case 191: case 187: case 184: case 183: return 'k';
-    case 192: case 200: case 212: case 211: return 'm';
-    case 217: case 188: case 190: case 189: return 'j';
-    case 195: case 204: case 198: case 199: return 't';
-    case 180: case 185: case 181: case 182: return 'u';
-    case 194: case 203: case 209: case 210: return 'w';
-    case 193: case 202: case 207: case 208: return 'v';
-    case 197: case 206: case 215: case 216: return 'n';
-    default: return 0;
-    }
+    struct Shape {
+        char Letter;                 // the VT100 line-drawing character
+        std::string_view Cp437Bytes; // single, double and mixed forms alike
+    };
+    static const Shape shapes[] = {
+        {'x', "\xB3\xBA"},         // vertical
+        {'q', "\xC4\xCD"},         // horizontal
+        {'l', "\xDA\xC9\xD5\xD6"}, // top left
+        {'k', "\xBF\xBB\xB8\xB7"}, // top right
+        {'m', "\xC0\xC8\xD4\xD3"}, // bottom left
+        {'j', "\xD9\xBC\xBE\xBD"}, // bottom right
+        {'t', "\xC3\xCC\xC6\xC7"}, // tee to the right
+        {'u', "\xB4\xB9\xB5\xB6"}, // tee to the left
+        {'w', "\xC2\xCB\xD1\xD2"}, // tee downward
+        {'v', "\xC1\xCA\xCF\xD0"}, // tee upward
+        {'n', "\xC5\xCE\xD7\xD8"}, // crossing
+        {'-', "\x18"},             // arrow up
+        {'.', "\x19"},             // arrow down
+    };
+    for (const Shape &shape : shapes)
+        if (shape.Cp437Bytes.find(static_cast<char>(c)) != std::string_view::npos)
+            return shape.Letter;
+    return 0;
 }
 
 char AsciiOf(std::uint8_t c) {
@@ -85,13 +92,15 @@ std::string ScreenText(const ScreenState &screen, bool utf8) {
     std::size_t kept = 0; // text up to the last row that is not blank
     for (const auto &row : screen.Cells) {
         std::string bytes;
-        for (const Cell &cell : row) bytes += static_cast<char>(cell.Char);
+        for (const Cell &cell : row)
+            bytes += static_cast<char>(cell.Char);
         std::size_t end = bytes.find_last_not_of(std::string_view(" \0\xFF", 3));
         bytes.resize(end == std::string::npos ? 0 : end + 1);
         if (utf8) {
             text += Cp437ToUtf8(bytes);
         } else {
-            for (unsigned char c : bytes) text += AsciiOf(c);
+            for (unsigned char c : bytes)
+                text += AsciiOf(c);
         }
         text += '\n';
         if (!bytes.empty()) kept = text.size();

@@ -70,7 +70,9 @@ bool InstallSignals() {
            sigaction(SIGWINCH, &resize, nullptr) == 0;
 }
 
-bool SignalPending() { return EndRequested || ResizeRequested; }
+bool SignalPending() {
+    return EndRequested || ResizeRequested;
+}
 
 // The input is gone when stdin hangs up, fails, or reads as end of file.
 bool InputLost() {
@@ -101,9 +103,8 @@ void AddHomeEndSequences() {
         int Code;
     };
     static const Sequence sequences[] = {
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME},
-        {"\033[8~", KEY_END},  {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
-        {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
     };
     for (const Sequence &s : sequences)
         if (key_defined(s.Text) == 0) define_key(s.Text, s.Code);
@@ -153,8 +154,7 @@ struct CursesTerminal final : Terminal {
             return;
         }
         const char letter = AcsLetterOf(cell.Char);
-        const chtype glyph =
-            letter ? NCURSES_ACS(letter) : static_cast<chtype>(AsciiOf(cell.Char));
+        const chtype glyph = letter ? NCURSES_ACS(letter) : static_cast<chtype>(AsciiOf(cell.Char));
         mvwaddch(stdscr, y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
     }
 
@@ -319,8 +319,8 @@ bool StartCursesTerminal(std::string &problem) {
         Curses.PairCount = COLOR_PAIRS;
     }
     const char *exitAlternate = tigetstr("rmcup");
-    Curses.AlternateScreen = exitAlternate != nullptr &&
-                             exitAlternate != reinterpret_cast<char *>(-1) && *exitAlternate;
+    Curses.AlternateScreen =
+        exitAlternate != nullptr && exitAlternate != reinterpret_cast<char *>(-1) && *exitAlternate;
     AddHomeEndSequences();
     Curses.Extended.CtrlPgUp = ExtendedKeyCode("kPRV5");
     Curses.Extended.CtrlPgDn = ExtendedKeyCode("kNXT5");

@@ -17,20 +17,17 @@ struct StyleCase {
 TEST(CursesCells, MapsDosColoursToTheTerminals) {
     // curses: black 0, red 1, green 2, yellow 3, blue 4, magenta 5, cyan 6, white 7
     const StyleCase cases[] = {
-        {0x07, SixteenColours, {7, 0, false, false}},   // light grey on black
-        {0x1E, SixteenColours, {11, 4, false, false}},  // yellow on blue
-        {0x72, SixteenColours, {2, 7, false, false}},   // green on light grey
-        {0x0A, SixteenColours, {10, 0, false, false}},  // light green
-        {0x46, SixteenColours, {3, 1, false, false}},   // brown on red
-        {0x35, SixteenColours, {5, 6, false, false}},   // magenta on cyan
-        {0x08, SixteenColours, {8, 0, false, false}},   // dark grey
-        {0x9F, SixteenColours, {15, 4, false, false}},  // blink is not shown
-        {0x1E, EightColours, {3, 4, true, false}},
-        {0x0A, EightColours, {2, 0, true, false}},
-        {0x07, EightColours, {7, 0, false, false}},
-        {0x70, NoColour, {-1, -1, false, true}},
-        {0x0F, NoColour, {-1, -1, true, false}},
-        {0x1E, NoColour, {-1, -1, true, true}},
+        {0x07, SixteenColours, {7, 0, false, false}},  // light grey on black
+        {0x1E, SixteenColours, {11, 4, false, false}}, // yellow on blue
+        {0x72, SixteenColours, {2, 7, false, false}},  // green on light grey
+        {0x0A, SixteenColours, {10, 0, false, false}}, // light green
+        {0x46, SixteenColours, {3, 1, false, false}},  // brown on red
+        {0x35, SixteenColours, {5, 6, false, false}},  // magenta on cyan
+        {0x08, SixteenColours, {8, 0, false, false}},  // dark grey
+        {0x9F, SixteenColours, {15, 4, false, false}}, // blink is not shown
+        {0x1E, EightColours, {3, 4, true, false}},     {0x0A, EightColours, {2, 0, true, false}},
+        {0x07, EightColours, {7, 0, false, false}},    {0x70, NoColour, {-1, -1, false, true}},
+        {0x0F, NoColour, {-1, -1, true, false}},       {0x1E, NoColour, {-1, -1, true, true}},
         {0x07, NoColour, {-1, -1, false, false}},
     };
     for (const StyleCase &c : cases) {
@@ -89,13 +86,13 @@ TEST(CursesCells, DrawsBoxesAndArrowsWithLineDrawingWithoutUnicode) {
         char Letter;
     };
     const GlyphCase cases[] = {
-        {213, 'l'}, {184, 'k'}, {212, 'm'}, {190, 'j'}, {205, 'q'}, {179, 'x'},
-        {201, 'l'}, {187, 'k'}, {200, 'm'}, {188, 'j'}, {186, 'x'}, {196, 'q'},
-        {218, 'l'}, {191, 'k'}, {192, 'm'}, {217, 'j'}, {195, 't'}, {180, 'u'},
-        {194, 'w'}, {193, 'v'}, {197, 'n'}, {206, 'n'}, {24, '-'},  {25, '.'},
-        {'A', 0},   {219, 0},   {130, 0},   {26, 0},
+        {213, 'l'}, {184, 'k'}, {212, 'm'}, {190, 'j'}, {205, 'q'}, {179, 'x'}, {201, 'l'},
+        {187, 'k'}, {200, 'm'}, {188, 'j'}, {186, 'x'}, {196, 'q'}, {218, 'l'}, {191, 'k'},
+        {192, 'm'}, {217, 'j'}, {195, 't'}, {180, 'u'}, {194, 'w'}, {193, 'v'}, {197, 'n'},
+        {206, 'n'}, {24, '-'},  {25, '.'},  {'A', 0},   {219, 0},   {130, 0},   {26, 0},
     };
-    for (const GlyphCase &c : cases) EXPECT_EQ(AcsLetterOf(c.Byte), c.Letter) << int(c.Byte);
+    for (const GlyphCase &c : cases)
+        EXPECT_EQ(AcsLetterOf(c.Byte), c.Letter) << int(c.Byte);
     EXPECT_EQ(AsciiOf('A'), 'A');
     EXPECT_EQ(AsciiOf('~'), '~');
     EXPECT_EQ(AsciiOf(0), ' ');
@@ -108,12 +105,14 @@ TEST(CursesCells, DrawsBoxesAndArrowsWithLineDrawingWithoutUnicode) {
 ScreenState BlankScreen() {
     ScreenState s{};
     for (auto &row : s.Cells)
-        for (Cell &c : row) c = Cell{' ', 0x1E};
+        for (Cell &c : row)
+            c = Cell{' ', 0x1E};
     return s;
 }
 
 void Put(ScreenState &s, int column, int row, std::string_view text) {
-    for (unsigned char c : text) s.Cells[row - 1][column++ - 1].Char = c;
+    for (unsigned char c : text)
+        s.Cells[row - 1][column++ - 1].Char = c;
 }
 
 TEST(CursesCells, FinalTextCutsTrailingBlanksAndRows) {
