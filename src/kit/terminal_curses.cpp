@@ -286,7 +286,9 @@ void PrepareGlyphs(CursesTerminal &t) {
     for (int c = 0; c < 256; ++c) {
         const wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
         // A glyph the locale would show wider or not at all would shift the row.
-        t.Glyphs[c] = wcwidth(glyph) == 1 ? glyph : static_cast<wchar_t>(AsciiOf(c & 0xFF));
+        t.Glyphs[c] = wcwidth(glyph) == 1
+                          ? glyph
+                          : static_cast<wchar_t>(AsciiOf(static_cast<std::uint8_t>(c)));
     }
 }
 

@@ -78,6 +78,24 @@ TEST(ConferenceMenuE2E, WithoutUnicodeTheFrameIsLineDrawing) {
     EXPECT_EQ(s.At(18, 9).Foreground, PaneLightGreen);
 }
 
+TEST(ConferenceMenuE2E, WithoutColourTheHighlightStandsOutInBold) {
+    MenuSession m;
+    ASSERT_TRUE(m.Open({"TERM=vt100"})) << m.Tmux.Problem << m.Screen.Picture();
+    const PaneScreen &s = m.Screen;
+    for (int n = 1; n <= 5; ++n) {
+        const PaneCell &digit = s.At(18, 8 + n);
+        EXPECT_EQ(digit.Bold, n == 1) << n << "\n" << s.Picture();
+        EXPECT_FALSE(digit.Reverse) << n;
+        EXPECT_EQ(digit.Foreground, -1) << n;
+    }
+    EXPECT_TRUE(s.At(27, 4).Reverse); // green on light grey: the title band
+    EXPECT_FALSE(s.At(27, 4).Bold);
+    EXPECT_TRUE(s.At(33, 7).Reverse); // yellow on blue
+    EXPECT_TRUE(s.At(33, 7).Bold);
+    EXPECT_TRUE(s.At(16, 8).Bold); // the white frame
+    EXPECT_FALSE(s.At(16, 8).Reverse);
+}
+
 TEST(ConferenceMenuE2E, TypingThreeComesBackWithRowThreeHighlighted) {
     MenuSession m;
     ASSERT_TRUE(m.Open()) << m.Tmux.Problem << m.Screen.Picture();
