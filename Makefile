@@ -30,5 +30,11 @@ check:
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+bench:
+	@tools/check-deps bench
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF -DVFEDIT_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@build-bench/bench/bench_vfedit
+
 clean:
 	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz

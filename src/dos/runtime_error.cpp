@@ -37,6 +37,8 @@ int RuntimeCodeForErrno(int error, int fallback) {
 }
 
 void RuntimeError(int code) {
-    WriteLine("Runtime error " + std::to_string(code));
+    std::string line = "Runtime error ";
+    line += std::to_string(code);
+    WriteLine(line);
     EndProgram(code);
 }

@@ -1,12 +1,19 @@
 #include "filebase/file_table.h"
 
+#include <cstdio>
+
 #include "filebase/data_file.h"
 
 StringTable *FileTable = nullptr;
 
 namespace {
 
-std::string TwoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+// "[dd/dd]": each number with a leading 0 when it has one digit.
+std::string DisksText(int number, int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "[%02d/%02d]", number, count);
+    return text;
+}
 
 } // namespace
 
@@ -19,8 +26,7 @@ void DisposeFileTable() { DisposeStringTable(FileTable, true); }
 void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnName, entry.DosName.Text());
     SetTableText(FileTable, row, FileColumnDescription, entry.Description.Text());
-    SetTableText(FileTable, row, FileColumnDisks,
-                 "[" + TwoDigits(entry.DiskNumber) + "/" + TwoDigits(entry.DiskCount) + "]");
+    SetTableText(FileTable, row, FileColumnDisks, DisksText(entry.DiskNumber, entry.DiskCount));
     SetTableText(FileTable, row, FileColumnTag, "FALSE");
     SetTableText(FileTable, row, FileColumnSize, std::to_string(entry.ByteSize.Get()));
     SetTableText(FileTable, row, FileColumnDate, DateText(entry.UploadStamp.Get()));

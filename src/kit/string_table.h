@@ -2,13 +2,17 @@
 // program 256 bytes, a whole short string each) larger than memory. Cells live in
 // pages; at most the RAM budget's worth of pages is kept in memory and the others
 // are written to the table's swap file. Rows count from 1, columns from 0.
+// A cell never written reads as zero bytes; a cell whose page is in RAM is read
+// and written by a copy, without a system call, so a pick list may ask for its
+// rows at every key.
 //
 // Nothing here returns a failure: each one writes its message and a line end on
 // the console and ends the program with exit code 1 (messages as listed in
-// string_table.cpp). The swap file is made when the table is created — an old
-// file of that name is unlinked first and the new one made with O_EXCL, mode 0600,
-// so a symbolic link standing in its place is never followed — and erased by
-// DisposeStringTable when asked to. A stop of the program leaves it behind.
+// string_table.cpp); so does a row or column outside the table. The swap file is
+// made when the table is created — an old file of that name is unlinked first and
+// the new one made with O_EXCL, mode 0600, so a symbolic link standing in its
+// place is never followed — and erased by DisposeStringTable when asked to. A
+// stop of the program leaves it behind.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,12 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
 void GetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, void *cell);
 void SetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, const void *cell);
 void DisposeStringTable(StringTable *&table, bool eraseSwapFile);
+
+#ifdef VFEDIT_FAULT_SEAM
+// Test builds only: the Nth memory allocation of the service from now (a table's
+// records or one of its RAM pages) fails; 0 disarms.
+void ArmTableAllocationFault(int allocation);
+#endif
 
 // A cell read or written as the short string it holds (cells of 256 bytes).
 std::string GetTableText(StringTable *table, std::uint16_t row, std::uint16_t column);

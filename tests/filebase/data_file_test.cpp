@@ -7,6 +7,7 @@
 
 #include "dos/date_time.h"
 #include "filebase/data_file.h"
+#include "kit/terminal.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 

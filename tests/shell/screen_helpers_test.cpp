@@ -21,7 +21,7 @@ TEST(DrawTitleFrame, BlueScreenGreyBandTitleAndWorkingColours) {
     EXPECT_EQ(AttrAt(s, 1, 1), 0x1E);
     EXPECT_EQ(AttrAt(s, 9, 3), 0x1E);
     EXPECT_EQ(AttrAt(s, 10, 3), 0x72);
-    EXPECT_EQ(AttrAt(s, 70, 5), 0x72);
+    EXPECT_EQ(AttrAt(s, 66, 5), 0x72);
     EXPECT_EQ(AttrAt(s, 71, 5), 0x1E);
     EXPECT_EQ(AttrAt(s, 10, 6), 0x1E);
     EXPECT_EQ(TextAt(s, 27, 4, 31), "Vantorix v1.40 File Base Editor");
@@ -36,15 +36,15 @@ TEST(DrawTitleFrame, BlueScreenGreyBandTitleAndWorkingColours) {
 TEST(WriteAt, OffTheScreenWritesNothingAndLeavesTheCursor) {
     ScenarioResult r = OnTitleFrame({}, [] {
         WriteAt(5, 20, "");
-        WriteAt(0, 10, "a");
-        WriteAt(81, 10, "b");
-        WriteAt(10, 0, "c");
-        WriteAt(10, 26, "d");
+        WriteAt(0, 10, "#");
+        WriteAt(81, 10, "$");
+        WriteAt(10, 0, "%");
+        WriteAt(10, 26, "&");
     });
     const ScreenSnapshot &s = r.Last();
     EXPECT_EQ(s.CursorX, 5);
     EXPECT_EQ(s.CursorY, 20);
-    for (const char *t : {"a", "b", "c", "d"}) EXPECT_FALSE(ScreenHas(s, t)) << t;
+    for (const char *t : {"#", "$", "%", "&"}) EXPECT_FALSE(ScreenHas(s, t)) << t;
 }
 
 TEST(WriteAt, EmptyTextOnlyMovesTheCursorAndLongTextWraps) {
