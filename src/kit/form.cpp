@@ -294,6 +294,8 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
 std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
     Cell background[ScreenHeight][ScreenWidth];
     std::memcpy(background, Screen.Cells, sizeof background);
+    const int cursorX = Screen.CursorX, cursorY = Screen.CursorY;
+    const bool cursorShown = Screen.CursorShown;
     bool insert = true;
     FieldEdit edit;
     int current = StartingField(form, startField);
@@ -327,6 +329,9 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
         case Action::End:
             if (action.Command == FormQuit || leave()) {
                 DrawForm(form, background, -1, edit);
+                Screen.CursorX = cursorX;
+                Screen.CursorY = cursorY;
+                Screen.CursorShown = cursorShown;
                 return action.Command;
             }
             break;

@@ -128,5 +128,6 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
 // Draws the form and edits it from field startField (counted from 0; the next
 // unprotected field if that one is protected) until a command ends it; returns
 // FormNext, FormPrevious, FormDone or FormQuit. Read-only: fields can be
-// visited but not changed. The screen is left as the form drew it.
+// visited but not changed. The screen is left as the form drew it, every field
+// showing its variable; the cursor goes back where it was, shown or hidden.
 std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly);
