@@ -4,10 +4,16 @@
 
 #include <cstdint>
 
-// Edits the records of the open DataFile from record n (counted from 0) on,
-// PgDn forward and PgUp back; each stored entry refreshes its FileTable row's
-// name and description.
+// Edits the records of the open DataFile from record n (counted from 0) on:
+// PgDn and Ctrl+Enter write the entry and go on to the next, ending behind the
+// last; PgUp writes it and goes back, staying at the first; Esc ends without
+// writing the entry on screen. Each written entry refreshes the name and
+// description of its FileTable row, when the list has that row; the other
+// columns keep their loaded values. DataFile stays open.
 void EditEntries(std::uint16_t n);
 // Appends entries to the data file of Areas[area], one form after the other,
-// until Esc.
+// until Esc (whose form is not written). The first form starts empty, each
+// later one from the entry before it; both stamps take today's date, read once,
+// and the time of day when the form opens. DataFile is opened and closed here;
+// an area without a data file is said, after a key nothing has been made.
 void AddEntriesByHand(std::uint16_t area);

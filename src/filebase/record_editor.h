@@ -1,0 +1,19 @@
+// The record editor: one FileRecord in a full-screen entry form (kit/form.h),
+// with the size of the DOS file it names (or "[ OFFLINE ]"). It works on the
+// record in memory only; the caller decides from the command whether to write
+// it. The screen is cleared to black first and left as the form drew it.
+//
+// Afterwards, whatever the command, the record holds every field the operator
+// changed and left (the field being edited when Esc came is dropped), and both
+// stamps are rebuilt from the form's date and time fields by the packed rule:
+// a date or time the operator did not change, or left blank, keeps its half of
+// the stamp bit for bit; a changed time packs odd seconds one lower. Every
+// other byte of the record is kept as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "filebase/file_record.h"
+
+// command: FormNext, FormPrevious, FormDone or FormQuit (kit/form.h).
+void EditFileRecord(FileRecord &rec, std::uint8_t &command);

@@ -1,0 +1,133 @@
+// Entry forms on the virtual screen: prompts and fields at fixed screen
+// positions, each field bound to a variable of the caller's, edited in place
+// by EditForm until a command ends the form.
+//
+// Building: InitForm, then the Add* calls in the order of movement; every
+// field takes the colours (SetFormColours) and the protection (SetProtection)
+// in force when it is added. A protected field is drawn but never entered. A
+// failure while a form is built (no memory, a field that does not fit the
+// screen) beeps and ends the program with exit code 1.
+//
+// Binding: a field writes its variable only when the operator changed the
+// field and then left it (or ended the form with FormNext, FormPrevious or
+// FormDone while in it) and the new text was accepted; a field left unchanged
+// is neither checked nor stored, so its variable keeps every byte. FormQuit
+// drops the edits of the field being edited; fields left before keep what they
+// stored. A refused text beeps and keeps the cursor in the field.
+//
+// Pictures: "9" a digit or blank; "#" a digit, "-", "." or blank; "," a
+// thousands separator of a number field, shown between two digits; "m" "d" "y"
+// and "h" "m" "s" the digits of a date or a time (digit or blank); every other
+// character is a literal, shown and skipped by the cursor. An empty picture
+// takes any character in each of the field's width positions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/short_string.h"
+
+enum : std::uint8_t {
+    FormNext = 26,     // PgDn
+    FormPrevious = 27, // PgUp
+    FormDone = 43,     // Ctrl+Enter, ^K^D, ^K^Q
+    FormQuit = 44,     // Esc, Ctrl+Break
+};
+
+enum class FieldKind : std::uint8_t { Text, Date, Time, Number };
+enum class NumberType : std::uint8_t { Int32, Int16, Byte };
+
+struct FormField {
+    FieldKind Kind;
+    std::string Prompt;
+    int PromptRow, PromptColumn;
+    std::string Picture;
+    int Row, Column, Width; // screen position of the field's first cell
+    std::uint16_t Help;
+    bool Protected;
+    std::uint8_t PromptAttr, FieldAttr, EditAttr, ControlAttr;
+
+    // Text and date fields: a short string (length byte, then its characters).
+    std::uint8_t *Length = nullptr;
+    std::uint8_t *Chars = nullptr;
+    std::size_t Capacity = 0;
+    // Time fields: seconds since midnight, and whether the field was left blank.
+    std::int32_t *Seconds = nullptr;
+    bool *Blank = nullptr;
+    // Number fields: one of the three variables; the range applies to it (and
+    // to time fields, in seconds). Equal ends mean no limit but the type's.
+    NumberType Type = NumberType::Int32;
+    std::int32_t *Int32 = nullptr;
+    std::int16_t *Int16 = nullptr;
+    std::uint8_t *Byte = nullptr;
+    std::int64_t Lowest = 0, Highest = 0;
+};
+
+struct FormRecord {
+    std::vector<FormField> Fields;
+};
+
+// An empty form covering the whole screen.
+void InitForm(FormRecord &form);
+void DisposeForm(FormRecord &form);
+
+// DOS colour numbers, each on black (attribute = colour).
+void SetFormColours(int prompt, int field, int editing, int control);
+void SetProtection(bool on);
+
+// Positions are screen rows and columns from 1; an empty prompt draws nothing.
+// The width counts for an empty picture only; otherwise it is the picture's.
+void AddTextField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                  std::string_view picture, int row, int column, int width, std::uint16_t help,
+                  std::uint8_t *length, std::uint8_t *chars, std::size_t capacity);
+template <std::size_t N>
+void AddTextField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                  std::string_view picture, int row, int column, int width, std::uint16_t help,
+                  ShortString<N> &text) {
+    AddTextField(form, prompt, promptRow, promptColumn, picture, row, column, width, help,
+                 &text.Length, text.Chars, N);
+}
+
+// Shows the text as it stands; a changed date is accepted blank (stored as
+// blanks in the picture's layout) or as a calendar date of 1980..2107 (a
+// two-digit year is 19yy), stored zero-filled in the picture's layout.
+void AddDateField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                  std::string_view picture, int row, int column, std::uint16_t help,
+                  std::uint8_t *length, std::uint8_t *chars, std::size_t capacity);
+template <std::size_t N>
+void AddDateField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                  std::string_view picture, int row, int column, std::uint16_t help,
+                  ShortString<N> &text) {
+    AddDateField(form, prompt, promptRow, promptColumn, picture, row, column, help, &text.Length,
+                 text.Chars, N);
+}
+
+// Shows seconds zero-filled ("hh:mm:ss"), or blanks while blank is set. A
+// changed time is accepted blank (blank set, seconds kept) or as hour 0..23,
+// minute and second 0..60 within lowest..highest (blank cleared, seconds set).
+void AddTimeField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                  std::string_view picture, int row, int column, std::uint16_t help,
+                  std::int32_t lowest, std::int32_t highest, std::int32_t &seconds, bool &blank);
+
+// Shown right-aligned in the picture; a value wider than the picture is shown
+// whole, running on behind the field. Edited as plain text; a changed field
+// must hold a whole number within lowest..highest.
+void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                    std::string_view picture, int row, int column, std::uint16_t help,
+                    std::int32_t lowest, std::int32_t highest, std::int32_t &value);
+void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                    std::string_view picture, int row, int column, std::uint16_t help,
+                    std::int16_t lowest, std::int16_t highest, std::int16_t &value);
+void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
+                    std::string_view picture, int row, int column, std::uint16_t help,
+                    std::uint8_t lowest, std::uint8_t highest, std::uint8_t &value);
+
+// Draws the form and edits it from field startField (counted from 0; the next
+// unprotected field if that one is protected) until a command ends it; returns
+// FormNext, FormPrevious, FormDone or FormQuit. Read-only: fields can be
+// visited but not changed. The screen is left as the form drew it, every field
+// showing its variable; the cursor goes back where it was, shown or hidden.
+std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly);

@@ -1,0 +1,76 @@
+// Line editing inside one field (declared in form_field.h).
+#include "kit/form_field.h"
+
+namespace {
+
+bool Takes(char takes, std::uint8_t c) {
+    bool digit = c >= '0' && c <= '9';
+    switch (takes) {
+    case '9': return digit || c == ' ';
+    case '#': return digit || c == ' ' || c == '-' || c == '.';
+    default: return c >= 32;
+    }
+}
+
+char &SlotChar(FieldEdit &edit, std::size_t slot) {
+    return edit.Text[static_cast<std::size_t>(edit.Slots[slot])];
+}
+
+} // namespace
+
+bool TypeIntoField(FieldEdit &edit, std::uint8_t c, bool insert) {
+    std::size_t count = edit.Slots.size();
+    if (edit.Cursor >= count || !Takes(edit.SlotTakes[edit.Cursor], c)) return false;
+    if (insert && !edit.FixedLayout) {
+        // Only a blank may be pushed out at the end: typing never loses a character.
+        if (SlotChar(edit, count - 1) != ' ') return false;
+        for (std::size_t k = count - 1; k > edit.Cursor; --k)
+            SlotChar(edit, k) = SlotChar(edit, k - 1);
+    }
+    SlotChar(edit, edit.Cursor) = static_cast<char>(c);
+    ++edit.Cursor;
+    return true;
+}
+
+void DeleteInField(FieldEdit &edit) {
+    std::size_t count = edit.Slots.size();
+    if (edit.Cursor >= count) return;
+    if (edit.FixedLayout) {
+        SlotChar(edit, edit.Cursor) = ' ';
+        return;
+    }
+    for (std::size_t k = edit.Cursor; k + 1 < count; ++k) SlotChar(edit, k) = SlotChar(edit, k + 1);
+    SlotChar(edit, count - 1) = ' ';
+}
+
+void BackspaceInField(FieldEdit &edit) {
+    if (edit.Cursor == 0) return;
+    --edit.Cursor;
+    DeleteInField(edit);
+}
+
+void CursorLeftInField(FieldEdit &edit) {
+    if (edit.Cursor > 0) --edit.Cursor;
+}
+
+void CursorRightInField(FieldEdit &edit) {
+    if (edit.Cursor < edit.Slots.size()) ++edit.Cursor;
+}
+
+void CursorHomeInField(FieldEdit &edit) { edit.Cursor = 0; }
+
+void CursorEndInField(FieldEdit &edit) {
+    edit.Cursor = 0;
+    for (std::size_t k = edit.Slots.size(); k > 0; --k) {
+        if (SlotChar(edit, k - 1) != ' ') {
+            edit.Cursor = k;
+            return;
+        }
+    }
+}
+
+int FieldCursorColumn(const FormField &field, const FieldEdit &edit) {
+    if (edit.Slots.empty()) return field.Column;
+    if (edit.Cursor < edit.Slots.size()) return field.Column + edit.Slots[edit.Cursor];
+    return field.Column + edit.Slots.back() + 1;
+}

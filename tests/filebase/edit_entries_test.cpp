@@ -1,0 +1,241 @@
+// Editing entries from the file list and adding entries by hand from the area
+// list, through the whole program on boards written for each case; the data
+// file is compared byte for byte afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/clock.h"
+#include "dos/date_time.h"
+#include "kit/keys.h"
+#include "shell/startup.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+namespace {
+
+const char *const DataName = "DATA/UTILS.dir";
+
+template <std::size_t N> void FillBehind(ShortString<N> &s, std::uint8_t byte) {
+    for (std::size_t i = s.Length; i < N; ++i) s.Chars[i] = byte;
+}
+
+// An entry with bytes behind every text and in the reserved bytes, so that a
+// record written back shows any byte it failed to keep.
+FileRecord Entry(const std::string &name, std::int32_t size) {
+    FileRecord r = MakeEntry({.DosName = name,
+                              .FilePath = "C:\\FILES\\",
+                              .Description = "About " + name,
+                              .ByteSize = size,
+                              .UploadStamp = Stamp(1990, 1, 2, 3, 4, 6),
+                              .ValidationStamp = Stamp(1991, 2, 3, 4, 5, 8),
+                              .Uploader = "Ann",
+                              .Password = "pw",
+                              .FullName = name + " long",
+                              .PrivateFor = "",
+                              .Points = 7,
+                              .Downloads = 8,
+                              .ValidationPoints = 9,
+                              .DiskNumber = 1,
+                              .DiskCount = 2,
+                              .Reserved1 = 0xA1,
+                              .Reserved2 = 0xB2});
+    FillBehind(r.Uploader, 0x81);
+    FillBehind(r.DosName, 0x82);
+    FillBehind(r.Password, 0x83);
+    FillBehind(r.FilePath, 0x84);
+    FillBehind(r.Description, 0x85);
+    FillBehind(r.FullName, 0x86);
+    FillBehind(r.PrivateFor, 0x87);
+    return r;
+}
+
+std::vector<FileRecord> ThreeEntries() {
+    return {Entry("A.ZIP", 1000), Entry("B.ZIP", 2000), Entry("C.ZIP", 3000)};
+}
+
+void WriteArea(const TestBoard &board, const std::vector<FileRecord> *entries) {
+    board.WriteAreas(1, {MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS")});
+    if (entries) board.WriteEntries(DataName, *entries);
+}
+
+std::string Bytes(const std::vector<FileRecord> &records) {
+    return std::string(reinterpret_cast<const char *>(records.data()),
+                       records.size() * sizeof(FileRecord));
+}
+
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
+    return RunScenario(board.Dir.Path, keys, [] {
+        SetClockForTests(2024, 5, 17, 10, 20, 30, 4);
+        StartProgram();
+    });
+}
+
+// The screens that show the file list, in order.
+std::vector<ScreenSnapshot> ListScreens(const ScenarioResult &r) {
+    std::vector<ScreenSnapshot> lists;
+    for (const ScreenSnapshot &s : r.Screens)
+        if (ScreenHas(s, "Total Files:")) lists.push_back(s);
+    return lists;
+}
+
+bool IsEditor(const ScreenSnapshot &s) { return ScreenHas(s, " DOS File Name:"); }
+
+TEST(EditEntries, PgDnOnTheLastRowWritesAndReturnsToTheList) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
+    ASSERT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(4), 18, 2, "C.ZIP "));
+    const ScreenSnapshot &back = r.Screens.at(9);
+    ASSERT_TRUE(ScreenHas(back, "Total Files:    3")) << ScreenPicture(back);
+    EXPECT_TRUE(HasTextAt(back, 3, 7, "  C.ZIP        01/02/1990 New About C.ZIP  "));
+    EXPECT_EQ(AttrAt(back, 3, 7), 10); // still the highlighted row
+    EXPECT_TRUE(HasTextAt(back, 3, 6, "  B.ZIP        01/02/1990 About B.ZIP  "));
+    FileRecord edited = entries[2];
+    edited.Description.Assign("New About C.ZIP");
+    std::vector<FileRecord> expected = {entries[0], entries[1], edited};
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(EditEntries, PgDnWalksForwardThroughTheFileWritingEachEntryWhole) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", KeyEnter, KeyEnter, KeyPgDn, KeyCtrlEnter, KeyPgDn, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(3), 18, 2, "A.ZIP "));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(4), 18, 2, "B.ZIP "));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(5), 18, 2, "C.ZIP "));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Total Files:    3")) << ScreenPicture(r.Screens.at(6));
+    EXPECT_EQ(AttrAt(r.Screens.at(6), 3, 5), 10);
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(entries));
+}
+
+TEST(EditEntries, PgUpOnTheFirstRowWritesAndShowsTheSameEntryAgain) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", KeyEnter, KeyEnter, "New ", KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &again = r.Screens.at(8);
+    ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
+    EXPECT_TRUE(HasTextAt(again, 18, 2, "A.ZIP "));
+    EXPECT_TRUE(HasTextAt(again, 15, 6, "New About A.ZIP "));
+    EXPECT_EQ(again.CursorX, 15);
+    EXPECT_EQ(again.CursorY, 6);
+    EXPECT_TRUE(ScreenHas(r.Screens.at(9), "Total Files:    3"));
+    FileRecord edited = entries[0];
+    edited.Description.Assign("New About A.ZIP");
+    std::vector<FileRecord> expected = {edited, entries[1], entries[2]};
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(EditEntries, EscInTheFirstFormWritesNothing) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyEnter, "Changed", KeyTab,
+                                               "9", KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    std::vector<ScreenSnapshot> lists = ListScreens(r);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_TRUE(HasTextAt(lists[2], 3, 6, "  B.ZIP        01/02/1990 About B.ZIP  "));
+    EXPECT_EQ(AttrAt(lists[2], 3, 6), 10);
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(entries));
+}
+
+TEST(EditEntries, NameAndDescriptionFollowAtOnceSizeAndDateAfterARebuild) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    std::vector<std::uint16_t> keys = Keys({"1", KeyEnter, KeyEnter, KeyCtrlPgUp});
+    for (int i = 0; i < 5; ++i) keys.push_back(KeyDel);
+    std::vector<std::uint16_t> rest =
+        Keys({"Z.ZIP", KeyTab, "07041996", KeyTab, KeyTab, KeyTab, KeyTab, KeyTab, KeyTab, "New ",
+              KeyTab, KeyTab, KeyTab, KeyEnd, "0", KeyPgDn, KeyEsc, // the second form: not written
+              "[", "[", KeyEsc, KeyEnter, "[", KeyEsc, KeyEsc, KeyEsc});
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    ScenarioResult r = RunProgram(board, keys);
+    std::vector<ScreenSnapshot> lists = ListScreens(r);
+    ASSERT_EQ(lists.size(), 6u);
+    EXPECT_TRUE(HasTextAt(lists[1], 3, 5, "  Z.ZIP        01/02/1990 New About A.ZIP  "));
+    EXPECT_TRUE(HasTextAt(lists[3], 3, 5, "  Z.ZIP           1000 New About A.ZIP  "));
+    EXPECT_TRUE(HasTextAt(lists[4], 3, 5, "  Z.ZIP          10000 New About A.ZIP  "));
+    EXPECT_TRUE(HasTextAt(lists[5], 3, 5, "  Z.ZIP        07/04/1996 New About A.ZIP  "));
+    FileRecord edited = entries[0];
+    edited.DosName.Assign("Z.ZIP");
+    edited.Description.Assign("New About A.ZIP");
+    edited.ByteSize.Set(10000);
+    edited.UploadStamp.Set(Stamp(1996, 7, 4, 3, 4, 6));
+    std::vector<FileRecord> expected = {edited, entries[1], entries[2]};
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(AddEntriesByHand, PgDnPgDnEscAppendsTwoEntriesTheSecondFromTheFirst) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", "[", "First", KeyPgDn, KeyPgDn, KeyEsc,
+                                               KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &first = r.Screens.at(2);
+    ASSERT_TRUE(IsEditor(first)) << ScreenPicture(first);
+    EXPECT_TRUE(HasTextAt(first, 57, 2, " 5/17/2024"));
+    EXPECT_TRUE(HasTextAt(first, 68, 2, "10:20:30"));
+    EXPECT_TRUE(HasTextAt(first, 57, 3, " 5/17/2024"));
+    EXPECT_TRUE(HasTextAt(first, 68, 3, "10:20:30"));
+    EXPECT_TRUE(HasTextAt(first, 26, 15, "[ OFFLINE ]"));
+    EXPECT_TRUE(HasTextAt(first, 22, 9, "          0"));
+    const ScreenSnapshot &second = r.Screens.at(8);
+    EXPECT_TRUE(HasTextAt(second, 15, 6, "First "));
+    EXPECT_TRUE(HasTextAt(second, 68, 2, "10:20:34"));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(9), 68, 2, "10:20:38"));
+    // Back in the area list, then the file list shows the new entries.
+    EXPECT_TRUE(ScreenHas(r.Screens.at(10), "Area Description"));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(11), "Total Files:    3"))
+        << ScreenPicture(r.Screens.at(11));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(11), 3, 7, "               05/17/2024 First  "));
+
+    std::vector<FileRecord> expected = entries;
+    for (int seconds : {30, 34}) {
+        FileRecord added;
+        std::memset(&added, 0, sizeof added);
+        added.Description.Assign("First");
+        added.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, seconds));
+        added.ValidationStamp.Set(Stamp(2024, 5, 17, 10, 20, seconds));
+        expected.push_back(added);
+    }
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(AddEntriesByHand, AnEmptyDataFileGetsItsFirstEntry) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteArea(board, &none);
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", "[", KeyCtrlPgUp, "NEW.ZIP", KeyCtrlEnter, KeyEsc, KeyEsc, KeyEsc}));
+    std::vector<FileRecord> written = board.ReadEntries(DataName);
+    ASSERT_EQ(board.ReadBytes(DataName).size(), sizeof(FileRecord));
+    EXPECT_EQ(written[0].DosName.Text(), "NEW.ZIP");
+    EXPECT_EQ(written[0].UploadStamp.Get(), Stamp(2024, 5, 17, 10, 20, 30));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
+    TestBoard board;
+    WriteArea(board, nullptr);
+    ScenarioResult r = RunProgram(board, Keys({"1", "[", " ", KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(2);
+    EXPECT_TRUE(HasTextAt(s, 12, 10, "This Area has no Data File Associated with it."));
+    EXPECT_EQ(AttrAt(s, 12, 10), 0x1E);
+    EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor"));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_FALSE(board.Exists(DataName));
+    EXPECT_FALSE(board.Exists("DATA"));
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// The record editor on a board: its layout, the DOS file's size or
+// "[ OFFLINE ]", the stamps rebuilt from the date and time fields, and the
+// record's bytes afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/date_time.h"
+#include "filebase/record_editor.h"
+#include "kit/console.h"
+#include "kit/form.h"
+#include "kit/keys.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+namespace {
+
+template <std::size_t N> void FillBehind(ShortString<N> &s, std::uint8_t byte) {
+    for (std::size_t i = s.Length; i < N; ++i) s.Chars[i] = byte;
+}
+
+// Every field set, and bytes behind every text that no edit may touch.
+FileRecord FullRecord() {
+    FileRecord r = MakeEntry({.DosName = "PKZIP.EXE",
+                              .FilePath = "C:\\FILES\\",
+                              .Description = "The zip utility",
+                              .ByteSize = 42166,
+                              .UploadStamp = Stamp(1980, 3, 5, 13, 7, 22),
+                              .ValidationStamp = Stamp(1999, 12, 31, 23, 59, 58),
+                              .Uploader = "Ann Smith",
+                              .Password = "secret",
+                              .FullName = "PKZIP 2.04g",
+                              .PrivateFor = "Bob Jones",
+                              .Points = 12,
+                              .Downloads = 345,
+                              .ValidationPoints = 6789,
+                              .DiskNumber = 1,
+                              .DiskCount = 3,
+                              .Reserved1 = 0x5A,
+                              .Reserved2 = 0xC3});
+    FillBehind(r.Uploader, 0x11);
+    FillBehind(r.DosName, 0x22);
+    FillBehind(r.Password, 0x33);
+    FillBehind(r.FilePath, 0x44);
+    FillBehind(r.Description, 0x55);
+    FillBehind(r.FullName, 0x66);
+    FillBehind(r.PrivateFor, 0x77);
+    return r;
+}
+
+struct EditorRun {
+    ScenarioResult Result;
+    FileRecord Rec{};
+    std::uint8_t Command = 0;
+    int Beeps() const { return Result.Last().Beeps; }
+    std::pair<int, int> CursorAt(std::size_t k) const {
+        return {Result.Screens.at(k).CursorX, Result.Screens.at(k).CursorY};
+    }
+};
+
+// Runs the editor on rec in the board, from a blue screen; the child writes the
+// record and the command back.
+EditorRun RunEditor(const TestBoard &board, const FileRecord &rec,
+                    const std::vector<std::uint16_t> &keys) {
+    EditorRun run;
+    run.Result = RunScenario(board.Dir.Path, keys, [&] {
+        SetBackground(1);
+        SetForeground(14);
+        ClearRegion();
+        FileRecord r = rec;
+        std::uint8_t command = 0;
+        EditFileRecord(r, command);
+        std::FILE *f = std::fopen("edited.bin", "wb");
+        if (f) {
+            std::fwrite(&r, sizeof r, 1, f);
+            std::fwrite(&command, 1, 1, f);
+            std::fclose(f);
+        }
+    });
+    std::string bytes = board.ReadBytes("edited.bin");
+    if (bytes.size() == sizeof(FileRecord) + 1) {
+        std::memcpy(&run.Rec, bytes.data(), sizeof run.Rec);
+        run.Command = static_cast<std::uint8_t>(bytes.back());
+    } else {
+        ADD_FAILURE() << "no record back";
+    }
+    return run;
+}
+
+std::string Bytes(const FileRecord &r) {
+    return std::string(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+// The record with the given field bytes replaced, for comparing whole records.
+template <typename Field>
+FileRecord With(FileRecord r, Field FileRecord::*member, const Field &value) {
+    r.*member = value;
+    return r;
+}
+
+std::vector<std::uint16_t> Then(std::vector<std::uint16_t> keys,
+                                std::initializer_list<KeyItem> more) {
+    std::vector<std::uint16_t> tail = Keys(more);
+    keys.insert(keys.end(), tail.begin(), tail.end());
+    return keys;
+}
+
+const std::vector<std::uint16_t> ToUploadDate = {KeyCtrlPgUp, KeyTab};
+const std::vector<std::uint16_t> ToUploadTime = {KeyCtrlPgUp, KeyTab, KeyTab};
+
+TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
+    TestBoard board;
+    ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/PKZIP.EXE"), 1234567));
+    EditorRun run = RunEditor(board, FullRecord(), Keys({KeyEsc}));
+    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    struct Text {
+        int Column, Row;
+        std::string Shown;
+        std::uint8_t Attr;
+    };
+    const std::vector<Text> expected = {
+        {2, 2, " DOS File Name:", 0x0F},
+        {18, 2, "PKZIP.EXE   ", 0x02},
+        {40, 2, "  Uploaded Date:", 0x0F},
+        {57, 2, " 3/ 5/1980", 0x02},
+        {68, 2, "13:07:22", 0x02},
+        {2, 3, "FULL File Name:", 0x0F},
+        {18, 3, "PKZIP 2.04g         ", 0x02},
+        {40, 3, "Validation Date:", 0x0F},
+        {57, 3, "12/31/1999", 0x02},
+        {68, 3, "23:59:58", 0x02},
+        {2, 4, "  Path to File:", 0x0F},
+        {18, 4, "C:\\FILES\\" + std::string(41, ' '), 0x02},
+        {2, 6, "Description:", 0x0F},
+        {15, 6, "The zip utility" + std::string(29, ' '), 0x0E},
+        {2, 8, "            Points: ", 0x0F},
+        {22, 8, " 12", 0x02},
+        {45, 8, "Times Downloaded: ", 0x0F},
+        {63, 8, " 345", 0x02},
+        {2, 9, "File Size in Bytes:", 0x0F},
+        {22, 9, "     42,166", 0x02},
+        {45, 9, "Disk ", 0x0F},
+        {50, 9, " 1", 0x02},
+        {53, 9, "of ", 0x0F},
+        {56, 9, " 3", 0x02},
+        {2, 11, "        Uploader:", 0x0F},
+        {20, 11, "Ann Smith" + std::string(21, ' '), 0x02},
+        {50, 11, "File Password:", 0x0F},
+        {65, 11, "secret         ", 0x02},
+        {2, 12, "Valdation Points: ", 0x0F},
+        {20, 12, "6789", 0x02},
+        {2, 13, "     Private For:", 0x0F},
+        {20, 13, "Bob Jones" + std::string(21, ' '), 0x02},
+        {2, 15, "Dos File Size in Bytes: ", 0x0F},
+        {26, 15, "  1,234,567", 0x02},
+    };
+    for (const Text &t : expected) {
+        EXPECT_TRUE(HasTextAt(s, t.Column, t.Row, t.Shown));
+        for (std::size_t k = 0; k < t.Shown.size(); ++k)
+            EXPECT_EQ(AttrAt(s, t.Column + static_cast<int>(k), t.Row), t.Attr)
+                << "\"" << t.Shown << "\" at column " << t.Column + static_cast<int>(k);
+    }
+    // Everything else is blank on black.
+    int blank = 0;
+    for (int row = 1; row <= ScreenHeight; ++row)
+        for (int column = 1; column <= ScreenWidth; ++column)
+            if (s.Cells[row - 1][column - 1].Char == ' ' && (AttrAt(s, column, row) & 0xF0) == 0)
+                ++blank;
+    std::size_t drawn = 0;
+    for (const Text &t : expected)
+        for (char c : t.Shown) drawn += c != ' ';
+    EXPECT_EQ(blank, ScreenWidth * ScreenHeight - static_cast<int>(drawn)) << ScreenPicture(s);
+    EXPECT_EQ(run.CursorAt(0), std::make_pair(15, 6));
+    EXPECT_TRUE(s.CursorShown);
+    EXPECT_EQ(run.Command, FormQuit);
+}
+
+TEST(RecordEditor, ShowsTheDosFileSizeOrOffline) {
+    struct Case {
+        const char *Name;
+        std::uint64_t Size;
+        mode_t Mode; // 0: no file
+        std::string Shown;
+    };
+    const Case cases[] = {
+        {"BIG.ZIP", 1234567890, 0644, "1,234,567,890"},
+        {"SMALL.ZIP", 999, 0644, "        999 "},
+        {"EMPTY.ZIP", 0, 0644, "          0 "},
+        {"GONE.ZIP", 0, 0, "[ OFFLINE ] "},
+        {"LOCKED.ZIP", 10, 0444, "[ OFFLINE ] "},
+    };
+    for (const Case &c : cases) {
+        TestBoard board;
+        if (c.Mode) {
+            ASSERT_TRUE(WriteHostFileOfSize(board.Path(std::string("FILES/") + c.Name), c.Size));
+            ASSERT_EQ(::chmod(board.Path(std::string("FILES/") + c.Name).c_str(), c.Mode), 0);
+        }
+        FileRecord rec = FullRecord();
+        rec.DosName.Assign(c.Name);
+        // Ctrl+PgDn goes to the last field that can be entered: the size is never entered.
+        EditorRun run = RunEditor(board, rec, Keys({KeyCtrlPgDn, KeyTab, KeyEsc}));
+        EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 26, 15, c.Shown)) << c.Name;
+        EXPECT_EQ(AttrAt(run.Result.Screens.at(2), 26, 15), 0x02) << c.Name;
+        EXPECT_EQ(run.CursorAt(2), std::make_pair(20, 13)) << c.Name;
+        if (c.Mode) {
+            struct stat st;
+            ASSERT_EQ(::stat(board.Path(std::string("FILES/") + c.Name).c_str(), &st), 0);
+            EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), c.Size) << c.Name;
+        }
+    }
+}
+
+TEST(RecordEditor, KeepsEveryByteOfARecordLeftAlone) {
+    FileRecord rec = FullRecord();
+    rec.Points.Set(12345);  // wider than "###"
+    rec.DiskNumber = 200;   // wider than "99"
+    rec.ValidationStamp.Set(0xFFFFFFFF); // fields no calendar has
+    TestBoard board;
+    // Through every field, without typing.
+    std::vector<std::uint16_t> keys = {KeyCtrlPgUp};
+    for (int i = 0; i < 17; ++i) keys.push_back(KeyTab);
+    keys.push_back(KeyPgDn);
+    EditorRun run = RunEditor(board, rec, keys);
+    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    EXPECT_TRUE(HasTextAt(s, 22, 8, "12345 "));
+    EXPECT_TRUE(HasTextAt(s, 50, 9, "200of "));
+    EXPECT_TRUE(HasTextAt(s, 57, 3, "15/31/2107"));
+    EXPECT_EQ(run.Command, FormNext);
+    EXPECT_EQ(run.Beeps(), 0);
+    EXPECT_EQ(Bytes(run.Rec), Bytes(rec));
+}
+
+TEST(RecordEditor, AStampOfZeroIsShownAndKept) {
+    FileRecord rec = FullRecord();
+    rec.UploadStamp.Set(0);
+    TestBoard board;
+    EditorRun run = RunEditor(board, rec, Keys({KeyPgDn}));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 57, 2, " 0/ 0/1980"));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 68, 2, "00:00:00"));
+    EXPECT_EQ(Bytes(run.Rec), Bytes(rec));
+    EXPECT_EQ(run.Command, FormNext);
+}
+
+TEST(RecordEditor, ADateStaysBlankFilledUntilChangedAndLeft) {
+    TestBoard board;
+    EditorRun run = RunEditor(board, FullRecord(),
+                              Then(ToUploadDate, {KeyRight, KeyLeft, "0", KeyTab, KeyPgDn}));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 57, 2, " 3/ 5/1980"));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(2), 57, 2), 0x0E);
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 57, 2, "03/ 5/1980")); // being edited
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(6), 57, 2, "03/05/1980"));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(6), 57, 2), 0x02);
+    EXPECT_EQ(Bytes(run.Rec), Bytes(FullRecord())); // the same day
+}
+
+TEST(RecordEditor, StampsTakeTheDatesAndTimesTyped) {
+    const std::uint32_t upload = Stamp(1980, 3, 5, 13, 7, 22);
+    const std::uint32_t validation = Stamp(1999, 12, 31, 23, 59, 58);
+    struct Case {
+        std::vector<std::uint16_t> Keys;
+        std::uint32_t Upload, Validation;
+    };
+    const Case cases[] = {
+        {Then(ToUploadTime, {"235958"}), Stamp(1980, 3, 5, 23, 59, 58), validation},
+        {Then(ToUploadTime, {"101011"}), Stamp(1980, 3, 5, 10, 10, 10),
+         validation}, // 2-second steps
+        {Then(ToUploadDate, {"07041996"}), Stamp(1996, 7, 4, 13, 7, 22), validation},
+        {Then(ToUploadDate, {"0229  96"}), Stamp(1996, 2, 29, 13, 7, 22), validation},
+        // A blank date keeps its date word, a blank time its time word.
+        {Then(ToUploadDate, {"        ", KeyTab, "000002"}), (upload & 0xFFFF0000) | 1, validation},
+        {Then(ToUploadTime, {"      ", KeyTab, KeyTab, "01021985"}), upload,
+         Stamp(1985, 1, 2, 23, 59, 58)},
+        {Then(ToUploadTime, {"      ", KeyTab, KeyTab, KeyTab, "      "}), upload, validation},
+    };
+    for (const Case &c : cases) {
+        TestBoard board;
+        EditorRun run = RunEditor(board, FullRecord(), Then(c.Keys, {KeyPgDn}));
+        EXPECT_EQ(run.Rec.UploadStamp.Get(), c.Upload) << c.Keys.size() << " keys";
+        EXPECT_EQ(run.Rec.ValidationStamp.Get(), c.Validation) << c.Keys.size() << " keys";
+        FileRecord expected = FullRecord();
+        expected.UploadStamp.Set(c.Upload);
+        expected.ValidationStamp.Set(c.Validation);
+        EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
+        EXPECT_EQ(run.Beeps(), 0);
+    }
+}
+
+TEST(RecordEditor, AStampOfZeroTakesANewTimeAndKeepsItsDateWord) {
+    FileRecord rec = FullRecord();
+    rec.UploadStamp.Set(0);
+    TestBoard board;
+    EditorRun run = RunEditor(board, rec, Then(ToUploadTime, {"120000", KeyPgDn}));
+    EXPECT_EQ(run.Rec.UploadStamp.Get(), 12u * 2048);
+}
+
+TEST(RecordEditor, AYearOutsideTheStampsRangeIsRefused) {
+    for (const char *typed : {"01011979", "01012108", "13011990"}) {
+        TestBoard board;
+        EditorRun run =
+            RunEditor(board, FullRecord(), Then(ToUploadDate, {typed, KeyTab, KeyPgDn, KeyEsc}));
+        EXPECT_EQ(run.Beeps(), 2) << typed; // at Tab and at PgDn
+        EXPECT_EQ(run.CursorAt(11).second, 2) << typed;
+        EXPECT_LE(run.CursorAt(11).first, 67) << typed; // the time field starts at 68
+        EXPECT_EQ(run.Command, FormQuit) << typed;
+        EXPECT_EQ(Bytes(run.Rec), Bytes(FullRecord())) << typed;
+    }
+}
+
+TEST(RecordEditor, PointsTakeMinusOneButNotMinusTwo) {
+    TestBoard board;
+    EditorRun refused =
+        RunEditor(board, FullRecord(), Keys({KeyTab, KeyDel, KeyDel, "-2", KeyPgDn, KeyEsc}));
+    EXPECT_EQ(refused.Beeps(), 1);
+    EXPECT_EQ(refused.CursorAt(6), std::make_pair(24, 8));
+    EXPECT_EQ(refused.Rec.Points.Get(), 12);
+    EXPECT_EQ(refused.Command, FormQuit);
+    EditorRun accepted =
+        RunEditor(board, FullRecord(), Keys({KeyTab, KeyDel, KeyDel, "-1", KeyPgDn}));
+    EXPECT_EQ(accepted.Beeps(), 0);
+    FileRecord expected = FullRecord();
+    expected.Points.Set(-1);
+    EXPECT_EQ(Bytes(accepted.Rec), Bytes(expected));
+    EXPECT_EQ(accepted.Command, FormNext);
+}
+
+TEST(RecordEditor, ADosNameTypedWithBlanksIsStoredTrimmed) {
+    TestBoard board;
+    std::vector<std::uint16_t> keys = {KeyCtrlPgUp};
+    for (int i = 0; i < 9; ++i) keys.push_back(KeyDel);
+    EditorRun run = RunEditor(board, FullRecord(), Then(keys, {"  NEW.ZIP  ", KeyPgDn}));
+    FileRecord expected = FullRecord();
+    expected.DosName.Assign("NEW.ZIP"); // the bytes behind it stay as they were
+    EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
+}
+
+TEST(RecordEditor, EscDropsTheFieldBeingEditedAndKeepsThoseLeft) {
+    TestBoard board;
+    EditorRun run =
+        RunEditor(board, FullRecord(), Keys({"New ", KeyTab, KeyDel, KeyDel, "7", KeyEsc}));
+    FileRecord expected = FullRecord();
+    expected.Description.Assign("New The zip utility");
+    EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
+    EXPECT_EQ(run.Command, FormQuit);
+}
+
+} // namespace

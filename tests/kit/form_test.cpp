@@ -1,0 +1,525 @@
+// Entry forms on the virtual screen: layout and colours, line editing, the
+// checks of date, time and number fields, movement, the ending commands, and
+// what reaches the bound variables (byte for byte).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/console.h"
+#include "kit/form.h"
+#include "kit/keys.h"
+#include "support/scenario.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The variables one test form is bound to; the child writes them back whole.
+// No padding before Command, so the bytes up to it compare whole.
+struct FormVars {
+    ShortString<20> Name;
+    ShortString<10> Date;
+    ShortString<12> Offline;
+    bool TimeBlank;
+    std::int16_t Points;
+    std::int32_t Time;
+    std::int32_t Size;
+    std::uint8_t Disk;
+    std::uint8_t Command;
+};
+static_assert(offsetof(FormVars, Command) == 57);
+
+template <std::size_t N> void SetText(ShortString<N> &s, const std::string &text) {
+    std::memset(s.Chars, 'z', N); // bytes behind the text that must survive
+    s.Assign(text);
+}
+
+FormVars StartVars() {
+    FormVars v;
+    std::memset(&v, 0, sizeof v);
+    SetText(v.Name, "HELLO");
+    SetText(v.Date, " 3/ 5/1980");
+    SetText(v.Offline, "[ OFFLINE ]");
+    v.Time = 3661;
+    v.Points = 5;
+    v.Size = 1234567;
+    v.Disk = 3;
+    return v;
+}
+
+struct FormOptions {
+    int StartField = 0;
+    bool ReadOnly = false;
+    std::int32_t TimeLowest = 0, TimeHighest = 0;
+};
+
+struct FormRun {
+    ScenarioResult Result;
+    FormVars Vars;
+    int Beeps() const { return Result.Last().Beeps; }
+    // The cursor while the form waited for key k.
+    std::pair<int, int> CursorAt(std::size_t k) const {
+        const ScreenSnapshot &s = Result.Screens.at(k);
+        return {s.CursorX, s.CursorY};
+    }
+};
+
+// Fields in order: 0 Name (2,10) width 12; 1 Date (3,10); 2 Time (3,22);
+// 3 Offline (7,10), protected, field colour 4; 4 Points (4,30) "###" -1..9999;
+// 5 Size (5,10) "###,###,###"; 6 Disk (5,35) "99".
+FormRun RunForm(const FormVars &start, const std::vector<std::uint16_t> &keys,
+                const FormOptions &options = {}) {
+    TempDir dir;
+    std::string out = dir / "vars";
+    FormRun run;
+    run.Result = RunScenario("", keys, [&] {
+        FormVars v;
+        std::memcpy(&v, &start, sizeof v);
+        FormRecord form;
+        InitForm(form);
+        SetFormColours(15, 2, 14, 1);
+        AddTextField(form, "Name:", 2, 2, "", 2, 10, 12, 0, v.Name);
+        AddDateField(form, "Date:", 3, 2, "mm/dd/yyyy", 3, 10, 0, v.Date);
+        AddTimeField(form, "", 3, 22, "hh:mm:ss", 3, 22, 0, options.TimeLowest, options.TimeHighest,
+                     v.Time, v.TimeBlank);
+        SetFormColours(15, 4, 14, 1);
+        SetProtection(true);
+        AddTextField(form, "Off:", 7, 2, "", 7, 10, 12, 0, v.Offline);
+        SetProtection(false);
+        SetFormColours(15, 2, 14, 1);
+        AddNumberField(form, "Points:", 4, 22, "###", 4, 30, 0, std::int16_t{-1},
+                       std::int16_t{9999}, v.Points);
+        AddNumberField(form, "Size:", 5, 2, "###,###,###", 5, 10, 0, 0, 0, v.Size);
+        AddNumberField(form, "Disk ", 5, 30, "99", 5, 35, 0, std::uint8_t{0}, std::uint8_t{0},
+                       v.Disk);
+        v.Command = EditForm(form, options.StartField, options.ReadOnly);
+        DisposeForm(form);
+        std::FILE *f = std::fopen(out.c_str(), "wb");
+        if (f) {
+            std::fwrite(&v, sizeof v, 1, f);
+            std::fclose(f);
+        }
+    });
+    std::memset(&run.Vars, 0xEE, sizeof run.Vars);
+    if (std::FILE *f = std::fopen(out.c_str(), "rb")) {
+        if (std::fread(&run.Vars, sizeof run.Vars, 1, f) != 1) ADD_FAILURE() << "no variables back";
+        std::fclose(f);
+    }
+    return run;
+}
+
+std::vector<std::uint16_t> With(std::vector<std::uint16_t> keys,
+                                std::initializer_list<KeyItem> more) {
+    std::vector<std::uint16_t> tail = Keys(more);
+    keys.insert(keys.end(), tail.begin(), tail.end());
+    return keys;
+}
+
+template <std::size_t N> std::string Bytes(const ShortString<N> &s) {
+    return std::string(reinterpret_cast<const char *>(&s), sizeof s);
+}
+
+constexpr std::uint16_t CtrlK = 0x250B, CtrlQ = 0x1011, CtrlD = 0x2004, CtrlR = 0x1312,
+                        CtrlC = 0x2E03;
+
+TEST(Form, DrawsPromptsAndFieldsInTheirColours) {
+    FormVars v = StartVars();
+    SetText(v.Name, "A\x01" "B");
+    FormRun run = RunForm(v, Keys({KeyEsc}));
+    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    struct Cells {
+        int Column, Row;
+        const char *Text;
+        std::uint8_t Attr;
+    };
+    const Cells expected[] = {
+        {2, 2, "Name:", 0x0F},       {12, 2, "B         ", 0x0E}, {2, 3, "Date:", 0x0F},
+        {10, 3, " 3/ 5/1980", 0x02}, {22, 3, "01:01:01", 0x02},    {22, 4, "Points:", 0x0F},
+        {30, 4, "  5", 0x02},        {2, 5, "Size:", 0x0F},        {10, 5, "  1,234,567", 0x02},
+        {30, 5, "Disk ", 0x0F},      {35, 5, " 3", 0x02},          {2, 7, "Off:", 0x0F},
+        {10, 7, "[ OFFLINE ] ", 0x04},
+    };
+    for (const Cells &c : expected) {
+        EXPECT_TRUE(HasTextAt(s, c.Column, c.Row, c.Text));
+        for (int k = 0; c.Text[k]; ++k)
+            EXPECT_EQ(AttrAt(s, c.Column + k, c.Row), c.Attr)
+                << c.Text << " at column " << c.Column + k;
+    }
+    EXPECT_EQ(s.Cells[1][9].Char, 'A');
+    EXPECT_EQ(AttrAt(s, 10, 2), 0x0E);
+    EXPECT_EQ(s.Cells[1][10].Char, 1); // a control byte, drawn as its glyph
+    EXPECT_EQ(AttrAt(s, 11, 2), 0x01);
+    EXPECT_TRUE(HasTextAt(s, 1, 1, std::string(80, ' ')));
+    EXPECT_TRUE(s.CursorShown);
+    EXPECT_EQ(run.CursorAt(0), std::make_pair(10, 2));
+    EXPECT_EQ(run.Vars.Command, FormQuit);
+    EXPECT_EQ(run.Beeps(), 0);
+}
+
+TEST(Form, NumbersAreRightAlignedAndWideOnesRunOn) {
+    struct Case {
+        std::int16_t Points;
+        std::int32_t Size;
+        std::uint8_t Disk;
+        const char *PointsText, *SizeText, *DiskText;
+    };
+    const Case cases[] = {
+        {-1, -1234567, 200, " -1  ", " -1,234,567  ", "200 "},
+        {12345, 0, 0, "12345 ", "          0 ", " 0 "},
+        {999, 1000, 99, "999 ", "      1,000 ", "99 "},
+        {0, 1234567890, 9, "  0 ", "1,234,567,890 ", " 9 "},
+        {0, -2147483647 - 1, 9, "  0 ", "-2,147,483,648 ", " 9 "},
+    };
+    for (const Case &c : cases) {
+        FormVars v = StartVars();
+        v.Points = c.Points;
+        v.Size = c.Size;
+        v.Disk = c.Disk;
+        FormRun run = RunForm(v, Keys({KeyEsc}));
+        const ScreenSnapshot &s = run.Result.Screens.at(0);
+        EXPECT_TRUE(HasTextAt(s, 30, 4, c.PointsText)) << c.Points;
+        EXPECT_TRUE(HasTextAt(s, 10, 5, c.SizeText)) << c.Size;
+        EXPECT_TRUE(HasTextAt(s, 35, 5, c.DiskText)) << int{c.Disk};
+        EXPECT_EQ(AttrAt(s, 34, 4), c.Points > 999 ? 0x02 : 0x07) << c.Points;
+    }
+}
+
+TEST(Form, LineEditingInATextField) {
+    struct Case {
+        std::vector<std::uint16_t> Keys;
+        const char *Stored;
+        int Beeps;
+    };
+    const Case cases[] = {
+        {Keys({"X"}), "XHELLO", 0},
+        {Keys({KeyIns, "XY"}), "XYLLO", 0},
+        {Keys({KeyIns, KeyIns, "X"}), "XHELLO", 0},
+        {Keys({KeyEnd, "!"}), "HELLO!", 0},
+        {Keys({KeyEnd, KeyBackspace}), "HELL", 0},
+        {Keys({KeyDel}), "ELLO", 0},
+        {Keys({KeyRight, KeyRight, KeyDel}), "HELO", 0},
+        {Keys({KeyRight, KeyLeft, KeyBackspace, "J"}), "JHELLO", 0},
+        {Keys({KeyEnd, KeyHome, "A"}), "AHELLO", 0},
+        {Keys({KeyF1, "\xE9"}), "\xE9HELLO", 0},
+        {Keys({"1234567", "8"}), "1234567HELLO", 1}, // no room for the eighth
+        {Keys({KeyIns, KeyEnd, "1234567", "8"}), "HELLO1234567", 1},
+        {Keys({"X", KeyBackspace}), "HELLO", 0},
+    };
+    for (const Case &c : cases) {
+        FormRun run = RunForm(StartVars(), With(c.Keys, {KeyTab, KeyEsc}));
+        EXPECT_EQ(run.Vars.Name.Text(), c.Stored);
+        EXPECT_EQ(run.Beeps(), c.Beeps) << c.Stored;
+        EXPECT_EQ(run.CursorAt(c.Keys.size() + 1), std::make_pair(10, 3)) << c.Stored;
+    }
+}
+
+TEST(Form, TextIsStoredTrimmedAndOnlyWhenChanged) {
+    FormVars v = StartVars();
+    // Blanks around a new text are dropped; the bytes behind it stay.
+    FormRun trimmed =
+        RunForm(v, Keys({KeyDel, KeyDel, KeyDel, KeyDel, KeyDel, "  AB  ", KeyTab, KeyEsc}));
+    ShortString<20> expected = v.Name;
+    expected.Length = 2;
+    expected.Chars[0] = 'A';
+    expected.Chars[1] = 'B';
+    EXPECT_EQ(Bytes(trimmed.Vars.Name), Bytes(expected));
+    // Typing and taking it back leaves the field unchanged: every byte as it was.
+    FormRun untouched = RunForm(v, Keys({"XY", KeyBackspace, KeyBackspace, KeyTab, KeyPgDn}));
+    EXPECT_EQ(Bytes(untouched.Vars.Name), Bytes(v.Name));
+    EXPECT_EQ(std::memcmp(&untouched.Vars, &v, offsetof(FormVars, Command)), 0);
+}
+
+TEST(Form, EndingCommands) {
+    struct Case {
+        std::vector<std::uint16_t> Keys;
+        std::uint8_t Command;
+    };
+    const Case cases[] = {
+        {{KeyPgDn}, FormNext},
+        {{KeyPgUp}, FormPrevious},
+        {{KeyCtrlEnter}, FormDone},
+        {{CtrlK, CtrlD}, FormDone},
+        {{CtrlK, CharKeyWord('d')}, FormDone},
+        {{CtrlK, CharKeyWord('Q')}, FormDone},
+        {{KeyEsc}, FormQuit},
+        {{KeyCtrlBreak}, FormQuit},
+    };
+    for (const Case &c : cases) {
+        FormRun run = RunForm(StartVars(), c.Keys);
+        EXPECT_EQ(run.Vars.Command, c.Command) << c.Keys[0];
+        EXPECT_EQ(run.Result.ExitCode, ScenarioReturned);
+        EXPECT_EQ(run.Result.Screens.size(), c.Keys.size() + 1); // every key taken, then the end
+    }
+}
+
+TEST(Form, NextPreviousAndDoneStoreTheFieldBeingEditedQuitDropsIt) {
+    for (std::uint16_t end : {KeyPgDn, KeyPgUp, KeyCtrlEnter}) {
+        FormRun run = RunForm(StartVars(), Keys({"X", end}));
+        EXPECT_EQ(run.Vars.Name.Text(), "XHELLO") << end;
+    }
+    // Esc drops the edit of the field it came in, not of a field left before.
+    FormRun quit = RunForm(StartVars(), Keys({"X", KeyTab, "0", KeyEsc}));
+    EXPECT_EQ(quit.Vars.Name.Text(), "XHELLO");
+    EXPECT_EQ(Bytes(quit.Vars.Date), Bytes(StartVars().Date));
+    EXPECT_EQ(quit.Vars.Command, FormQuit);
+    // A refused field keeps the form open.
+    FormRun refused = RunForm(StartVars(), Keys({KeyTab, "13", KeyPgDn, KeyEsc}));
+    EXPECT_EQ(refused.Beeps(), 1);
+    EXPECT_EQ(refused.Vars.Command, FormQuit);
+    EXPECT_EQ(Bytes(refused.Vars.Date), Bytes(StartVars().Date));
+}
+
+TEST(Form, Movement) {
+    struct Case {
+        std::vector<std::uint16_t> Keys;
+        int Column, Row;
+    };
+    const Case cases[] = {
+        {{KeyTab}, 10, 3},
+        {{KeyEnter, KeyEnter}, 22, 3},
+        {{KeyTab, KeyTab, KeyTab}, 30, 4}, // the protected field is skipped
+        {{KeyTab, KeyShiftTab}, 10, 2},
+        {{KeyShiftTab}, 10, 2}, // no wrapping back
+        {{KeyCtrlPgDn}, 35, 5},
+        {{KeyCtrlPgDn, KeyTab}, 35, 5}, // no wrapping forward
+        {{KeyCtrlPgDn, KeyShiftTab, KeyShiftTab, KeyShiftTab}, 22, 3},
+        {{KeyCtrlPgDn, KeyCtrlPgUp}, 10, 2},
+        {{CtrlQ, CtrlC}, 35, 5},
+        {{CtrlQ, CtrlC, CtrlQ, CharKeyWord('r')}, 10, 2},
+        {{CtrlQ, CtrlC, CtrlQ, CtrlR}, 10, 2},
+        {{KeyDown}, 10, 3},
+        {{KeyDown, KeyDown}, 30, 4},
+        {{KeyDown, KeyDown, KeyDown}, 35, 5}, // nearest in column on the next row
+        {{KeyDown, KeyDown, KeyDown, KeyDown}, 35, 5}, // below: the protected field only
+        {{KeyUp}, 10, 2},
+        {{KeyCtrlPgDn, KeyUp}, 30, 4},
+        {{KeyTab, KeyTab, KeyUp}, 10, 2},
+        {{KeyEnd}, 15, 2},
+        {{KeyTab, KeyRight, KeyRight}, 13, 3}, // the "/" is skipped
+        {{KeyTab, KeyEnd}, 20, 3},
+    };
+    for (const Case &c : cases) {
+        FormRun run = RunForm(StartVars(), With(c.Keys, {KeyEsc}));
+        EXPECT_EQ(run.CursorAt(c.Keys.size()), std::make_pair(c.Column, c.Row))
+            << "case ending at " << c.Column << "," << c.Row;
+        EXPECT_EQ(run.Beeps(), 0);
+    }
+}
+
+TEST(Form, StartsInTheGivenFieldOrTheNextUnprotectedOne) {
+    for (int start : {3, 4}) {
+        FormOptions options;
+        options.StartField = start;
+        FormRun run = RunForm(StartVars(), Keys({KeyEsc}), options);
+        EXPECT_EQ(run.CursorAt(0), std::make_pair(30, 4)) << start;
+        EXPECT_EQ(AttrAt(run.Result.Screens.at(0), 32, 4), 0x0E) << start;
+    }
+}
+
+TEST(Form, DatesAreCheckedAndStoredZeroFilled) {
+    struct Case {
+        const char *Typed;
+        const char *Stored; // nullptr: refused
+        int Beeps = 0;
+    };
+    const Case cases[] = {
+        {"0", "03/05/1980"},
+        {"12311999", "12/31/1999"},
+        {"02292004", "02/29/2004"},
+        {"12312107", "12/31/2107"},
+        {"0102  85", "01/02/1985"}, // two year digits: 19yy
+        {"1 2 1990", "01/02/1990"}, // blanks skipped
+        {"        ", "  /  /    "},
+        {"a", " 3/ 5/1980", 1},     // not a digit: refused as typed; the field is unchanged
+        {"02292001", nullptr},
+        {"13011990", nullptr},
+        {"00011990", nullptr},
+        {"04311990", nullptr},
+        {"01011979", nullptr},
+        {"01012108", nullptr},
+        {"0102  05", nullptr},
+        {"  011990", nullptr}, // no month
+    };
+    for (const Case &c : cases) {
+        FormOptions options;
+        options.StartField = 1;
+        std::size_t typed = std::strlen(c.Typed);
+        FormRun run = RunForm(StartVars(), Keys({c.Typed, KeyTab, KeyEsc}), options);
+        if (c.Stored) {
+            EXPECT_EQ(run.Vars.Date.Text(), c.Stored) << c.Typed;
+            EXPECT_EQ(run.Beeps(), c.Beeps) << c.Typed;
+            EXPECT_EQ(run.CursorAt(typed + 1), std::make_pair(22, 3)) << c.Typed;
+            EXPECT_TRUE(HasTextAt(run.Result.Screens.at(typed + 1), 10, 3, c.Stored));
+        } else {
+            EXPECT_EQ(Bytes(run.Vars.Date), Bytes(StartVars().Date)) << c.Typed;
+            EXPECT_EQ(run.Beeps(), 1) << c.Typed;
+            EXPECT_EQ(run.CursorAt(typed + 1).second, 3) << c.Typed;
+            EXPECT_LT(run.CursorAt(typed + 1).first, 22) << c.Typed;
+        }
+    }
+}
+
+TEST(Form, AnUnchangedDateStaysBlankFilled) {
+    FormOptions options;
+    options.StartField = 1;
+    FormRun run = RunForm(StartVars(), Keys({KeyRight, KeyTab, KeyShiftTab, KeyPgDn}), options);
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 10, 3, " 3/ 5/1980"));
+    EXPECT_EQ(Bytes(run.Vars.Date), Bytes(StartVars().Date));
+    EXPECT_EQ(run.Vars.Command, FormNext);
+}
+
+TEST(Form, TimesAreCheckedAndABlankTimeIsFlagged) {
+    struct Case {
+        const char *Typed;
+        std::int32_t Seconds; // -1: refused
+        bool Blank = false;
+    };
+    const Case cases[] = {
+        {"235958", 86398}, {"000000", 0},      {"000060", 60},  {"006000", 3600},
+        {"1 2 3 ", 3723},  {"      ", 3661, true},
+        {"240000", -1},    {"006100", -1},     {"000061", -1},  {"12  00", -1},
+        {"235960", -1},    {"236000", -1},
+    };
+    for (const Case &c : cases) {
+        FormOptions options;
+        options.StartField = 2;
+        FormRun run = RunForm(StartVars(), Keys({c.Typed, KeyTab, KeyEsc}), options);
+        if (c.Seconds >= 0) {
+            EXPECT_EQ(run.Vars.Time, c.Seconds) << c.Typed;
+            EXPECT_EQ(run.Vars.TimeBlank, c.Blank) << c.Typed;
+            EXPECT_EQ(run.Beeps(), 0) << c.Typed;
+        } else {
+            EXPECT_EQ(run.Vars.Time, 3661) << c.Typed;
+            EXPECT_EQ(run.Beeps(), 1) << c.Typed;
+            EXPECT_EQ(run.CursorAt(7).second, 3) << c.Typed;
+        }
+    }
+    FormOptions options;
+    options.StartField = 2;
+    FormRun blank = RunForm(StartVars(), Keys({"      ", KeyTab, KeyEsc}), options);
+    EXPECT_TRUE(HasTextAt(blank.Result.Screens.at(7), 22, 3, "  :  :  "));
+    EXPECT_EQ(AttrAt(blank.Result.Screens.at(7), 22, 3), 0x02);
+}
+
+TEST(Form, ATimeRangeIsCheckedWhenItsEndsDiffer) {
+    FormOptions options;
+    options.StartField = 2;
+    options.TimeLowest = 3600;
+    options.TimeHighest = 7200;
+    FormRun low = RunForm(StartVars(), Keys({"005959", KeyTab, KeyEsc}), options);
+    EXPECT_EQ(low.Beeps(), 1);
+    EXPECT_EQ(low.Vars.Time, 3661);
+    FormRun high = RunForm(StartVars(), Keys({"020000", KeyTab, KeyEsc}), options);
+    EXPECT_EQ(high.Vars.Time, 7200);
+    EXPECT_EQ(high.Beeps(), 0);
+}
+
+TEST(Form, NumbersAreCheckedAgainstTheirRanges) {
+    struct Case {
+        int Field;
+        std::vector<std::uint16_t> Keys;
+        std::int64_t Stored; // what the field's variable holds afterwards
+        int Beeps;
+    };
+    const Case cases[] = {
+        {4, Keys({KeyDel, "-1"}), -1, 0},
+        {4, Keys({KeyDel, "-2"}), 5, 1},
+        {4, Keys({KeyDel, "999"}), 999, 0},
+        {4, Keys({"1"}), 15, 0},
+        {4, Keys({KeyDel, " 7"}), 7, 0},
+        {4, Keys({KeyDel}), 5, 1},        // blank is not a number
+        {4, Keys({KeyDel, "1.5"}), 5, 1},
+        {4, Keys({KeyDel, "1-"}), 5, 1},
+        {5, Keys({KeyEnd, "8"}), 12345678, 0},
+        {5, Keys({"-"}), -1234567, 0},
+        {6, Keys({KeyDel, "25"}), 25, 0},
+        {6, Keys({KeyDel, "255"}), 25, 1},  // no room for a third digit
+        {6, Keys({KeyDel, "-"}), 3, 2},     // "-" is no digit of "99"; then blank
+    };
+    for (const Case &c : cases) {
+        FormOptions options;
+        options.StartField = c.Field;
+        FormRun run = RunForm(StartVars(), With(c.Keys, {KeyPgDn, KeyEsc}), options);
+        std::int64_t stored = c.Field == 4   ? run.Vars.Points
+                              : c.Field == 5 ? run.Vars.Size
+                                             : run.Vars.Disk;
+        EXPECT_EQ(stored, c.Stored) << "field " << c.Field << ", " << c.Stored;
+        EXPECT_EQ(run.Beeps(), c.Beeps) << "field " << c.Field << ", " << c.Stored;
+    }
+}
+
+TEST(Form, ARefusedNumberKeepsTheCursorInItsField) {
+    FormOptions options;
+    options.StartField = 4;
+    FormRun run = RunForm(StartVars(),
+                          Keys({KeyDel, "-2", KeyTab, KeyBackspace, "1", KeyTab, KeyEsc}), options);
+    EXPECT_EQ(run.CursorAt(4), std::make_pair(32, 4));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(4), 30, 4), 0x0E);
+    EXPECT_EQ(run.CursorAt(7), std::make_pair(10, 5));
+    EXPECT_EQ(run.Vars.Points, -1);
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(7), 30, 4, " -1"));
+    EXPECT_EQ(run.Beeps(), 1);
+}
+
+TEST(Form, ANumberIsEditedAsItsPlainText) {
+    FormOptions options;
+    options.StartField = 5;
+    FormRun run = RunForm(StartVars(), Keys({KeyEnd, "8", KeyTab, KeyEsc}), options);
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 10, 5, "1234567    "));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(0), 20, 5), 0x0E);
+    EXPECT_EQ(run.CursorAt(1), std::make_pair(17, 5));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(3), 10, 5, " 12,345,678"));
+}
+
+TEST(Form, AWideStoredNumberIsKeptUnlessTypedInto) {
+    FormVars v = StartVars();
+    v.Points = 12345;
+    v.Disk = 200;
+    FormOptions options;
+    options.StartField = 4;
+    FormRun kept =
+        RunForm(v, Keys({KeyRight, KeyTab, KeyTab, KeyShiftTab, KeyShiftTab, KeyPgDn}), options);
+    EXPECT_TRUE(HasTextAt(kept.Result.Screens.at(0), 30, 4, "12345"));
+    EXPECT_EQ(AttrAt(kept.Result.Screens.at(0), 34, 4), 0x0E);
+    EXPECT_EQ(kept.Vars.Points, 12345);
+    EXPECT_EQ(kept.Vars.Disk, 200);
+    EXPECT_EQ(kept.Vars.Command, FormNext);
+    EXPECT_EQ(kept.Beeps(), 0);
+    // Typed into, it must fit the range like any other.
+    FormRun typed = RunForm(v, Keys({KeyEnd, KeyBackspace, KeyTab, KeyPgDn}), options);
+    EXPECT_EQ(typed.Vars.Points, 1234);
+    FormRun refused = RunForm(v, Keys({KeyEnd, "0", KeyBackspace, "9", KeyPgDn, KeyEsc}), options);
+    EXPECT_EQ(refused.Vars.Points, 12345);
+    EXPECT_EQ(refused.Beeps(), 2); // no room for a sixth digit; 12349 out of range
+}
+
+TEST(Form, ReadOnlyVisitsButNeverChanges) {
+    FormOptions options;
+    options.ReadOnly = true;
+    FormRun run =
+        RunForm(StartVars(), Keys({"X", KeyDel, KeyBackspace, KeyTab, "1", KeyPgDn}), options);
+    EXPECT_EQ(run.Beeps(), 4);
+    EXPECT_EQ(run.CursorAt(4), std::make_pair(10, 3));
+    FormVars start = StartVars();
+    EXPECT_EQ(std::memcmp(&run.Vars, &start, offsetof(FormVars, Command)), 0);
+    EXPECT_EQ(run.Vars.Command, FormNext);
+}
+
+TEST(Form, AFieldOffTheScreenEndsTheProgramWithABeep) {
+    ShortString<20> text{};
+    ScenarioResult r = RunScenario("", Keys({KeyEsc}), [&] {
+        FormRecord form;
+        InitForm(form);
+        AddTextField(form, "Name:", 2, 2, "", 2, 75, 12, 0, text);
+        EditForm(form, 0, false);
+    });
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Last().Kind, SnapshotProgramEnd);
+    EXPECT_EQ(r.Last().Beeps, 1);
+    EXPECT_EQ(r.Screens.size(), 1u); // no key was waited for
+}
+
+} // namespace
