@@ -31,7 +31,9 @@ void LoadEntryNames(DosFile &file) {
     }
 }
 
-void ForgetEntryNames() { std::unordered_set<std::string>().swap(EntryNames); }
+void ForgetEntryNames() {
+    std::unordered_set<std::string>().swap(EntryNames);
+}
 
 bool EntryExists(std::string_view foundName) {
     return EntryNames.count(UpCaseName(foundName)) != 0;

@@ -16,7 +16,9 @@ void CreateOfflineTable() {
                       FreeHeap() - 1000);
 }
 
-void DisposeOfflineTable() { DisposeStringTable(OfflineTable, true); }
+void DisposeOfflineTable() {
+    DisposeStringTable(OfflineTable, true);
+}
 
 void SetOfflineRow(std::uint16_t row, const SearchRec &found) {
     SetTableText(OfflineTable, row, OfflineColumnName, found.Name);

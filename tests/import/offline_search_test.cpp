@@ -60,7 +60,8 @@ SearchRun RunSearch(const TestBoard &board) {
     while (std::getline(in, line)) {
         std::vector<std::string> cells;
         std::istringstream cellsIn(line);
-        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');)
+            cells.push_back(cell);
         if (cells.size() == 4) run.Rows.push_back({cells[0], cells[1], cells[2], cells[3]});
     }
     return run;
@@ -68,7 +69,8 @@ SearchRun RunSearch(const TestBoard &board) {
 
 std::vector<std::string> Names(const SearchRun &run) {
     std::vector<std::string> names;
-    for (const Row &r : run.Rows) names.push_back(r.Name);
+    for (const Row &r : run.Rows)
+        names.push_back(r.Name);
     return names;
 }
 
@@ -85,7 +87,8 @@ void WriteFiles(const TestBoard &board, const std::vector<std::string> &names) {
 
 std::vector<FileRecord> EntriesNamed(const std::vector<std::string> &names) {
     std::vector<FileRecord> entries;
-    for (const std::string &name : names) entries.push_back(PlainEntry(name));
+    for (const std::string &name : names)
+        entries.push_back(PlainEntry(name));
     return entries;
 }
 
