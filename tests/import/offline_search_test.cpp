@@ -131,6 +131,20 @@ TEST(OfflineSearch, OffersEveryEntryWithoutARecordOfItsName) {
     }
 }
 
+TEST(OfflineSearch, ATrailingPartialRecordNamesNothing) {
+    TestBoard board;
+    WriteFiles(board, {"A.ZIP", "B.ZIP"});
+    std::vector<FileRecord> entries = EntriesNamed({"A.ZIP", "B.ZIP"});
+    // The second record cut one byte short: its name is all there, but not the record.
+    std::string bytes = RecordBytes(entries);
+    bytes.pop_back();
+    WriteOfflineArea(board, nullptr);
+    ASSERT_TRUE(WriteHostFile(board.Path(OfflineDataName), bytes));
+    SearchRun run = RunSearch(board);
+    EXPECT_EQ(Names(run), (std::vector<std::string>{".", "..", "B.ZIP"}));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), bytes);
+}
+
 TEST(OfflineSearch, ARowHoldsNameSizeTagAndDate) {
     TestBoard board;
     WriteOfflineArea(board, nullptr);
