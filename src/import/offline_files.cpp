@@ -1,5 +1,6 @@
 #include "import/offline_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -44,7 +45,7 @@ std::int32_t EntrySize(const std::string &digits) {
     std::int64_t size = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), size);
     constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(size > Largest ? Largest : size < 0 ? 0 : size);
+    return static_cast<std::int32_t>(std::min(size, Largest));
 }
 
 void DrawOfflineScreen() {
