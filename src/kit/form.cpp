@@ -60,8 +60,6 @@ FormField &NewField(FormRecord &form, FieldKind kind, std::string_view prompt, i
 
 int PictureWidth(std::string_view picture) { return static_cast<int>(picture.size()); }
 
-// ---- Drawing ----
-
 void PutText(int row, int column, const std::string &text, std::size_t cells, std::uint8_t attr,
              std::uint8_t controlAttr) {
     for (std::size_t k = 0; k < cells; ++k) {
@@ -95,8 +93,6 @@ void DrawForm(const FormRecord &form, const Cell (&background)[ScreenHeight][Scr
         Screen.CursorY = f.Row;
     }
 }
-
-// ---- Movement ----
 
 bool Enterable(const FormRecord &form, int i) {
     return i >= 0 && i < static_cast<int>(form.Fields.size()) &&
@@ -137,9 +133,8 @@ int StartingField(const FormRecord &form, int start) {
     return next >= 0 ? next : NextField(form, static_cast<int>(form.Fields.size()), -1);
 }
 
-// ---- Keys ----
-
 constexpr int Extended = 0x100; // a key read as 0 then its scan code
+constexpr int CtrlK = 0x0B, CtrlQ = 0x11, CtrlBreak = 0x03, Esc = 0x1B, CtrlEnter = '\n';
 
 int ReadFormKey() {
     std::uint8_t c = WaitForKey();
@@ -161,21 +156,21 @@ struct KeyAction {
 KeyAction CommandKey(int key) {
     switch (key) {
     case '\r': case '\t': return {Action::Next};
-    case Extended | 0x0F: return {Action::Previous};
+    case Extended | ScanOf(KeyShiftTab): return {Action::Previous};
     case Extended | ScanOf(KeyDown): return {Action::Down};
     case Extended | ScanOf(KeyUp): return {Action::Up};
     case Extended | ScanOf(KeyCtrlPgUp): return {Action::First};
     case Extended | ScanOf(KeyCtrlPgDn): return {Action::Last};
     case Extended | ScanOf(KeyPgDn): return {Action::End, FormNext};
     case Extended | ScanOf(KeyPgUp): return {Action::End, FormPrevious};
-    case '\n': return {Action::End, FormDone};
-    case 0x1B: case 0x03: return {Action::End, FormQuit};
-    case 0x0B: { // ^K
+    case CtrlEnter: return {Action::End, FormDone};
+    case Esc: case CtrlBreak: return {Action::End, FormQuit};
+    case CtrlK: {
         int second = ReadFormKey();
         if (SecondKeyIs(second, 'D') || SecondKeyIs(second, 'Q')) return {Action::End, FormDone};
         return {Action::Refuse};
     }
-    case 0x11: { // ^Q
+    case CtrlQ: {
         int second = ReadFormKey();
         if (SecondKeyIs(second, 'R')) return {Action::First};
         if (SecondKeyIs(second, 'C')) return {Action::Last};

@@ -96,8 +96,9 @@ TEST(EditEntries, PgDnOnTheLastRowWritesAndReturnsToTheList) {
     EXPECT_TRUE(HasTextAt(back, 3, 7, "  C.ZIP        01/02/1990 New About C.ZIP  "));
     EXPECT_EQ(AttrAt(back, 3, 7), 10); // still the highlighted row
     EXPECT_TRUE(HasTextAt(back, 3, 6, "  B.ZIP        01/02/1990 About B.ZIP  "));
-    std::vector<FileRecord> expected = entries;
-    expected[2].Description.Assign("New About C.ZIP");
+    FileRecord edited = entries[2];
+    edited.Description.Assign("New About C.ZIP");
+    std::vector<FileRecord> expected = {entries[0], entries[1], edited};
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
     EXPECT_EQ(r.ExitCode, 1);
 }
@@ -129,8 +130,9 @@ TEST(EditEntries, PgUpOnTheFirstRowWritesAndShowsTheSameEntryAgain) {
     EXPECT_EQ(again.CursorX, 15);
     EXPECT_EQ(again.CursorY, 6);
     EXPECT_TRUE(ScreenHas(r.Screens.at(9), "Total Files:    3"));
-    std::vector<FileRecord> expected = entries;
-    expected[0].Description.Assign("New About A.ZIP");
+    FileRecord edited = entries[0];
+    edited.Description.Assign("New About A.ZIP");
+    std::vector<FileRecord> expected = {edited, entries[1], entries[2]};
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
@@ -165,11 +167,12 @@ TEST(EditEntries, NameAndDescriptionFollowAtOnceSizeAndDateAfterARebuild) {
     EXPECT_TRUE(HasTextAt(lists[3], 3, 5, "  Z.ZIP           1000 New About A.ZIP  "));
     EXPECT_TRUE(HasTextAt(lists[4], 3, 5, "  Z.ZIP          10000 New About A.ZIP  "));
     EXPECT_TRUE(HasTextAt(lists[5], 3, 5, "  Z.ZIP        07/04/1996 New About A.ZIP  "));
-    std::vector<FileRecord> expected = entries;
-    expected[0].DosName.Assign("Z.ZIP");
-    expected[0].Description.Assign("New About A.ZIP");
-    expected[0].ByteSize.Set(10000);
-    expected[0].UploadStamp.Set(Stamp(1996, 7, 4, 3, 4, 6));
+    FileRecord edited = entries[0];
+    edited.DosName.Assign("Z.ZIP");
+    edited.Description.Assign("New About A.ZIP");
+    edited.ByteSize.Set(10000);
+    edited.UploadStamp.Set(Stamp(1996, 7, 4, 3, 4, 6));
+    std::vector<FileRecord> expected = {edited, entries[1], entries[2]};
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
