@@ -130,6 +130,8 @@ bool StoreTime(const FormField &field, const FieldEdit &edit) {
     if (!ReadPlaces(field.Picture, edit.Text, 's', second, digits)) return false;
     if (hour > 23 || minute > 60 || second > 60) return false;
     std::int32_t seconds = hour * 3600 + minute * 60 + second;
+    // 23:59:60 or 23:60:00 would reach the next day: a stamp would hold hour 24.
+    if (seconds >= 24 * 3600) return false;
     if (field.Lowest != field.Highest && (seconds < field.Lowest || seconds > field.Highest))
         return false;
     *field.Seconds = seconds;

@@ -381,6 +381,7 @@ TEST(Form, TimesAreCheckedAndABlankTimeIsFlagged) {
         {"235958", 86398}, {"000000", 0},      {"000060", 60},  {"006000", 3600},
         {"1 2 3 ", 3723},  {"      ", 3661, true},
         {"240000", -1},    {"006100", -1},     {"000061", -1},  {"12  00", -1},
+        {"235960", -1},    {"236000", -1},
     };
     for (const Case &c : cases) {
         FormOptions options;
