@@ -1,4 +1,126 @@
 #include "import/offline_files.h"
 
-// The offline import arrives with its own screen; until then it comes straight back.
-void AddOfflineFiles(const std::string &, std::uint16_t) {}
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "areas/area_dir.h"
+#include "dos/clock.h"
+#include "dos/date_time.h"
+#include "filebase/data_file.h"
+#include "filebase/record_editor.h"
+#include "import/offline_search.h"
+#include "import/offline_table.h"
+#include "kit/console.h"
+#include "kit/form.h"
+#include "kit/pick.h"
+#include "shell/screen_helpers.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr std::string_view HelpLine =
+    "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ";
+static_assert(HelpLine.size() == 78);
+
+// The new entry names its file by FilePath + DosName, so a FilePath it cannot
+// hold whole would name another directory.
+bool FilePathFits(const AreaRecord &area) {
+    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
+}
+
+void ShowAndWait(int column, int row, std::string_view message) {
+    WriteAt(column, row, message);
+    WaitForKey();
+}
+
+void CloseOfflineScreen() {
+    CloseDosFile(DataFile);
+    DisposeOfflineTable();
+}
+
+// The size column in the 32 bits of ByteSize; a larger file gets the largest.
+std::int32_t EntrySize(const std::string &digits) {
+    std::int64_t size = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::min(size, Largest));
+}
+
+void DrawOfflineScreen() {
+    DrawTitleFrame();
+    WriteAt(33, 7, "Add Offline Files");
+    WriteAt(2, 25, HelpLine);
+}
+
+} // namespace
+
+void AppendTaggedOfflineFiles(std::uint16_t area) {
+    ClearRegion();
+    SeekDosFile(DataFile, DosFileSize(DataFile));
+    // Every entry of one call carries the same date; only the time moves on.
+    DateTime now{};
+    GetDosDate(now.Year, now.Month, now.Day);
+    for (std::uint16_t row = 1; row <= static_cast<std::uint16_t>(FileCount); ++row) {
+        if (!OfflineRowTagged(row)) continue;
+        FileRecord entry;
+        std::memset(&entry, 0, sizeof entry);
+        entry.DosName.Assign(GetTableText(OfflineTable, row, OfflineColumnName));
+        entry.FilePath.Assign(Areas[area].FilePath.Text());
+        entry.ByteSize.Set(EntrySize(GetTableText(OfflineTable, row, OfflineColumnSize)));
+        GetDosTime(now.Hour, now.Min, now.Sec);
+        entry.UploadStamp.Set(PackTime(now));
+        entry.ValidationStamp.Set(PackTime(now));
+        std::uint8_t command = 0;
+        EditFileRecord(entry, command);
+        if (command != FormQuit) WriteDosRecord(DataFile, &entry);
+    }
+}
+
+void AddOfflineFiles(const std::string &searchPath, std::uint16_t area) {
+    const AreaRecord &record = Areas[area];
+    DrawTitleFrame();
+    if (!FilePathFits(record)) {
+        ShowAndWait(25, 10, "This Area's File Path is over 50 characters.");
+        return;
+    }
+    if (!OpenDataFile(DataFile, DataFileName(record))) {
+        ShowAndWait(25, 10, "This Area has no Data File Associated with it.");
+        return;
+    }
+    CreateOfflineTable();
+    SearchOfflineFiles(searchPath);
+    if (FileCount == 1) {
+        DrawTitleFrame();
+        ShowAndWait(25, 8, "No Files in Area");
+        CloseOfflineScreen();
+        return;
+    }
+    --FileCount;
+    // Once only: a redisplay keeps the row last highlighted.
+    PickSearchMode = 4;
+    std::uint16_t choice = 1;
+    for (;;) {
+        DrawOfflineScreen();
+        if (!PickWindow(OfflineRowText, static_cast<std::uint16_t>(FileCount), 23, 8, 59, 24, true,
+                        PickColours, "", choice))
+            StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
+        switch (PickCommand) {
+        case CmdIns:
+            AppendTaggedOfflineFiles(area);
+            CloseOfflineScreen();
+            return;
+        case CmdTab:
+            ToggleOfflineTag(choice);
+            // Past the last row the next pick starts again on row 1.
+            ++choice;
+            break;
+        case CmdEscape:
+            CloseOfflineScreen();
+            return;
+        default: // Enter (also type-to-select), Del, "[" and ".": shown again
+            break;
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#include "import/offline_search.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dos/runtime_error.h"
+#include "filebase/data_file.h"
+#include "import/offline_table.h"
+#include "kit/cp437.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+// Records read at a time: a read per record would cost more than the names.
+constexpr std::size_t LoadBlock = 512;
+
+std::unordered_set<std::string> EntryNames;
+
+void ShowSearching(const std::string &name) {
+    std::string line = "Searching For: ";
+    line += name;
+    line += "     "; // wipes the end of a longer name shown before
+    WriteAt(12, 10, line);
+}
+
+} // namespace
+
+void LoadEntryNames(DosFile &file) {
+    EntryNames.clear();
+    const std::int64_t count = DosFileSize(file);
+    EntryNames.reserve(static_cast<std::size_t>(count));
+    SeekDosFile(file, 0);
+    std::vector<FileRecord> block(LoadBlock);
+    for (std::int64_t done = 0; done < count;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(LoadBlock, count - done));
+        const std::size_t bytes = n * sizeof(FileRecord);
+        // Whole records were counted, so a short read is a failing read.
+        if (ReadDosBlock(file, block.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
+        for (std::size_t k = 0; k < n; ++k)
+            EntryNames.insert(UpCaseName(block[k].DosName.Text()));
+        done += static_cast<std::int64_t>(n);
+    }
+}
+
+void ForgetEntryNames() {
+    std::unordered_set<std::string>().swap(EntryNames);
+}
+
+bool EntryExists(std::string_view foundName) {
+    return EntryNames.count(UpCaseName(foundName)) != 0;
+}
+
+void SearchOfflineFiles(std::string_view searchPath) {
+    LoadEntryNames(DataFile);
+    FileCount = 1;
+    SearchRec found;
+    bool more = FindFirst(searchPath, AttrAnyFile, found);
+    while (more && FileCount <= static_cast<std::int16_t>(OfflineTableRows)) {
+        ShowSearching(found.Name);
+        if (!EntryExists(found.Name)) {
+            SetOfflineRow(static_cast<std::uint16_t>(FileCount), found);
+            ++FileCount;
+        }
+        more = FindNext(found);
+    }
+    ForgetEntryNames();
+}

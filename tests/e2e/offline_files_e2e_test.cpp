@@ -1,0 +1,120 @@
+// "." on the demo board's first area in a real terminal: the files of its
+// directory without an entry, two of them tagged and given entries through the
+// record editor, and the new entries in the file list and the data file.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "e2e/vfedit_e2e.h"
+#include "mkboard/board.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
+    return text;
+}
+
+std::string DoubleLine(int length) {
+    std::string line;
+    for (int k = 0; k < length; ++k)
+        line += "═";
+    return line;
+}
+
+// True once the record editor shows the entry of that DOS name.
+std::function<bool(const PaneScreen &)> EditorOf(const std::string &name) {
+    return [name](const PaneScreen &s) {
+        return s.Has(" DOS File Name:") &&
+               s.TextAt(18, 2, static_cast<int>(name.size()) + 1) == name + " ";
+    };
+}
+
+TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
+    TempDir dir;
+    int status = -1;
+    std::string out, err;
+    ASSERT_TRUE(RunCommand({MkboardBinary(), dir.Path}, "", status, out, err)) << err;
+    ASSERT_EQ(status, 0) << err;
+    TmuxSession tmux;
+    PaneScreen s;
+    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << tmux.Problem << s.Picture();
+
+    ASSERT_TRUE(tmux.SendKeys({"1"}));
+    ASSERT_TRUE(tmux.WaitForText("General Utilities", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"."}));
+    ASSERT_TRUE(tmux.WaitForText("Add Offline Files", s)) << s.Picture();
+    EXPECT_EQ(s.TextAt(2, 25, 78),
+              "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ");
+    // ".", "..", then the two files of C:\FILES\UTILS\ that have no entry.
+    EXPECT_EQ(s.TextAt(23, 9, 5), "│  . ") << s.Picture();
+    EXPECT_EQ(s.TextAt(23, 10, 6), "│  .. ");
+    EXPECT_EQ(s.TextAt(23, 11, 37), "│  NEWTOOL.ZIP    30417 " + Today() + "  │");
+    EXPECT_EQ(s.TextAt(23, 12, 37), "│  README.TXT      1203 " + Today() + "  │");
+    EXPECT_EQ(s.TextAt(23, 13, 37), "╘" + DoubleLine(35) + "╛");
+    EXPECT_EQ(s.At(24, 9).Foreground, PaneLightGreen);
+
+    ASSERT_TRUE(tmux.SendKeys({"Down", "Down", "Tab", "Tab"}));
+    ASSERT_TRUE(tmux.WaitForScreen(
+        [](const PaneScreen &p) { return p.TextAt(24, 12, 12) == "[ README.TXT"; }, s))
+        << s.Picture();
+    EXPECT_EQ(s.TextAt(24, 11, 13), "[ NEWTOOL.ZIP");
+    EXPECT_EQ(s.TextAt(57, 11, 2), " ]");
+
+    ASSERT_TRUE(tmux.SendKeys({"IC"}));
+    ASSERT_TRUE(tmux.WaitForScreen(EditorOf("NEWTOOL.ZIP"), s)) << s.Picture();
+    EXPECT_EQ(s.TextAt(18, 4, 16), "C:\\FILES\\UTILS\\ ");
+    EXPECT_EQ(s.TextAt(26, 15, 11), "     30,417");
+    ASSERT_TRUE(tmux.SendText("Network tool"));
+    ASSERT_TRUE(tmux.WaitForText("Network tool", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"NPage"}));
+    ASSERT_TRUE(tmux.WaitForScreen(EditorOf("README.TXT"), s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendText("Read me first"));
+    ASSERT_TRUE(tmux.WaitForText("Read me first", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"NPage"}));
+    ASSERT_TRUE(tmux.WaitForText("Area Description", s)) << s.Picture();
+
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    ASSERT_TRUE(tmux.WaitForText("Total Files:    9", s)) << s.Picture();
+    const std::string rows[] = {"  NEWTOOL.ZIP  " + Today() + " Network tool ",
+                                "  README.TXT   " + Today() + " Read me first "};
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(s.TextAt(3, 12 + k, static_cast<int>(rows[k].size())), rows[k]) << s.Picture();
+
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForText("Area Description", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+    EXPECT_EQ(status, 1);
+
+    std::vector<FileRecord> entries = ReadDataFile(dir.Path + "/DATA/UTILS.dir");
+    ASSERT_EQ(entries.size(), 9u);
+    const struct {
+        const char *Name, *Description;
+        std::int32_t Size;
+    } added[] = {{"NEWTOOL.ZIP", "Network tool", 30417}, {"README.TXT", "Read me first", 1203}};
+    for (int k = 0; k < 2; ++k) {
+        const FileRecord &e = entries[7 + static_cast<std::size_t>(k)];
+        EXPECT_EQ(e.DosName.Text(), added[k].Name);
+        EXPECT_EQ(e.FilePath.Text(), "C:\\FILES\\UTILS\\");
+        EXPECT_EQ(e.Description.Text(), added[k].Description);
+        EXPECT_EQ(e.ByteSize.Get(), added[k].Size);
+    }
+    EXPECT_EQ(entries[7].UploadStamp.Get() >> 16, entries[8].UploadStamp.Get() >> 16);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/newfiler.vxa"));
+}
+
+} // namespace

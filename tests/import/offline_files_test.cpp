@@ -1,0 +1,360 @@
+// The offline screen through the whole program: "." on area 1 of conference 1,
+// on boards written for each case; the data file is compared byte for byte
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/clock.h"
+#include "kit/keys.h"
+#include "offline_board.h"
+#include "shell/startup.h"
+#include "support/scenario.h"
+
+namespace {
+
+const std::string HelpLine =
+    "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ";
+
+// The clock stands just before midnight and moves 4 s at every reading of the time.
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
+    return RunScenario(board.Dir.Path, keys, [] {
+        SetClockForTests(2024, 5, 17, 23, 59, 58, 4);
+        StartProgram();
+    });
+}
+
+// Conference 1, "." on its first area, then the given keys.
+std::vector<std::uint16_t> Offline(std::initializer_list<KeyItem> keys) {
+    std::vector<std::uint16_t> all = Keys({"1", "."});
+    std::vector<std::uint16_t> rest = Keys(keys);
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
+
+// Files in the root of D: (DRIVE_D), which has no "." and "..".
+void WriteRootFiles(const TestBoard &board,
+                    const std::vector<std::pair<std::string, std::uint64_t>> &files) {
+    for (const auto &[name, size] : files)
+        ASSERT_TRUE(WriteHostFileOfSize(board.Path("DRIVE_D/" + name), size)) << name;
+}
+
+FileRecord NewEntry(const std::string &name, const std::string &path, std::int32_t size,
+                    std::uint32_t stamp) {
+    FileRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.DosName.Assign(name);
+    r.FilePath.Assign(path);
+    r.ByteSize.Set(size);
+    r.UploadStamp.Set(stamp);
+    r.ValidationStamp.Set(stamp);
+    return r;
+}
+
+bool IsAreaList(const ScreenSnapshot &s) {
+    return ScreenHas(s, "Area Description");
+}
+bool IsEditor(const ScreenSnapshot &s) {
+    return ScreenHas(s, " DOS File Name:");
+}
+
+// Pick rows stand from row 9, inside the frame from column 24.
+std::string PickRow(const ScreenSnapshot &s, int row) {
+    return TextAt(s, 24, 8 + row, 35);
+}
+int HighlightedRow(const ScreenSnapshot &s, int rows) {
+    for (int row = 1; row <= rows; ++row)
+        if (AttrAt(s, 24, 8 + row) == 10) return row;
+    return 0;
+}
+
+TEST(OfflineFiles, ListsTheFilesThatHaveNoEntry) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {PlainEntry("a.zip")};
+    WriteOfflineArea(board, &entries);
+    board.WriteFile("FILES/A.ZIP", 5);
+    board.WriteFile("FILES/B.ZIP", 1234);
+    board.WriteFile("FILES/LOCKED.TXT", 10);
+    ASSERT_EQ(::chmod(board.Path("FILES/LOCKED.TXT").c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(board.Path("FILES/SUB").c_str(), 0755), 0);
+    SetModified(board, "FILES/B.ZIP", 1995, 6, 7);
+    SetModified(board, "FILES/LOCKED.TXT", 2000, 1, 2);
+    SetModified(board, "FILES/SUB", 1980, 1, 1);
+    SetModified(board, "FILES", 2024, 12, 31);
+
+    // The keys run out while the list is shown: a stop leaves the swap file.
+    ScenarioResult shown = RunProgram(board, Offline({}));
+    EXPECT_EQ(shown.ExitCode, ScriptEndExitCode);
+    EXPECT_TRUE(board.Exists("newfiler.vxa"));
+    const ScreenSnapshot &s = shown.Screens.at(2);
+    EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor"));
+    EXPECT_TRUE(HasTextAt(s, 33, 7, "Add Offline Files"));
+    EXPECT_EQ(AttrAt(s, 33, 7), 0x1E);
+    EXPECT_TRUE(HasTextAt(s, 1, 25, " " + HelpLine + " "));
+    EXPECT_EQ(AttrAt(s, 2, 25), 0x1E);
+    EXPECT_EQ(AttrAt(s, 79, 25), 0x1E);
+    EXPECT_FALSE(ScreenHas(s, "Searching For:"));
+    // Five rows: the window ends on row 14.
+    EXPECT_EQ(s.Cells[7][22].Char, 213);
+    EXPECT_EQ(s.Cells[7][58].Char, 184);
+    EXPECT_EQ(s.Cells[13][22].Char, 212);
+    EXPECT_EQ(s.Cells[13][58].Char, 190);
+    EXPECT_EQ(AttrAt(s, 23, 8), 15);
+    EXPECT_TRUE(HasTextAt(s, 23, 15, std::string(37, ' ')));
+    EXPECT_EQ(PickRow(s, 1), "  .                  0 12/31/2024  ");
+    EXPECT_EQ(PickRow(s, 2).substr(0, 22), "  ..                 0");
+    EXPECT_EQ(PickRow(s, 3), "  B.ZIP           1234 06/07/1995  ");
+    EXPECT_EQ(PickRow(s, 4), "  LOCKED.TXT        10 01/02/2000  ");
+    EXPECT_EQ(PickRow(s, 5), "  SUB                0 01/01/1980  ");
+    EXPECT_EQ(AttrAt(s, 24, 9), 10);
+    for (int row = 2; row <= 5; ++row)
+        EXPECT_EQ(AttrAt(s, 24, 8 + row), 7) << row;
+    EXPECT_FALSE(s.CursorShown);
+
+    ScenarioResult left = RunProgram(board, Offline({KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(IsAreaList(left.Screens.at(3))) << ScreenPicture(left.Screens.at(3));
+    EXPECT_FALSE(board.Exists("newfiler.vxa"));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries));
+    EXPECT_EQ(left.ExitCode, 1);
+}
+
+TEST(OfflineFiles, TabTogglesTheTagAndPastTheLastRowStartsAgainOnRowOne) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none, "D:\\");
+    WriteRootFiles(board, {{"A.ZIP", 1}, {"B.ZIP", 2}, {"C.ZIP", 3}});
+    for (const char *name : {"DRIVE_D/A.ZIP", "DRIVE_D/B.ZIP", "DRIVE_D/C.ZIP"})
+        SetModified(board, name, 2010, 10, 10);
+    ScenarioResult r = RunProgram(
+        board, Offline({KeyEnd, KeyTab, KeyTab, KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &lastTagged = r.Screens.at(4);
+    EXPECT_EQ(PickRow(lastTagged, 3), "[ C.ZIP              3 10/10/2010 ]");
+    EXPECT_EQ(AttrAt(lastTagged, 24, 11), 7);
+    EXPECT_EQ(HighlightedRow(lastTagged, 3), 1);
+    const ScreenSnapshot &firstTagged = r.Screens.at(5);
+    EXPECT_EQ(PickRow(firstTagged, 1), "[ A.ZIP              1 10/10/2010 ]");
+    EXPECT_EQ(HighlightedRow(firstTagged, 3), 2);
+    const ScreenSnapshot &untagged = r.Screens.at(7);
+    EXPECT_EQ(PickRow(untagged, 3), "  C.ZIP              3 10/10/2010  ");
+    EXPECT_EQ(PickRow(untagged, 1), "[ A.ZIP              1 10/10/2010 ]");
+    EXPECT_EQ(PickRow(untagged, 2), "  B.ZIP              2 10/10/2010  ");
+    // Esc adds nothing, tags or not.
+    EXPECT_TRUE(IsAreaList(r.Screens.at(8)));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), "");
+    EXPECT_FALSE(board.Exists("newfiler.vxa"));
+}
+
+TEST(OfflineFiles, OtherCommandsShowTheListAgainOnTheSameRow) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none, "D:\\");
+    WriteRootFiles(board, {{"A.ZIP", 1}, {"B.ZIP", 2}, {"C.ZIP", 3}});
+    ScenarioResult r = RunProgram(board, Offline({KeyDown, KeyEnter, KeyDel, "[", ".", "c", KeyTab,
+                                                  "c", KeyEsc, KeyEsc, KeyEsc}));
+    // Enter, Del, "[" and ".": each a new pick on row 2.
+    for (std::size_t k = 3; k <= 7; ++k) {
+        EXPECT_EQ(HighlightedRow(r.Screens.at(k), 3), 2) << k;
+        EXPECT_TRUE(HasTextAt(r.Screens.at(k), 33, 7, "Add Offline Files")) << k;
+    }
+    // Typing finds the row by its first letter; a tagged row starts with "[".
+    EXPECT_EQ(HighlightedRow(r.Screens.at(8), 3), 3);
+    EXPECT_EQ(PickRow(r.Screens.at(9), 3).substr(0, 7), "[ C.ZIP");
+    EXPECT_EQ(HighlightedRow(r.Screens.at(9), 3), 1);
+    EXPECT_EQ(HighlightedRow(r.Screens.at(10), 3), 1);
+    EXPECT_TRUE(IsAreaList(r.Screens.at(11)));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), "");
+}
+
+TEST(OfflineFiles, InsGivesEachTaggedFileAnEntryUnlessItsFormIsLeftWithEsc) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {PlainEntry("OLD.ZIP", 7, Stamp(1990, 1, 1))};
+    WriteOfflineArea(board, &entries);
+    board.WriteFile("FILES/OLD.ZIP", 7);
+    board.WriteFile("FILES/A.ZIP", 100);
+    board.WriteFile("FILES/B.ZIP", 200);
+    board.WriteFile("FILES/C.ZIP", 300);
+    // Rows: ".", "..", A.ZIP, B.ZIP, C.ZIP.
+    ScenarioResult r = RunProgram(
+        board, Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyTab, KeyIns, "First", KeyPgDn, KeyEsc,
+                        KeyCtrlEnter, KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &a = r.Screens.at(8);
+    ASSERT_TRUE(IsEditor(a)) << ScreenPicture(a);
+    EXPECT_TRUE(HasTextAt(a, 18, 2, "A.ZIP       "));
+    EXPECT_TRUE(HasTextAt(a, 57, 2, " 5/17/2024"));
+    EXPECT_TRUE(HasTextAt(a, 68, 2, "23:59:58"));
+    EXPECT_TRUE(HasTextAt(a, 57, 3, " 5/17/2024"));
+    EXPECT_TRUE(HasTextAt(a, 68, 3, "23:59:58"));
+    EXPECT_TRUE(HasTextAt(a, 18, 4, "C:\\FILES\\ "));
+    EXPECT_TRUE(HasTextAt(a, 22, 9, "        100"));
+    EXPECT_TRUE(HasTextAt(a, 26, 15, "        100"));
+    EXPECT_EQ(std::make_pair(a.CursorX, a.CursorY), std::make_pair(15, 6));
+    const ScreenSnapshot &b = r.Screens.at(14);
+    ASSERT_TRUE(IsEditor(b)) << ScreenPicture(b);
+    EXPECT_TRUE(HasTextAt(b, 18, 2, "B.ZIP       "));
+    EXPECT_TRUE(HasTextAt(b, 15, 6, std::string(44, ' ')));
+    EXPECT_TRUE(HasTextAt(b, 68, 2, "00:00:02"));
+    // Past midnight by the clock, the entries keep the date read at the start.
+    const ScreenSnapshot &c = r.Screens.at(15);
+    ASSERT_TRUE(IsEditor(c)) << ScreenPicture(c);
+    EXPECT_TRUE(HasTextAt(c, 18, 2, "C.ZIP       "));
+    EXPECT_TRUE(HasTextAt(c, 57, 2, " 5/17/2024"));
+    EXPECT_TRUE(HasTextAt(c, 68, 2, "00:00:06"));
+    EXPECT_TRUE(IsAreaList(r.Screens.at(16))) << ScreenPicture(r.Screens.at(16));
+    EXPECT_FALSE(board.Exists("newfiler.vxa"));
+
+    const ScreenSnapshot &list = r.Screens.at(17);
+    ASSERT_TRUE(HasTextAt(list, 1, 25, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 6, "  A.ZIP        05/17/2024 First  "));
+    EXPECT_TRUE(HasTextAt(list, 3, 7, "  C.ZIP        05/17/2024       "));
+
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(NewEntry("A.ZIP", "C:\\FILES\\", 100, Stamp(2024, 5, 17, 23, 59, 58)));
+    expected.back().Description.Assign("First");
+    expected.push_back(NewEntry("C.ZIP", "C:\\FILES\\", 300, Stamp(2024, 5, 17, 0, 0, 6)));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(OfflineFiles, InsWithNothingTaggedAddsNothing) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {PlainEntry("OLD.ZIP")};
+    WriteOfflineArea(board, &entries, "D:\\");
+    WriteRootFiles(board, {{"A.ZIP", 1}});
+    ScenarioResult r = RunProgram(board, Offline({KeyIns, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << ScreenPicture(r.Screens.at(3));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries));
+    EXPECT_FALSE(board.Exists("newfiler.vxa"));
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(OfflineFiles, ALargeSizeCutsTheRowAndIsStoredAsLargeAsTheEntryHolds) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none, "D:\\");
+    WriteRootFiles(board, {{"BIG.ISO", 3000000000ULL}, {"MID.ZIP", 12345678}});
+    SetModified(board, "DRIVE_D/BIG.ISO", 2001, 2, 3);
+    SetModified(board, "DRIVE_D/MID.ZIP", 2002, 3, 4);
+    ScenarioResult r =
+        RunProgram(board, Offline({KeyTab, KeyTab, KeyIns, KeyPgDn, KeyPgDn, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(4);
+    EXPECT_EQ(PickRow(s, 1), "[ BIG.ISO      3000000000 02/03/200");
+    EXPECT_EQ(PickRow(s, 2), "[ MID.ZIP      12345678 03/04/2002 ");
+    EXPECT_EQ(s.Cells[8][58].Char, 179);
+    EXPECT_EQ(s.Cells[9][58].Char, 179);
+    EXPECT_TRUE(IsAreaList(r.Screens.at(7))) << ScreenPicture(r.Screens.at(7));
+    std::vector<FileRecord> expected = {
+        NewEntry("BIG.ISO", "D:\\", 2147483647, Stamp(2024, 5, 17, 23, 59, 58)),
+        NewEntry("MID.ZIP", "D:\\", 12345678, Stamp(2024, 5, 17, 0, 0, 2)),
+    };
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+}
+
+TEST(OfflineFiles, NoFilesInAreaWhenNothingIsLeftToOffer) {
+    struct Case {
+        const char *What;
+        std::string FilePath;
+    };
+    const Case cases[] = {
+        {"an empty drive root", "D:\\"},
+        {"a missing directory", "C:\\NOWHERE\\"},
+        {"every entry entered", "C:\\FILES\\"},
+    };
+    for (const Case &c : cases) {
+        TestBoard board;
+        std::vector<FileRecord> entries = {PlainEntry("."), PlainEntry(".."), PlainEntry("a.zip")};
+        WriteOfflineArea(board, &entries, c.FilePath);
+        board.WriteFile("FILES/A.ZIP", 5);
+        ScenarioResult r = RunProgram(board, Offline({" ", KeyEsc, KeyEsc}));
+        const ScreenSnapshot &s = r.Screens.at(2);
+        EXPECT_TRUE(HasTextAt(s, 25, 8, "No Files in Area")) << c.What;
+        EXPECT_EQ(AttrAt(s, 25, 8), 0x1E) << c.What;
+        EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor")) << c.What;
+        EXPECT_FALSE(ScreenHas(s, "Searching For:")) << c.What;
+        EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << c.What;
+        EXPECT_FALSE(board.Exists("newfiler.vxa")) << c.What;
+        EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries)) << c.What;
+        EXPECT_EQ(r.ExitCode, 1) << c.What;
+    }
+}
+
+// "." components resolve to nothing, so each path names C:\FILES\ itself.
+std::string PathOfLength(std::size_t length) {
+    std::string path = length % 2 ? "C:\\FILES\\" : "C:\\FILES\\\\";
+    while (path.size() < length)
+        path += ".\\";
+    return path;
+}
+
+TEST(OfflineFiles, AnAreaItCannotWorkOnIsSaidAndNothingIsMade) {
+    struct Case {
+        const char *What;
+        std::string FilePath;
+        bool DataFile;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {"no data file", "C:\\FILES\\", false, "This Area has no Data File Associated with it."},
+        {"a FilePath over 50 characters", PathOfLength(51), true,
+         "This Area's File Path is over 50 characters."},
+    };
+    for (const Case &c : cases) {
+        TestBoard board;
+        std::vector<FileRecord> none;
+        WriteOfflineArea(board, c.DataFile ? &none : nullptr, c.FilePath);
+        board.WriteFile("FILES/A.ZIP", 5);
+        // The keys run out at the message: a table made by then would be left behind.
+        ScenarioResult stopped = RunProgram(board, Offline({}));
+        const ScreenSnapshot &s = stopped.Screens.at(2);
+        EXPECT_TRUE(HasTextAt(s, 25, 10, c.Message)) << c.What;
+        EXPECT_EQ(AttrAt(s, 25, 10), 0x1E) << c.What;
+        EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor")) << c.What;
+        EXPECT_FALSE(ScreenHas(s, "Searching For:")) << c.What;
+        EXPECT_EQ(stopped.ExitCode, ScriptEndExitCode) << c.What;
+        EXPECT_FALSE(board.Exists("newfiler.vxa")) << c.What;
+
+        ScenarioResult r = RunProgram(board, Offline({" ", KeyEsc, KeyEsc}));
+        EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << c.What;
+        EXPECT_EQ(board.Exists(OfflineDataName), c.DataFile) << c.What;
+        if (c.DataFile) {
+            EXPECT_EQ(board.ReadBytes(OfflineDataName), "") << c.What;
+        }
+        EXPECT_FALSE(board.Exists("newfiler.vxa")) << c.What;
+    }
+}
+
+TEST(OfflineFiles, AFilePathOfFiftyCharactersGoesIntoTheEntryWhole) {
+    TestBoard board;
+    const std::string path = PathOfLength(50);
+    std::vector<FileRecord> entries = {PlainEntry("."), PlainEntry("..")};
+    WriteOfflineArea(board, &entries, path);
+    board.WriteFile("FILES/A.ZIP", 5);
+    ScenarioResult r = RunProgram(board, Offline({KeyTab, KeyIns, KeyPgDn, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(NewEntry("A.ZIP", path, 5, Stamp(2024, 5, 17, 23, 59, 58)));
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+}
+
+TEST(OfflineFiles, TheListEndsAtTwoThousandRows) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none, "D:\\");
+    for (int i = 1; i <= 2001; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.ZIP", i);
+        board.WriteFile(std::string("DRIVE_D/") + name, 1);
+    }
+    ScenarioResult r = RunProgram(board, Offline({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(3);
+    // Fifteen rows from row 9; the last one shown is row 2000.
+    EXPECT_EQ(PickRow(s, 15).substr(0, 11), "  F2000.ZIP");
+    EXPECT_EQ(AttrAt(s, 24, 23), 10);
+    EXPECT_TRUE(HasTextAt(s, 45, 24, " \x18  for more ")) << ScreenPicture(s);
+}
+
+} // namespace
