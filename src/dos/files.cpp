@@ -66,6 +66,12 @@ bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSi
     return true;
 }
 
+bool DosNameExists(std::string_view dosName) {
+    std::string host;
+    struct stat st;
+    return ResolveDosPath(dosName, host) && ::lstat(host.c_str(), &st) == 0;
+}
+
 bool CreateDosFile(DosFile &file, std::string_view dosName) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;
@@ -73,6 +79,7 @@ bool CreateDosFile(DosFile &file, std::string_view dosName) {
     struct stat st;
     if (::lstat(host.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
         if (::unlink(host.c_str()) != 0) return false;
     } else if (errno != ENOENT) {
         return false;

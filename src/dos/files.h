@@ -28,7 +28,12 @@ struct DosFile {
 };
 
 bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
-// A byte file made anew, replacing a file of that name (a copy's target). A
+// True when the host has anything under that name: a file (read-only too), a
+// directory, a link (dangling too) or a special file. A name that does not
+// resolve is not there.
+bool DosNameExists(std::string_view dosName);
+// A byte file made anew, replacing a file of that name (a copy's target). As
+// DOS, it refuses to replace a read-only file (no write bit). A
 // link standing in its place is removed, never followed; a directory, FIFO or
 // device of that name is refused. Mode 0666 less the umask.
 bool CreateDosFile(DosFile &file, std::string_view dosName);

@@ -66,8 +66,9 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
     }
     if (!OnOneDrive(entry.FilePath.Text(), destPath)) required += DosFileBytes(file) + 1;
     CloseDosFile(file);
-    if (!OpenDosFile(file, FullName(destPath, entry), 1)) return true;
-    CloseDosFile(file);
+    // Anything of that name counts, a read-only file too: a copy must never
+    // replace a file the check could not open.
+    if (!DosNameExists(FullName(destPath, entry))) return true;
     std::string line = "  File: ";
     line += entry.DosName.Text();
     line += " exists on ";

@@ -148,9 +148,12 @@ TEST_F(Files, CreateReplacesAFileAndNeverFollowsALink) {
     EXPECT_NE(::access(Host("c/FILES/OLD.BIN").c_str(), F_OK), 0);
 }
 
-TEST_F(Files, CreateRefusesWhatIsNotAFile) {
+TEST_F(Files, CreateRefusesWhatIsNotAFileAndAReadOnlyFile) {
     ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
-    for (const char *name : {"C:\\FILES\\GAMES", "C:\\FILES\\PIPE", "C:\\NOPE\\NEW.BIN", "C:\\"}) {
+    Touch("c/FILES/RO.BIN", "read-only");
+    ASSERT_EQ(::chmod(Host("c/FILES/RO.BIN").c_str(), 0444), 0);
+    for (const char *name : {"C:\\FILES\\GAMES", "C:\\FILES\\PIPE", "C:\\NOPE\\NEW.BIN", "C:\\",
+                             "C:\\FILES\\RO.BIN"}) {
         DosFile file;
         EXPECT_FALSE(CreateDosFile(file, name)) << name;
         EXPECT_FALSE(DosFileIsOpen(file)) << name;
@@ -158,6 +161,25 @@ TEST_F(Files, CreateRefusesWhatIsNotAFile) {
     struct stat st;
     ASSERT_EQ(::lstat(Host("c/FILES/GAMES").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(Content("c/FILES/RO.BIN"), "read-only");
+}
+
+TEST_F(Files, ANameExistsWhateverStandsUnderIt) {
+    Touch("c/FILES/PLAIN.TXT", "x");
+    Touch("c/FILES/RO.TXT", "x");
+    ASSERT_EQ(::chmod(Host("c/FILES/RO.TXT").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+    Link("GONE.TXT", "c/FILES/DANGLING.TXT");
+    struct Case {
+        const char *Dos;
+        bool Exists;
+    } cases[] = {
+        {"C:\\FILES\\plain.txt", true}, {"C:\\FILES\\RO.TXT", true},
+        {"C:\\FILES\\PIPE", true},      {"C:\\FILES\\DANGLING.TXT", true},
+        {"C:\\FILES\\GAMES", true},     {"C:\\FILES\\NONE.TXT", false},
+        {"E:\\FILES\\PLAIN.TXT", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DosNameExists(c.Dos), c.Exists) << c.Dos;
 }
 
 TEST_F(Files, RenameMovesBetweenDirectoriesAndDrives) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "areas/area_dir.h"
 #include "dos/fault_seam.h"
@@ -113,33 +114,52 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
 }
 
 TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
-    TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
-                                      FullEntry("B.ZIP", "C:\\FILES\\")};
-    WriteMoveBoard(board, source);
-    board.WriteFile("FILES/A.ZIP", 10);
-    board.WriteFile("FILES/B.ZIP", 20);
-    WriteHostFile(board.Path("DRIVE_D/FILES/B.ZIP"), "already here");
-    ScenarioResult r =
-        RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
-    ASSERT_NE(refused, nullptr);
-    const std::string message =
-        "Message: 1 or More Files Exists on the Destination Directory              ";
-    ASSERT_EQ(message.size(), 74u);
-    // 74 characters from column 10 run three past column 80 onto the next row.
-    EXPECT_TRUE(HasTextAt(*refused, 10, 10, message.substr(0, 71)));
-    for (int row = 11; row <= 13; ++row)
-        EXPECT_EQ(TextAt(*refused, 1, row, 3), "   ") << row;
-    EXPECT_EQ(TextAt(*refused, 10, 11, 71), std::string(71, ' '));
-    EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
-    EXPECT_EQ(RowText(*refused, 14), "  File: B.ZIP exists on D:\\FILES\\" + std::string(47, ' '));
-    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
-    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
-    EXPECT_EQ(NamesIn(board, DestData), std::vector<std::string>{"OWN.ZIP"});
-    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), "already here");
-    EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 20));
-    EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
+    // Whatever stands under the name — a file, a read-only file the check cannot
+    // open, a directory, a dangling link — refuses the move.
+    enum Kind { Plain, ReadOnly, Directory, DanglingLink };
+    for (Kind kind : {Plain, ReadOnly, Directory, DanglingLink}) {
+        SCOPED_TRACE(kind);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source);
+        board.WriteFile("FILES/A.ZIP", 10);
+        board.WriteFile("FILES/B.ZIP", 20);
+        const std::string namesake = board.Path("DRIVE_D/FILES/B.ZIP");
+        if (kind == Directory) {
+            ASSERT_EQ(::mkdir(namesake.c_str(), 0755), 0);
+        } else if (kind == DanglingLink) {
+            ASSERT_EQ(::symlink("GONE.ZIP", namesake.c_str()), 0);
+        } else {
+            WriteHostFile(namesake, "already here");
+            if (kind == ReadOnly) {
+                ASSERT_EQ(::chmod(namesake.c_str(), 0444), 0);
+            }
+        }
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
+        ASSERT_NE(refused, nullptr);
+        const std::string message =
+            "Message: 1 or More Files Exists on the Destination Directory              ";
+        ASSERT_EQ(message.size(), 74u);
+        // 74 characters from column 10 run three past column 80 onto the next row.
+        EXPECT_TRUE(HasTextAt(*refused, 10, 10, message.substr(0, 71)));
+        for (int row = 11; row <= 13; ++row)
+            EXPECT_EQ(TextAt(*refused, 1, row, 3), "   ") << row;
+        EXPECT_EQ(TextAt(*refused, 10, 11, 71), std::string(71, ' '));
+        EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
+        EXPECT_EQ(RowText(*refused, 14),
+                  "  File: B.ZIP exists on D:\\FILES\\" + std::string(47, ' '));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_EQ(NamesIn(board, DestData), std::vector<std::string>{"OWN.ZIP"});
+        if (kind == Plain || kind == ReadOnly) {
+            EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), "already here");
+        }
+        EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 20));
+        EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
+    }
 }
 
 TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
@@ -386,11 +406,11 @@ TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     TestBoard board;
     std::vector<FileRecord> source = {
         FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\"),
-        FullEntry("C.ZIP", "C:\\FILES\\"), FullEntry("D.ZIP", "C:\\FILES\\")};
+        FullEntry("SUB\\C.ZIP", "C:\\FILES\\"), FullEntry("D.ZIP", "C:\\FILES\\")};
     WriteMoveBoard(board, source);
-    for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP"})
+    for (const char *name : {"A.ZIP", "B.ZIP", "SUB/C.ZIP", "D.ZIP"})
         board.WriteFile(std::string("FILES/") + name, 100);
-    board.WriteFile("DRIVE_D/FILES/C.ZIP/inside", 1); // the copy of C cannot be made
+    // C's name holds a directory that the destination lacks: its copy cannot be made.
     ScenarioResult r = RunProgram(board, MoveKeys("TTT", 2, 1, {}));
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(ScreenHas(r.Last(), "MOVE ERROR!!!!!"));
@@ -399,9 +419,10 @@ TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
                                                           WithFilePath(source[0], "D:\\FILES\\"),
                                                           WithFilePath(source[1], "D:\\FILES\\")}));
-    EXPECT_EQ(FilesIn(board, "FILES"), (std::vector<std::string>{".keep", "C.ZIP", "D.ZIP"}));
+    EXPECT_EQ(FilesIn(board, "FILES"), (std::vector<std::string>{".keep", "D.ZIP", "SUB"}));
+    EXPECT_EQ(board.ReadBytes("FILES/SUB/C.ZIP"), Content('x', 100));
     EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"),
-              (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "OWN.ZIP"}));
+              (std::vector<std::string>{"A.ZIP", "B.ZIP", "OWN.ZIP"}));
     EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), Content('x', 100));
 }
 
