@@ -47,7 +47,8 @@ bool DosFileAtEnd(DosFile &file);         // no whole record at the position
 
 void ReadDosRecord(DosFile &file, void *record);        // a short read is error 100
 void WriteDosRecord(DosFile &file, const void *record); // a short write is error 101
-// Byte files: up to size bytes, the count read (0 at the end).
+// Blocks of bytes at the byte position of any open file (a record file too):
+// up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);
 void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
 
