@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dos/date_time.h"
+#include "dos/runtime_error.h"
 
 DosFile DataFile;
 DosFile DestDataFile;
@@ -34,9 +35,11 @@ void AppendFileRecord(DosFile &file, const FileRecord &entry) {
     WriteFileRecord(file, DosFileSize(file), entry);
 }
 
-// Survivors are read in blocks ahead of where they are written, so a write
-// only covers places whose records were removed or are already in their new
-// place nearer the start.
+// Survivors are read a block at a time ahead of where they are written, and
+// written back with one write per block. A write carries its records in
+// ascending order, each to a place at or before its own, so whatever part of
+// it lands has only covered places whose records were removed or are already
+// copied nearer the start.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     const std::int64_t count = DosFileSize(file);
     std::size_t next = 0; // the next record number to remove
@@ -44,26 +47,27 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     if (next == records.size() || records[next] >= count) return;
 
     std::vector<FileRecord> block(static_cast<std::size_t>(RemovalBlock));
-    std::vector<FileRecord> kept;
-    kept.reserve(block.size());
     std::int64_t write = records[next];
     for (std::int64_t read = write; read < count;) {
-        std::int64_t n = std::min(RemovalBlock, count - read);
+        const std::int64_t n = std::min(RemovalBlock, count - read);
+        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(FileRecord);
         SeekDosFile(file, read);
-        for (std::int64_t k = 0; k < n; ++k) ReadDosRecord(file, &block[static_cast<std::size_t>(k)]);
-        kept.clear();
+        // Whole records were counted, so a short read is a failing read.
+        if (ReadDosBlock(file, block.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
+        std::size_t kept = 0;
         for (std::int64_t k = 0; k < n; ++k) {
-            std::int64_t number = read + k;
-            if (next < records.size() && records[next] == number) {
+            if (next < records.size() && records[next] == read + k) {
                 ++next;
                 continue;
             }
-            kept.push_back(block[static_cast<std::size_t>(k)]);
+            if (kept != static_cast<std::size_t>(k))
+                block[kept] = block[static_cast<std::size_t>(k)];
+            ++kept;
         }
-        if (!kept.empty()) {
+        if (kept > 0) {
             SeekDosFile(file, write);
-            for (const FileRecord &entry : kept) WriteDosRecord(file, &entry);
-            write += static_cast<std::int64_t>(kept.size());
+            WriteDosBlock(file, block.data(), kept * sizeof(FileRecord));
+            write += static_cast<std::int64_t>(kept);
         }
         read += n;
     }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 
 #include "dos/date_time.h"
+#include "dos/fault_seam.h"
 #include "filebase/data_file.h"
 #include "kit/terminal.h"
 #include "support/scenario.h"
@@ -73,6 +75,56 @@ TEST(RemoveRecords, RecordsBehindTwoThousandStay) {
     EXPECT_TRUE(SameBytes(after[1000], records[2000]));
     EXPECT_TRUE(SameBytes(after[1599], records[2599]));
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+// 1100 records make three blocks of the removal; removing the first moves
+// every other one.
+constexpr int ThreeBlocks = 1100;
+
+TEST(RemoveRecords, MovesTheSurvivorsABlockAtATime) {
+    TestBoard board;
+    board.WriteEntries("DATA/T.dir", RandomRecords(ThreeBlocks, 11));
+    ScenarioResult r = RunScenario(board.Dir.Path, {}, [] {
+        OpenDataFile(DataFile, "C:\\DATA\\T.dir");
+        DisarmFault();
+        RemoveRecords(DataFile, {0});
+        EndProgram(FileOperationsSeen());
+    });
+    // A seek, a read, a seek and a write per block, then the seek and the cut.
+    EXPECT_EQ(r.ExitCode, 3 * 4 + 2);
+    EXPECT_EQ(board.ReadEntries("DATA/T.dir").size(), static_cast<std::size_t>(ThreeBlocks - 1));
+}
+
+TEST(RemoveRecords, CutShortAtAnyStepKeepsEverySurvivor) {
+    const std::vector<FileRecord> records = RandomRecords(ThreeBlocks, 12);
+    const std::vector<std::int64_t> removed = {0, 600, 1099};
+    for (int step = 1; step <= 3 * 4 + 2; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        TestBoard board;
+        board.WriteEntries("DATA/T.dir", records);
+        ScenarioResult r = RunScenario(board.Dir.Path, {}, [step, removed] {
+            OpenDataFile(DataFile, "C:\\DATA\\T.dir");
+            ArmFault(step, EIO);
+            RemoveRecords(DataFile, removed);
+        });
+        EXPECT_TRUE(r.ExitCode == 100 || r.ExitCode == 101 || r.ExitCode == 156) << r.ExitCode;
+        const std::string bytes = board.ReadBytes("DATA/T.dir");
+        ASSERT_EQ(bytes.size() % sizeof(FileRecord), 0u);
+        std::vector<FileRecord> after = board.ReadEntries("DATA/T.dir");
+        for (int i = 0; i < ThreeBlocks; ++i) {
+            if (std::find(removed.begin(), removed.end(), i) != removed.end()) continue;
+            const FileRecord &survivor = records[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                    [&](const FileRecord &e) { return SameBytes(e, survivor); }))
+                << "record " << i << " is lost";
+        }
+        for (const FileRecord &e : after)
+            EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const FileRecord &o) {
+                return SameBytes(e, o);
+            })) << "a record that was never written";
+    }
+}
+#endif
 
 TEST(DeleteRecord, FirstMiddleAndLastTakeTheCountFromTheFile) {
     struct Case {
