@@ -1,75 +1,86 @@
-// Moving a 1 GiB file across drives (copy in 8192-byte blocks, flushed to the
-// disk, source erased) beside cp of the same file followed by sync of the copy,
-// as a ratio measured in the same run. The file holds real data, not holes.
+// Moving DOS files: a 1 GiB file across drives (copied in 8192-byte blocks as
+// the operator sees them, flushed to the disk, source erased) beside cp of
+// the same file followed by sync of the copy; and a move within one drive,
+// which is a rename, of a 1 GiB file beside that of a 1 MiB file. The files
+// hold real data, not holes.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
 
 #include "bench_support.h"
+#include "processes.h"
 #include "transfer/move_dos_file.h"
 
 namespace {
 
-constexpr std::size_t GiB = std::size_t(1) << 30;
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
 
-bool WriteRealData(const std::string &path, std::size_t size) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::vector<char> chunk(std::size_t(1) << 20);
-    std::uint32_t x = 0x9E3779B9u;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (std::size_t done = 0; done < size && out; done += chunk.size()) {
-        for (char &c : chunk) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            c = static_cast<char>(x);
-        }
-        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    }
-    return static_cast<bool>(out);
-}
+// One move of a file that goes back and forth between two places, so that
+// each move starts where the last one left it; seconds it took.
+struct ShuttledFile {
+    std::string Names[2];
+    std::string Hosts[2];
+    int At = 0;
 
-void MoveOneGibAcrossDrives(benchmark::State &state) {
-    BenchBoard board;
-    if (!WriteRealData(board / "FILES/BIG.ZIP", GiB)) state.SkipWithError("writing the file");
-    std::filesystem::create_directories(board / "DRIVE_D/FILES");
-    std::string home = std::filesystem::current_path();
-    if (chdir(board.Path.c_str()) != 0) state.SkipWithError("chdir");
-    StartBenchProgram({});
-    // The file goes back and forth between C: and D:, so every move is a copy.
-    const std::string names[2] = {"C:\\FILES\\BIG.ZIP", "D:\\FILES\\BIG.ZIP"};
-    const std::string hosts[2] = {board / "FILES/BIG.ZIP", board / "DRIVE_D/FILES/BIG.ZIP"};
-    int at = 0;
-    double moveSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!MoveDosFile(names[at], names[1 - at], "BIG.ZIP")) state.SkipWithError("move");
+    double Move(const std::string &displayName) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!MoveDosFile(Names[At], Names[1 - At], displayName)) return -1;
         FinishDosFileMove();
-        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        at = 1 - at;
-        const std::string copy = board / "COPY.ZIP";
-        const double cp =
-            TimeCommand("cp '" + hosts[at] + "' '" + copy + "' && sync '" + copy + "'", 1);
-        std::remove(copy.c_str());
-        state.SetIterationTime(spent.count());
-        moveSeconds += spent.count();
-        copySeconds += cp;
+        const double spent = SecondsSince(start);
+        At = 1 - At;
+        return spent;
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["move_s"] = moveSeconds / runs;
-    state.counters["cp_sync_s"] = copySeconds / runs;
-    state.counters["move_per_cp"] = moveSeconds / copySeconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(GiB));
-    if (chdir(home.c_str()) != 0) state.SkipWithError("chdir back");
+    const std::string &Host() const { return Hosts[At]; }
+};
+
+void MoveAcrossDrives(benchmark::State &state) {
+    BenchBoard board;
+    ShuttledFile file{{"C:\\FILES\\BIG.ZIP", "D:\\FILES\\BIG.ZIP"},
+                      {board / "FILES/BIG.ZIP", board / "DRIVE_D/FILES/BIG.ZIP"}};
+    if (!WriteRealData(file.Hosts[0], GiB)) state.SkipWithError("writing the file");
+    std::filesystem::create_directories(board / "DRIVE_D/FILES");
+    InBoard here(board);
+    StartBenchProgram({});
+    const std::string copy = board / "COPY.ZIP";
+    double vfedit = 0, reference = 0, startup = 0;
+    for (auto _ : state) {
+        const double spent = file.Move("BIG.ZIP");
+        if (spent < 0) state.SkipWithError("move");
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        reference += TimeProcesses({{"cp", file.Host(), copy}, {"sync", copy}});
+        startup += StartupSeconds(2);
+        std::remove(copy.c_str());
+    }
+    ReportFigure(state, vfedit, reference, startup);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * GiB));
 }
-BENCHMARK(MoveOneGibAcrossDrives)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveAcrossDrives)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void MoveWithinDrive(benchmark::State &state) {
+    BenchBoard board;
+    ShuttledFile big{{"C:\\FILES\\BIG.ZIP", "C:\\OTHER\\BIG.ZIP"},
+                     {board / "FILES/BIG.ZIP", board / "OTHER/BIG.ZIP"}};
+    ShuttledFile small{{"C:\\FILES\\SMALL.ZIP", "C:\\OTHER\\SMALL.ZIP"},
+                       {board / "FILES/SMALL.ZIP", board / "OTHER/SMALL.ZIP"}};
+    if (!WriteRealData(big.Hosts[0], GiB) || !WriteRealData(small.Hosts[0], MiB))
+        state.SkipWithError("writing the files");
+    std::filesystem::create_directories(board / "OTHER");
+    InBoard here(board);
+    StartBenchProgram({});
+    double vfedit = 0, reference = 0;
+    for (auto _ : state) {
+        const double spent = big.Move("BIG.ZIP");
+        const double smallSpent = small.Move("SMALL.ZIP");
+        if (spent < 0 || smallSpent < 0) state.SkipWithError("move");
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        reference += smallSpent;
+    }
+    ReportFigure(state, vfedit, reference, 0);
+}
+BENCHMARK(MoveWithinDrive)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,0 +1,19 @@
+// bench_vfedit: every benchmark of vfedit, then the table of its figures. The
+// usual Google Benchmark flags apply (--benchmark_filter picks figures).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "figure_table.h"
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bool allMet = PrintFigureTable(reporter, stdout);
+    std::printf("\n%s\n", allMet ? "Every measured figure met its goal."
+                                 : "Some figures missed their goals (MISS above).");
+    return 0;
+}
