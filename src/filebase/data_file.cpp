@@ -26,6 +26,11 @@ void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry) {
     ReadDosRecord(file, &entry);
 }
 
+void ReadFileRecords(DosFile &file, FileRecord *entries, std::size_t count) {
+    const std::size_t bytes = count * sizeof(FileRecord);
+    if (ReadDosBlock(file, entries, bytes) != bytes) RuntimeError(ErrDiskRead);
+}
+
 void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry) {
     SeekDosFile(file, record);
     WriteDosRecord(file, &entry);
@@ -50,10 +55,8 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     std::int64_t write = records[next];
     for (std::int64_t read = write; read < count;) {
         const std::int64_t n = std::min(RemovalBlock, count - read);
-        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(FileRecord);
         SeekDosFile(file, read);
-        // Whole records were counted, so a short read is a failing read.
-        if (ReadDosBlock(file, block.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
+        ReadFileRecords(file, block.data(), static_cast<std::size_t>(n));
         std::size_t kept = 0;
         for (std::int64_t k = 0; k < n; ++k) {
             if (next < records.size() && records[next] == read + k) {

@@ -33,6 +33,9 @@ extern std::int16_t FileCount;
 bool OpenDataFile(DosFile &file, std::string_view name);
 
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
+// count records from the file's position, in one read; the file must hold
+// them, so a short read is a disk read error.
+void ReadFileRecords(DosFile &file, FileRecord *entries, std::size_t count);
 void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry);
 // Positions the file behind its last whole record and writes there.
 void AppendFileRecord(DosFile &file, const FileRecord &entry);

@@ -1,6 +1,8 @@
 #include "filebase/file_list.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "areas/area_dir.h"
 #include "filebase/data_file.h"
@@ -18,6 +20,10 @@ std::int16_t TagCount = 0;
 std::int64_t TagSize = 0;
 
 namespace {
+
+// Records read at a time while the list is filled: a read per record would
+// cost more than building its row.
+constexpr int LoadBlock = 256;
 
 std::string PadRight(std::string text, std::size_t width) {
     if (text.size() < width) text.resize(width, ' ');
@@ -47,12 +53,17 @@ bool LoadFileList(const AreaRecord &area) {
     }
     FileCount = 1;
     CreateFileTable();
-    FileRecord entry;
-    while (!DosFileAtEnd(DataFile) && FileCount <= static_cast<std::int16_t>(FileTableRows)) {
-        ReadDosRecord(DataFile, &entry);
-        SetFileRow(static_cast<std::uint16_t>(FileCount), entry);
-        WriteAt(35, 11, std::to_string(FileCount) + "]");
-        ++FileCount;
+    const auto rows =
+        static_cast<std::int16_t>(std::min<std::int64_t>(DosFileSize(DataFile), FileTableRows));
+    std::vector<FileRecord> block(LoadBlock);
+    while (FileCount <= rows) {
+        const auto n = static_cast<std::size_t>(std::min<int>(LoadBlock, rows - FileCount + 1));
+        ReadFileRecords(DataFile, block.data(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            SetFileRow(static_cast<std::uint16_t>(FileCount), block[k]);
+            WriteAt(35, 11, std::to_string(FileCount) + "]");
+            ++FileCount;
+        }
     }
     if (FileCount == 1) {
         DrawTitleFrame();

@@ -88,6 +88,12 @@ template <typename T> T *AllocateArray(std::size_t count) {
     return AllocationRefused() ? nullptr : new (std::nothrow) T[count]();
 }
 
+// Left unset: a page is always filled, from the swap file or with zeros, when
+// it is brought in.
+std::uint8_t *AllocatePage(std::size_t bytes) {
+    return AllocationRefused() ? nullptr : new (std::nothrow) std::uint8_t[bytes];
+}
+
 } // namespace
 
 struct StringTable {
@@ -139,7 +145,7 @@ void ReadSwapPage(StringTable *table, std::uint32_t page, std::uint8_t *bytes) {
 std::int32_t FreeRamPage(StringTable *table) {
     if (table->RamUsed < table->RamLimit) {
         RamPage &ram = table->Ram[table->RamUsed];
-        ram.Bytes = AllocateArray<std::uint8_t>(table->PageBytes);
+        ram.Bytes = AllocatePage(table->PageBytes);
         if (!ram.Bytes) StopTable(ErrNoMemory);
         return table->RamUsed++;
     }

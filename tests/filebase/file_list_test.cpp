@@ -4,7 +4,13 @@
 
 #include <cctype>
 
+#include "areas/area_dir.h"
+#include "dos/fault_seam.h"
+#include "filebase/file_list.h"
 #include "kit/keys.h"
+#include "kit/pick.h"
+#include "kit/string_table.h"
+#include "kit/terminal.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
@@ -123,6 +129,40 @@ TEST(FileList, HoldsTwoThousandRowsAtMost) {
         EXPECT_EQ(board.ReadEntries("DATA/UTILS.dir").size(), static_cast<std::size_t>(count));
     }
 }
+
+TEST(FileList, APartialRecordAtTheEndIsNoRow) {
+    TestBoard board;
+    std::vector<FileRecord> entries;
+    for (int i = 1; i <= 257; ++i)
+        entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
+    WriteArea(board, entries);
+    WriteHostFile(board.Path("DATA/UTILS.dir"),
+                  board.ReadBytes("DATA/UTILS.dir") + std::string(100, 'p'));
+    ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files:  257"));
+    EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F257.ZIP    "));
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
+    TestBoard board;
+    std::vector<FileRecord> entries;
+    for (int i = 1; i <= 2000; ++i)
+        entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
+    WriteArea(board, entries);
+    ScenarioResult r = RunScenario(board.Dir.Path, Keys({KeyEsc}), [] {
+        InitPick();
+        InitStringTables();
+        Areas[1] = MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS");
+        DisarmFault();
+        FileList(1);
+        EndProgram(FileOperationsSeen());
+    });
+    // The open of the data file, then its records in reads of 256.
+    EXPECT_EQ(r.ExitCode, 1 + 8);
+    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 1, 25, "Total Files: 2000"));
+}
+#endif
 
 TEST(FileList, FreeSpaceIsMinusOneForAPointPathOrAnUnmappedDrive) {
     for (const char *path : {".\\NEW\\", "Q:\\FILES\\", "3:\\"}) {
