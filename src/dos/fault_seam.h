@@ -1,6 +1,6 @@
 // Test builds only (VFEDIT_FAULT_SEAM): makes the Nth file operation from now
 // fail with a chosen errno, so tests can stop the program at every step of an
-// operation. Counted operations: open, create, read, write, seek, truncate,
+// operation. Counted operations: open, create, read, write, copy, seek, truncate,
 // rename, erase, fsync — each once, when it asks the host; close and the
 // queries (position, size, end) are not counted, nor is an open refused before
 // the host is asked (no such name, not a writable regular file). A failed open

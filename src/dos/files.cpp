@@ -152,6 +152,24 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
     if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
 }
 
+std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
+    RequireOpen(from);
+    RequireOpen(to);
+    ssize_t copied = HostCopyAll(from.Handle, to.Handle, size);
+    if (copied < 0) FailWith(ErrDiskWrite);
+        // The copied bytes start on their way to the disk now, while the next are
+        // copied, so a flush at the end has less to wait for. Only a hint: the
+        // flush is what counts, so a refusal changes nothing.
+#ifdef __linux__
+    if (copied > 0) {
+        const off_t end = ::lseek(to.Handle, 0, SEEK_CUR);
+        if (end >= copied)
+            ::sync_file_range(to.Handle, end - copied, copied, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    return static_cast<std::size_t>(copied);
+}
+
 void TruncateDosFile(DosFile &file) {
     RequireOpen(file);
     if (HostTruncate(file.Handle, BytePos(file)) != 0) FailWith(ErrDiskWrite);

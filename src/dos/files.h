@@ -51,6 +51,12 @@ void WriteDosRecord(DosFile &file, const void *record); // a short write is erro
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);
 void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
+// Up to size bytes from from's byte position to to's, both moving on: the
+// count copied, short only at the end of from (0 there). One operation, in
+// which the host copies the bytes without their passing through the program
+// where it can. A failure, which the host does not place on either file,
+// counts as a disk write error unless its errno says more.
+std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size);
 
 void TruncateDosFile(DosFile &file); // cut the file at the position
 void FlushDosFile(DosFile &file);    // to the disk (fsync)

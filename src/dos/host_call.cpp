@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -17,10 +18,9 @@ int HostOpen(const char *path, int flags, mode_t mode) {
     return fd;
 }
 
-ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
-#ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
-#endif
+namespace {
+
+ssize_t HostReadAllUncounted(int fd, void *buffer, std::size_t size) {
     auto *bytes = static_cast<char *>(buffer);
     std::size_t done = 0;
     while (done < size) {
@@ -33,10 +33,7 @@ ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
     return static_cast<ssize_t>(done);
 }
 
-ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
-#ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
-#endif
+ssize_t HostWriteAllUncounted(int fd, const void *buffer, std::size_t size) {
     const auto *bytes = static_cast<const char *>(buffer);
     std::size_t done = 0;
     while (done < size) {
@@ -47,6 +44,71 @@ ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
         done += static_cast<std::size_t>(put);
     }
     return static_cast<ssize_t>(done);
+}
+
+// copy_file_range cannot copy between these two files (another filesystem, an
+// old kernel, a filter that forbids the call); the bytes can still be moved.
+bool CopyRefused(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF || error == EPERM;
+}
+
+// The bytes left of a copy through a buffer of our own; the count copied.
+ssize_t CopyThroughBuffer(int in, int out, std::size_t size) {
+    static char buffer[1 << 16];
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = HostReadAllUncounted(in, buffer, std::min(sizeof buffer, size - done));
+        if (got < 0) return -1;
+        if (got == 0) break;
+        const ssize_t put = HostWriteAllUncounted(out, buffer, static_cast<std::size_t>(got));
+        if (put != got) {
+            if (put >= 0) errno = ENOSPC; // the disk took no more
+            return -1;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
+#ifdef VFEDIT_FAULT_SEAM
+    if (FaultFires()) return -1;
+#endif
+    return HostReadAllUncounted(fd, buffer, size);
+}
+
+ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
+#ifdef VFEDIT_FAULT_SEAM
+    if (FaultFires()) return -1;
+#endif
+    return HostWriteAllUncounted(fd, buffer, size);
+}
+
+ssize_t HostCopyAll(int in, int out, std::size_t size) {
+#ifdef VFEDIT_FAULT_SEAM
+    if (FaultFires()) return -1;
+#endif
+    std::size_t done = 0;
+#ifdef __linux__
+    while (done < size) {
+        const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, size - done, 0);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && !(done == 0 && CopyRefused(errno))) return -1;
+        // Refused, or 0, which some filesystems give before the end: the
+        // buffer finds out what is left.
+        if (put <= 0) {
+            const ssize_t rest = CopyThroughBuffer(in, out, size - done);
+            return rest < 0 ? -1 : static_cast<ssize_t>(done) + rest;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return static_cast<ssize_t>(done);
+#else
+    return CopyThroughBuffer(in, out, size);
+#endif
 }
 
 off_t HostSeek(int fd, off_t offset) {

@@ -1,5 +1,5 @@
 // The host calls behind the counted file operations of the DOS layer (open,
-// create, read, write, seek, truncate, rename, erase, fsync). Every such
+// create, read, write, copy, seek, truncate, rename, erase, fsync). Every such
 // operation makes exactly one of these calls, so the test build's fault seam
 // (fault_seam.h) counts them here and nowhere else, and "the nth operation"
 // means the same thing to every caller. Uncounted host calls (stat, close,
@@ -21,6 +21,10 @@
 int HostOpen(const char *path, int flags, mode_t mode);
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size);
 ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size);
+// Up to size bytes from in's position to out's, both positions moving on: the
+// count copied, short only at the end of in. The kernel copies where it can
+// (copy_file_range), else the bytes go through a buffer here.
+ssize_t HostCopyAll(int in, int out, std::size_t size);
 off_t HostSeek(int fd, off_t offset); // from the start of the file
 int HostTruncate(int fd, off_t length);
 int HostRename(const char *from, const char *to); // never replaces an existing target

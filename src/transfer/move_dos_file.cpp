@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t CopyBlock = 8192;
+// Blocks the host copies in one call: fewer calls than blocks, and the bytes
+// never pass through the program.
+constexpr std::size_t CopyRun = 128 * CopyBlock;
 
 // Where the file being moved stands; each stage names what undoing it takes.
 enum class Stage {
@@ -40,19 +43,22 @@ void ShowMoving(const std::string &displayName) {
     WriteAt(12, 10, text);
 }
 
-// The last read is short or empty and counts as a block too.
+// The operator sees the copy in 8192-byte blocks, the last one short or
+// empty, with the kilobytes rewritten after each; the host copies a run of
+// blocks at a time, and the texts of the blocks in it follow once it is done.
 void CopyBlocks(DosFile &from, DosFile &to) {
-    static char buffer[CopyBlock];
     std::int64_t blocks = 0;
     std::size_t got;
     do {
-        ++blocks;
-        got = ReadDosBlock(from, buffer, CopyBlock);
-        WriteDosBlock(to, buffer, got);
-        std::string shown = std::to_string(8 * blocks);
-        shown += "k]";
-        WriteAt(39, 10, shown);
-    } while (got == CopyBlock);
+        got = CopyDosBlock(from, to, CopyRun);
+        const std::int64_t ended = got == CopyRun ? CopyRun / CopyBlock : got / CopyBlock + 1;
+        for (std::int64_t k = 0; k < ended; ++k) {
+            ++blocks;
+            std::string shown = std::to_string(8 * blocks);
+            shown += "k]";
+            WriteAt(39, 10, shown);
+        }
+    } while (got == CopyRun);
 }
 
 } // namespace

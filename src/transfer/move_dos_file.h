@@ -1,8 +1,8 @@
 // One DOS file moved into another directory, in steps that a stop can undo.
 // Names are full DOS names (a directory path directly followed by the DosName).
 // On one drive — the first characters of the two names equal as bytes, so "c"
-// and "C" are two drives — the file is renamed. Across drives it is copied in
-// 8192-byte blocks into a new target, which is flushed to the disk; its source
+// and "C" are two drives — the file is renamed. Across drives it is copied
+// into a new target, shown as 8192-byte blocks, and flushed to the disk; its source
 // stays until the caller has recorded the file's new entry and calls
 // FinishDosFileMove. Until then UndoDosFileMove puts things back: a renamed
 // file gets its old name, a partial or whole copy is erased. Progress is shown

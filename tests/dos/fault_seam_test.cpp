@@ -28,8 +28,8 @@ class FaultSeam : public DosBoard {
     }
 };
 
-// One of each counted operation: open, seek, read, create, write, fsync,
-// truncate, rename, erase. A refused open or create ends with 40 + its number.
+// One of each counted operation: open, seek, read, create, write, copy,
+// fsync, truncate, rename, erase. A refused open or create ends with 40 + its number.
 void CopyAndClean() {
     DosFile source, copy;
     char buffer[4];
@@ -38,6 +38,7 @@ void CopyAndClean() {
     ReadDosBlock(source, buffer, sizeof buffer);
     if (!CreateDosFile(copy, "C:\\COPY.DAT")) std::exit(44);
     WriteDosBlock(copy, buffer, sizeof buffer);
+    CopyDosBlock(source, copy, 4);
     FlushDosFile(copy);
     TruncateDosFile(copy);
     DosFilePos(copy); // queries and close are not counted
@@ -52,8 +53,8 @@ void CopyAndClean() {
 TEST_F(FaultSeam, CountsEveryFileOperationButClose) {
     DisarmFault();
     CopyAndClean();
-    EXPECT_EQ(FileOperationsSeen(), 9);
-    EXPECT_EQ(ReadHostFile(Host("d/COPY.DAT")), "2345");
+    EXPECT_EQ(FileOperationsSeen(), 10);
+    EXPECT_EQ(ReadHostFile(Host("d/COPY.DAT")), "23456789");
 }
 
 TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
@@ -62,11 +63,11 @@ TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
         int Operation, Error, Exit;
         const char *CopyOnC, *CopyOnD; // nullptr: no such file
     } cases[] = {
-        {1, ENOENT, 41, nullptr, nullptr}, {2, ESPIPE, 156, nullptr, nullptr},
-        {3, EIO, 100, nullptr, nullptr},   {4, ENOSPC, 44, nullptr, nullptr},
-        {5, ENOSPC, 101, "", nullptr},     {6, EIO, 101, "2345", nullptr},
-        {7, EROFS, 150, "2345", nullptr},  {8, EXDEV, 17, "2345", nullptr},
-        {9, EACCES, 5, nullptr, "2345"},
+        {1, ENOENT, 41, nullptr, nullptr},   {2, ESPIPE, 156, nullptr, nullptr},
+        {3, EIO, 100, nullptr, nullptr},     {4, ENOSPC, 44, nullptr, nullptr},
+        {5, ENOSPC, 101, "", nullptr},       {6, ENOSPC, 101, "2345", nullptr},
+        {7, EIO, 101, "23456789", nullptr},  {8, EROFS, 150, "23456789", nullptr},
+        {9, EXDEV, 17, "23456789", nullptr}, {10, EACCES, 5, nullptr, "23456789"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "operation " << c.Operation);

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "dos/files.h"
 #include "dos_board.h"
 #include "mkboard/board.h"
@@ -104,6 +107,46 @@ TEST_F(Files, ByteFilesReadInBlocks) {
     WriteDosBlock(file, "ab", 2);
     CloseDosFile(file);
     EXPECT_EQ(Content("c/FILES/BLOCKS.BIN"), "0123456789ab");
+}
+
+// Within one filesystem the host copies; from one to another (tmpfs, where
+// there is one) it refuses, and the bytes go through the program instead.
+TEST_F(Files, CopiesFromPositionToPositionOnOneFilesystemAndAcrossTwo) {
+    std::string content;
+    for (int k = 0; k < 300000; ++k)
+        content += static_cast<char>(k * 13 % 251);
+    Touch("c/FILES/SRC.BIN", content);
+    std::vector<std::string> targets = {"C:\\FILES\\COPY.BIN"};
+    char other[] = "/dev/shm/vfedit-files-XXXXXX";
+    const bool haveOther = ::mkdtemp(other) != nullptr;
+    if (haveOther) {
+        Link(other, "c/BBS/dosdevices/e:");
+        targets.push_back("E:\\COPY.BIN");
+    }
+    for (const std::string &target : targets) {
+        SCOPED_TRACE(target);
+        DosFile from, to;
+        ASSERT_TRUE(OpenDosFile(from, "C:\\FILES\\SRC.BIN", 1));
+        ASSERT_TRUE(CreateDosFile(to, target));
+        SeekDosFile(from, 5);
+        WriteDosBlock(to, "xy", 2);
+        EXPECT_EQ(CopyDosBlock(from, to, 200000), 200000u);
+        EXPECT_EQ(CopyDosBlock(from, to, 200000), content.size() - 5 - 200000);
+        EXPECT_EQ(CopyDosBlock(from, to, 200000), 0u);
+        WriteDosBlock(to, "z", 1);
+        CloseDosFile(to);
+        CloseDosFile(from);
+        DosFile copy;
+        ASSERT_TRUE(OpenDosFile(copy, target, 1));
+        std::string bytes(content.size() + 10, '\0');
+        bytes.resize(ReadDosBlock(copy, bytes.data(), bytes.size()));
+        CloseDosFile(copy);
+        EXPECT_TRUE(bytes == "xy" + content.substr(5) + "z") << bytes.size() << " bytes";
+    }
+    if (haveOther) {
+        EraseDosFile("E:\\COPY.BIN");
+        ::rmdir(other);
+    }
 }
 
 TEST_F(Files, ReadingAPartialRecordEndsWithError100) {

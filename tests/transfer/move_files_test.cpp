@@ -322,6 +322,11 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
          "16k]"},
         {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 16384,
          "24k]"},
+        // Runs of blocks that the host copies at once count block by block.
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 1 << 20,
+         "1032k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP",
+         (2 << 20) + 8197, "2064k]"},
         {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 100,
          "8k]"},
     };
