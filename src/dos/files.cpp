@@ -44,6 +44,24 @@ std::int64_t ByteLength(DosFile &file) {
     return st.st_size;
 }
 
+// Hints only, so a refusal changes nothing. The bytes just copied start on
+// their way to the disk while the next are copied, so that a flush at the end
+// has less to wait for; and the source's copy of them is not kept in memory,
+// since a copy reads its source once.
+void HintCopied(const DosFile &from, const DosFile &to, off_t copied) {
+#ifdef __linux__
+    const off_t written = ::lseek(to.Handle, 0, SEEK_CUR);
+    if (written >= copied)
+        ::sync_file_range(to.Handle, written - copied, copied, SYNC_FILE_RANGE_WRITE);
+    const off_t read = ::lseek(from.Handle, 0, SEEK_CUR);
+    if (read >= copied) ::posix_fadvise(from.Handle, read - copied, copied, POSIX_FADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+    (void)copied;
+#endif
+}
+
 } // namespace
 
 bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
@@ -157,16 +175,7 @@ std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
     RequireOpen(to);
     ssize_t copied = HostCopyAll(from.Handle, to.Handle, size);
     if (copied < 0) FailWith(ErrDiskWrite);
-        // The copied bytes start on their way to the disk now, while the next are
-        // copied, so a flush at the end has less to wait for. Only a hint: the
-        // flush is what counts, so a refusal changes nothing.
-#ifdef __linux__
-    if (copied > 0) {
-        const off_t end = ::lseek(to.Handle, 0, SEEK_CUR);
-        if (end >= copied)
-            ::sync_file_range(to.Handle, end - copied, copied, SYNC_FILE_RANGE_WRITE);
-    }
-#endif
+    if (copied > 0) HintCopied(from, to, copied);
     return static_cast<std::size_t>(copied);
 }
 

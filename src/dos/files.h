@@ -54,8 +54,9 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
 // Up to size bytes from from's byte position to to's, both moving on: the
 // count copied, short only at the end of from (0 there). One operation, in
 // which the host copies the bytes without their passing through the program
-// where it can. A failure, which the host does not place on either file,
-// counts as a disk write error unless its errno says more.
+// where it can, starts writing them out to the disk, and keeps no copy of the
+// source's bytes in memory. A failure, which the host does not place on either
+// file, counts as a disk write error unless its errno says more.
 std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size);
 
 void TruncateDosFile(DosFile &file); // cut the file at the position
