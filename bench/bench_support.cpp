@@ -14,8 +14,13 @@
 #include "kit/string_table.h"
 #include "kit/terminal_script.h"
 
+std::string BoardsDirectory() {
+    const char *named = std::getenv("TMPDIR");
+    return named && *named ? named : "/tmp";
+}
+
 BenchBoard::BenchBoard() {
-    std::string pattern = "/tmp/vfedit-bench-XXXXXX";
+    std::string pattern = BoardsDirectory() + "/vfedit-bench-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     Path = pattern;
     if (!MapDrive(Path, 'c', "..") || !MapDrive(Path, 'd', "../DRIVE_D"))
@@ -107,4 +112,8 @@ void ReportFigure(benchmark::State &state, double vfedit, double reference, doub
     state.counters["vfedit"] = Counter(vfedit, Counter::kAvgIterations);
     state.counters["reference"] = Counter(reference, Counter::kAvgIterations);
     state.counters["startup"] = Counter(startup, Counter::kAvgIterations);
+}
+
+void ReportPart(benchmark::State &state, const char *name, double sum) {
+    state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }

@@ -13,6 +13,9 @@
 
 #include "mkboard/board.h"
 
+// Where boards are made: $TMPDIR, else /tmp. The moves need some 3 GiB there.
+std::string BoardsDirectory();
+
 struct BenchBoard {
     std::string Path;
     BenchBoard();
@@ -55,3 +58,5 @@ double SecondsSince(std::chrono::steady_clock::time_point start);
 // reference's, and the start-up cost that the reference's processes include
 // (0 for a reference without one). The table divides by the iterations.
 void ReportFigure(benchmark::State &state, double vfedit, double reference, double startup);
+// A part of vfedit's value that the table shows on a row of its own.
+void ReportPart(benchmark::State &state, const char *name, double sum);

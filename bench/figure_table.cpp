@@ -1,5 +1,6 @@
 #include "figure_table.h"
 
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,14 +11,16 @@ namespace {
 enum class Unit { Seconds, Bytes };
 
 enum class GoalKind {
-    RatioAtMost,   // vfedit / reference's own work <= limit
+    RatioAtMost,   // vfedit / the reference's own work <= limit
     PercentAtMost, // the same ratio, shown in percent
     SameWithin,    // the ratio within [1 / limit, limit]
     ExcessAtMost,  // vfedit - reference <= limit, in the figure's unit
+    PartOfAbove,   // a part of the figure above, for the reader: no goal of its own
 };
 
 struct Figure {
     const char *Benchmark;
+    const char *Counter; // vfedit's value among the benchmark's counters
     const char *Text;
     const char *Reference;
     Unit Measure;
@@ -27,36 +30,40 @@ struct Figure {
 
 constexpr double MiB = 1024.0 * 1024.0;
 
-// What each reference includes is said in its text; a reference run as
-// processes is timed from spawn to end, and its start-up (as `true` measures
-// it beside it) is taken off before the ratio.
+// What each reference includes is said in its text.
 const Figure Figures[] = {
-    {"OpenFileList", "open a 2000-row list of a 30 000-record file, drawn",
+    {"OpenFileList", "vfedit", "open a 2000-row list of a 30 000-record file, drawn",
      "cat of the data file (7.7 MiB) to /dev/null", Unit::Seconds, GoalKind::RatioAtMost, 3},
-    {"DownKey", "one Down key, 2000-row list", "the same key in a 20-row list", Unit::Seconds,
-     GoalKind::RatioAtMost, 1.5},
-    {"DownKeyOnePage", "one Down key, 2000-row list, one-page budget",
-     "the same key in a 20-row list", Unit::Seconds, GoalKind::RatioAtMost, 3},
-    {"TerminalDownMoves", "bytes to the terminal: Down, highlight moves",
-     "a full redraw of the same screen", Unit::Bytes, GoalKind::PercentAtMost, 0.05},
-    {"TerminalDownScrolls", "bytes to the terminal: Down, list scrolls",
-     "a full redraw of the same screen", Unit::Bytes, GoalKind::PercentAtMost, 0.05},
-    {"RemoveHalf", "remove 1000 tagged of 2000 records", "cp of the data file (526 KiB)",
+    {"DownKey", "vfedit", "one Down key in a 2000-row list",
+     "the same key in a 20-row list, in-process", Unit::Seconds, GoalKind::RatioAtMost, 1.5},
+    {"DownKeyOnePage", "vfedit", "one Down key in a 2000-row list, one-page budget",
+     "the same key in a 20-row list (default budget)", Unit::Seconds, GoalKind::RatioAtMost, 3},
+    {"TerminalDownMoves", "vfedit", "bytes to the terminal: Down, highlight moves",
+     "a full redraw of the same screen (after a resize)", Unit::Bytes, GoalKind::PercentAtMost,
+     0.05},
+    {"TerminalDownScrolls", "vfedit", "bytes to the terminal: Down, list scrolls",
+     "a full redraw of the same screen (after a resize)", Unit::Bytes, GoalKind::PercentAtMost,
+     0.05},
+    {"RemoveHalf", "vfedit", "remove 1000 tagged of 2000 records", "cp of the data file (526 KiB)",
      Unit::Seconds, GoalKind::RatioAtMost, 2},
-    {"RemoveFirst", "remove 1 (the first) of 30 000 records", "cp of the data file (7.7 MiB)",
-     Unit::Seconds, GoalKind::RatioAtMost, 2},
-    {"MoveAcrossDrives", "move a 1 GiB file across drives", "cp, then sync of the copy",
-     Unit::Seconds, GoalKind::RatioAtMost, 1.2},
-    {"MoveWithinDrive", "move a 1 GiB file within a drive", "the same move of a 1 MiB file",
-     Unit::Seconds, GoalKind::SameWithin, 1.2},
-    {"OfflineSearch", "offline search, 5000 files against 30 000 records",
+    {"RemoveFirst", "vfedit", "remove 1 (the first) of 30 000 records",
+     "cp of the data file (7.7 MiB)", Unit::Seconds, GoalKind::RatioAtMost, 2},
+    {"MoveAcrossDrives", "vfedit", "move a 1 GiB file across drives",
+     "cp of the file, then sync of the copy", Unit::Seconds, GoalKind::RatioAtMost, 1.2},
+    {"MoveAcrossDrives", "copy", "  of it: the copy, flushed", "", Unit::Seconds,
+     GoalKind::PartOfAbove, 0},
+    {"MoveAcrossDrives", "erase", "  of it: the erase of the source", "", Unit::Seconds,
+     GoalKind::PartOfAbove, 0},
+    {"MoveWithinDrive", "vfedit", "move a 1 GiB file within a drive",
+     "the same move of a 1 MiB file", Unit::Seconds, GoalKind::SameWithin, 1.2},
+    {"OfflineSearch", "vfedit", "offline search, 5000 files against 30 000 records",
      "ls -l of the directory, then cat of the data file", Unit::Seconds, GoalKind::RatioAtMost, 3},
-    {"PeakMemory", "peak resident memory, 2000-row list open",
+    {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
      "the same process on the conference menu", Unit::Bytes, GoalKind::ExcessAtMost, 8 * MiB},
 };
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char *format, ...) {
-    char text[160];
+    char text[256];
     va_list values;
     va_start(values, format);
     std::vsnprintf(text, sizeof text, format, values);
@@ -84,42 +91,70 @@ std::string GoalText(const Figure &f) {
     case GoalKind::SameWithin:
         return Format("same, +-%g%%", (f.Limit - 1) * 100);
     case GoalKind::ExcessAtMost:
-        return "<= +" + ValueText(f.Limit, f.Measure);
+        return Format("<= +%s", ValueText(f.Limit, f.Measure).c_str());
+    case GoalKind::PartOfAbove:
+        return "";
     }
     return "";
 }
 
+double CounterOf(const FigureValues &v, const char *name) {
+    auto found = v.Counters.find(name);
+    return found == v.Counters.end() ? 0.0 : found->second;
+}
+
 struct Verdict {
     std::string Compared; // the ratio or the difference
-    bool Met;
+    const char *Result;   // "pass", "MISS" or ""
 };
 
 Verdict Judge(const Figure &f, const FigureValues &v) {
-    const double work = v.Reference - v.Startup;
+    const double value = CounterOf(v, f.Counter);
+    const double work = CounterOf(v, "reference") - CounterOf(v, "startup");
+    const double ratio = work > 0 ? value / work : 0;
+    auto verdict = [](bool met) { return met ? "pass" : "MISS"; };
     switch (f.Goal) {
-    case GoalKind::RatioAtMost: {
-        const double ratio = v.Vfedit / work;
-        return {Format("%.2fx", ratio), work > 0 && ratio <= f.Limit};
+    case GoalKind::RatioAtMost:
+        return {Format("%.2fx", ratio), verdict(work > 0 && ratio <= f.Limit)};
+    case GoalKind::PercentAtMost:
+        return {Format("%.1f%%", ratio * 100), verdict(work > 0 && ratio <= f.Limit)};
+    case GoalKind::SameWithin:
+        return {Format("%.2fx", ratio),
+                verdict(work > 0 && ratio <= f.Limit && ratio >= 1 / f.Limit)};
+    case GoalKind::ExcessAtMost:
+        return {Format("+%s", ValueText(value - work, f.Measure).c_str()),
+                verdict(value - work <= f.Limit)};
+    case GoalKind::PartOfAbove:
+        return {Format("%.2fx", ratio), ""};
     }
-    case GoalKind::PercentAtMost: {
-        const double ratio = v.Vfedit / work;
-        return {Format("%.1f%%", ratio * 100), work > 0 && ratio <= f.Limit};
+    return {"", ""};
+}
+
+std::string FilesystemOf(const std::string &path) {
+    struct statfs fs;
+    if (::statfs(path.c_str(), &fs) != 0) return "?";
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x9123683E:
+        return "btrfs";
+    case 0x58465342:
+        return "xfs";
+    case 0x794C7630:
+        return "overlayfs";
+    default:
+        return Format("filesystem 0x%lx", static_cast<unsigned long>(fs.f_type));
     }
-    case GoalKind::SameWithin: {
-        const double ratio = v.Vfedit / work;
-        return {Format("%.2fx", ratio), work > 0 && ratio <= f.Limit && ratio >= 1 / f.Limit};
-    }
-    case GoalKind::ExcessAtMost: {
-        const double excess = v.Vfedit - work;
-        std::string shown = "+";
-        shown += ValueText(excess, f.Measure);
-        return {shown, excess <= f.Limit};
-    }
-    }
-    return {"", false};
 }
 
 } // namespace
+
+bool FigureReporter::ReportContext(const Context &) {
+    std::fprintf(stderr, "vfedit benchmarks: measuring each figure beside its reference...\n");
+    return true;
+}
 
 void FigureReporter::ReportRuns(const std::vector<Run> &runs) {
     for (const Run &run : runs) {
@@ -127,54 +162,60 @@ void FigureReporter::ReportRuns(const std::vector<Run> &runs) {
         FigureValues &values = Figures[run.run_name.function_name];
         if (run.error_occurred) {
             values.Error = run.error_message;
+            std::fprintf(stderr, "  %-22s not measured: %s\n", run.run_name.function_name.c_str(),
+                         run.error_message.c_str());
             continue;
         }
-        auto counter = [&run](const char *name) {
-            auto found = run.counters.find(name);
-            return found == run.counters.end() ? 0.0 : found->second.value;
-        };
-        values.Vfedit = counter("vfedit");
-        values.Reference = counter("reference");
-        values.Startup = counter("startup");
+        for (const auto &[name, counter] : run.counters)
+            values.Counters[name] = counter.value;
+        std::fprintf(stderr, "  %-22s %lld iterations\n", run.run_name.function_name.c_str(),
+                     static_cast<long long>(run.iterations));
     }
-    ConsoleReporter::ReportRuns(runs);
 }
 
-bool PrintFigureTable(const FigureReporter &reporter, std::FILE *out) {
-    std::fprintf(out, "\nvfedit figures: release build, %ld cores\n\n",
-                 ::sysconf(_SC_NPROCESSORS_ONLN));
-    std::fprintf(out, "%-52s %11s  %-11s %-15s %9s  %-12s %s\n", "figure", "vfedit", "reference",
-                 "(start-up off)", "ratio", "goal", "");
+bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsIn, std::FILE *out) {
+    std::fprintf(out, "\nvfedit figures: release build, %ld cores, boards in %s (%s)\n\n",
+                 ::sysconf(_SC_NPROCESSORS_ONLN), boardsIn.c_str(), FilesystemOf(boardsIn).c_str());
+    std::fprintf(out, "%-50s %10s  %15s %12s %8s  %-12s %s\n", "figure", "vfedit", "reference",
+                 "start-up", "ratio", "goal", "");
     bool allMet = true;
     int note = 0;
     std::string notes;
     for (const Figure &f : Figures) {
-        ++note;
-        notes += Format("[%d] ", note) + f.Reference + "\n";
         auto found = reporter.Figures.find(f.Benchmark);
+        const bool part = f.Goal == GoalKind::PartOfAbove;
+        std::string reference;
+        if (!part) {
+            ++note;
+            notes += Format("[%d] %s\n", note, f.Reference);
+        }
         if (found == reporter.Figures.end() || !found->second.Error.empty()) {
-            std::fprintf(out, "%-52s %11s  not measured%s%s\n", f.Text, "-",
-                         found == reporter.Figures.end() ? "" : ": ",
-                         found == reporter.Figures.end() ? "" : found->second.Error.c_str());
+            if (!part)
+                std::fprintf(out, "%-50s %10s  not measured %s\n", f.Text, "-",
+                             found == reporter.Figures.end() ? "" : found->second.Error.c_str());
             continue;
         }
         const FigureValues &v = found->second;
         const Verdict verdict = Judge(f, v);
-        allMet = allMet && verdict.Met;
-        const std::string startup =
-            v.Startup > 0 ? "(-" + ValueText(v.Startup, f.Measure) + ")" : "";
-        std::fprintf(out, "%-52s %11s  %11s %-15s %9s  %-12s %s\n", f.Text,
-                     ValueText(v.Vfedit, f.Measure).c_str(),
-                     (ValueText(v.Reference, f.Measure) + Format(" [%d]", note)).c_str(),
-                     startup.c_str(), verdict.Compared.c_str(), GoalText(f).c_str(),
-                     verdict.Met ? "pass" : "MISS");
+        if (*verdict.Result) allMet = allMet && *verdict.Result == 'p';
+        const double startup = CounterOf(v, "startup");
+        if (!part)
+            reference =
+                Format("%s [%d]", ValueText(CounterOf(v, "reference"), f.Measure).c_str(), note);
+        const std::string startupText =
+            !part && startup > 0 ? Format("-%s", ValueText(startup, f.Measure).c_str()) : "";
+        std::fprintf(out, "%-50s %10s  %15s %12s %8s  %-12s %s\n", f.Text,
+                     ValueText(CounterOf(v, f.Counter), f.Measure).c_str(), reference.c_str(),
+                     startupText.c_str(), verdict.Compared.c_str(), GoalText(f).c_str(),
+                     verdict.Result);
     }
-    std::fprintf(out, "\nReferences, measured beside each figure in the same run:\n%s",
+    std::fprintf(out, "\nReferences, each measured beside its figure in the same run:\n%s",
                  notes.c_str());
-    std::fprintf(out,
-                 "A reference run as processes is timed from spawn to end; the start-up of as\n"
-                 "many runs of `true`, timed beside it, is taken off before the ratio. vfedit's\n"
-                 "times are taken in-process on the screen model, its bytes and memory from the\n"
-                 "built program in tmux.\n");
+    std::fprintf(out, "%s",
+                 "A reference run as processes is timed from spawn to end, which includes their\n"
+                 "start-up; as many runs of `true`, timed beside it, measure that start-up, and\n"
+                 "it is taken off (the start-up column) before the ratio. vfedit's times are\n"
+                 "taken in-process, on its screen model; its bytes and memory are those of the\n"
+                 "built program running in tmux.\n");
     return allMet;
 }

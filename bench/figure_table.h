@@ -1,9 +1,10 @@
-// The table `make bench` ends with. Every benchmark reports one figure through
-// the counters of ReportFigure (vfedit's value, the reference's, the start-up
-// its processes include); the reporter keeps them while the console shows the
-// runs as usual, and PrintFigureTable sets each figure beside its reference
-// and its goal. A figure whose benchmark did not run (filtered out, skipped
-// with an error) is listed as not measured.
+// The table `make bench` ends with. Every benchmark reports its figure through
+// counters (ReportFigure: vfedit's value, the reference's, the start-up its
+// processes include, and any parts of vfedit's value); the reporter keeps them,
+// saying on stderr what it has measured as it goes, and PrintFigureTable sets
+// each figure beside its reference and its goal on stdout. A figure whose
+// benchmark did not run (filtered out, or stopped with an error) is listed as
+// not measured.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,15 +14,17 @@
 #include <string>
 
 struct FigureValues {
-    double Vfedit = 0, Reference = 0, Startup = 0;
-    std::string Error; // why the benchmark gave nothing
+    std::map<std::string, double> Counters; // per iteration
+    std::string Error;                      // why the benchmark gave nothing
 };
 
-class FigureReporter : public benchmark::ConsoleReporter {
+class FigureReporter : public benchmark::BenchmarkReporter {
   public:
+    bool ReportContext(const Context &context) override;
     void ReportRuns(const std::vector<Run> &runs) override;
     std::map<std::string, FigureValues> Figures; // by benchmark function name
 };
 
-// True when every measured figure met its goal.
-bool PrintFigureTable(const FigureReporter &reporter, std::FILE *out);
+// True when every measured figure met its goal. boardsIn: where the benchmarks'
+// boards were made.
+bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsIn, std::FILE *out);

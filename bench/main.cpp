@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "bench_support.h"
 #include "figure_table.h"
 
 int main(int argc, char **argv) {
@@ -12,7 +13,7 @@ int main(int argc, char **argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const bool allMet = PrintFigureTable(reporter, stdout);
+    const bool allMet = PrintFigureTable(reporter, BoardsDirectory(), stdout);
     std::printf("\n%s\n", allMet ? "Every measured figure met its goal."
                                  : "Some figures missed their goals (MISS above).");
     return 0;

@@ -5,6 +5,8 @@
 // hold real data, not holes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -18,16 +20,20 @@ constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
 constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
 
 // One move of a file that goes back and forth between two places, so that
-// each move starts where the last one left it; seconds it took.
+// each move starts where the last one left it; seconds it took, and of them
+// those of FinishDosFileMove (a copy's erase of its source).
 struct ShuttledFile {
     std::string Names[2];
     std::string Hosts[2];
     int At = 0;
+    double Finishing = 0;
 
     double Move(const std::string &displayName) {
         const auto start = std::chrono::steady_clock::now();
         if (!MoveDosFile(Names[At], Names[1 - At], displayName)) return -1;
+        const auto finish = std::chrono::steady_clock::now();
         FinishDosFileMove();
+        Finishing = SecondsSince(finish);
         const double spent = SecondsSince(start);
         At = 1 - At;
         return spent;
@@ -44,18 +50,24 @@ void MoveAcrossDrives(benchmark::State &state) {
     InBoard here(board);
     StartBenchProgram({});
     const std::string copy = board / "COPY.ZIP";
-    double vfedit = 0, reference = 0, startup = 0;
+    double vfedit = 0, reference = 0, startup = 0, erase = 0;
     for (auto _ : state) {
+        // Each side starts on a quiet disk: what the other left to write (or
+        // to discard, after an erase) is not put on its account.
+        ::sync();
         const double spent = file.Move("BIG.ZIP");
         if (spent < 0) state.SkipWithError("move");
         state.SetIterationTime(spent);
         vfedit += spent;
+        erase += file.Finishing;
+        ::sync();
         reference += TimeProcesses({{"cp", file.Host(), copy}, {"sync", copy}});
         startup += StartupSeconds(2);
         std::remove(copy.c_str());
     }
     ReportFigure(state, vfedit, reference, startup);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * GiB));
+    ReportPart(state, "copy", vfedit - erase);
+    ReportPart(state, "erase", erase);
 }
 BENCHMARK(MoveAcrossDrives)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
