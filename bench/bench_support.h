@@ -13,7 +13,8 @@
 
 #include "mkboard/board.h"
 
-// Where boards are made: $TMPDIR, else /tmp. The moves need some 3 GiB there.
+// Where boards are made: $TMPDIR, else /tmp. A move across drives needs some
+// 2 GiB there at once.
 std::string BoardsDirectory();
 
 struct BenchBoard {

@@ -107,11 +107,9 @@ void TerminalDownKey(benchmark::State &state, bool scrolling) {
     constexpr int Keys = 18;
     double down = 0, redraw = 0;
     for (auto _ : state) {
-        for (int k = 0; k < Keys; ++k) {
-            if (!scrolling) continue;
+        for (int k = 0; scrolling && k < Keys; ++k)
             if (BytesOf(output, [&] { return tmux.SendKeys({"Down"}); }) < 0)
                 state.SkipWithError("no output for Down");
-        }
         for (int k = 0; k < Keys; ++k) {
             const std::int64_t bytes = BytesOf(output, [&] { return tmux.SendKeys({"Down"}); });
             if (bytes < 0) state.SkipWithError("no output for Down");
@@ -121,8 +119,8 @@ void TerminalDownKey(benchmark::State &state, bool scrolling) {
         const std::int64_t back = BytesOf(output, [&] { return tmux.Resize(80, 25); });
         if (taller < 0 || back < 0) state.SkipWithError("no output for a resize");
         redraw += static_cast<double>(taller + back) / 2;
-        if (!tmux.SendKeys({"Home"})) state.SkipWithError("Home");
-        output.BytesAfter(output.Size() - 1);
+        if (BytesOf(output, [&] { return tmux.SendKeys({"Home"}); }) < 0)
+            state.SkipWithError("no output for Home");
         state.SetIterationTime(1);
     }
     ReportFigure(state, down, redraw, 0);
