@@ -69,7 +69,7 @@ void MoveAcrossDrives(benchmark::State &state) {
     ReportPart(state, "copy", vfedit - erase);
     ReportPart(state, "erase", erase);
 }
-BENCHMARK(MoveAcrossDrives)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveAcrossDrives)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void MoveWithinDrive(benchmark::State &state) {
     BenchBoard board;
