@@ -99,13 +99,18 @@ int ExtendedKeyCode(const char *capability) {
 }
 
 // The forms of the editing keys that emulators send whatever TERM says (tmux
-// sends the xterm ones always). A sequence the description binds already, or
-// that would clash with one, is left alone.
+// sends the xterm ones always). A sequence the description binds to a key of
+// its own naming (the Linux console's "\E[Z" is kcbt2) is bound to the key it
+// stands for; one bound to a standard key, or that would clash with one, is
+// left alone.
 void AddUsualSequences() {
     int count = 0;
     const KeySequence *sequences = UsualKeySequences(count);
-    for (int k = 0; k < count; ++k)
-        if (key_defined(sequences[k].Text) == 0) define_key(sequences[k].Text, sequences[k].Code);
+    for (int k = 0; k < count; ++k) {
+        const int bound = key_defined(sequences[k].Text);
+        if (bound > KEY_MAX) define_key(sequences[k].Text, 0);
+        if (bound == 0 || bound > KEY_MAX) define_key(sequences[k].Text, sequences[k].Code);
+    }
 }
 
 // The code of a Ctrl+ cursor key: the description's own, else the xterm form
