@@ -30,6 +30,14 @@ check:
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The package is built from a release tree of its own, installed under /usr.
+deb:
+	@tools/check-deps deb
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build-deb/vfedit_*.deb
+
 bench:
 	@tools/check-deps bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF -DVFEDIT_BENCH=ON >/dev/null
@@ -55,4 +63,4 @@ fuzz:
 	    $(CURDIR)/build-fuzz/corpus 2>&1 | tail -1
 
 clean:
-	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz build-deb
