@@ -178,6 +178,33 @@ TEST(EndingE2E, EscSigtermAndSighupInTheRecordEditorEndInOrder) {
     }
 }
 
+// A stop of the program's own: a move to an area without a data file says so,
+// reads one typed line and ends.
+TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {
+    EndingSession e;
+    WriteSmallBoard(e.Board);
+    e.Board.WriteAreas(2, {MakeArea("No data", "C:\\OTHER\\", "C:\\DATA\\NONE")});
+    const auto data = e.Board.ReadBytes("DATA/UTILS.dir");
+    ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Enter", "Total Files:    2")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Tab", "Tag Size: 100")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("IC", "Pick Destination Conference")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("2", "Pick Destination Area")) << e.Screen.Picture();
+    // Written at the cursor, behind the step's text on row 10, so it wraps.
+    ASSERT_TRUE(e.Press("Enter", "Conference has no Data File Associat")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Tmux.SendText("ok"));
+    ASSERT_TRUE(e.Tmux.SendKeys({"Enter"}));
+    int status = -1;
+    ASSERT_TRUE(e.Tmux.WaitForEnd(status, e.Screen)) << e.Screen.Picture();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(e.TerminalAsFound());
+    EXPECT_TRUE(e.Screen.Has("Prepping For File MovesConference has no Data File Associat"))
+        << e.Screen.Picture();
+    EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
+    EXPECT_TRUE(e.Board.Exists("FILES/A.ZIP"));
+}
+
 // The first and last MiB hold a pattern, the rest is a hole, so the file
 // costs little disk while its copy takes long.
 constexpr std::size_t BigSize = 64u << 20;

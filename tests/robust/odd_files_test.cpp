@@ -61,6 +61,42 @@ TEST(BadInput, AreaDirectoryAndDataFilesOfOddLengths) {
     }
 }
 
+// A trailing partial record is no entry: a change to the file keeps every
+// whole record and leaves the file whole records long, as the board's own
+// software would (its append writes behind the last whole record, its removal
+// cuts the file behind the last kept one).
+TEST(BadInput, ChangesToADataFileOfOddLengthKeepEveryEntry) {
+    const FileRecord a = PlainEntry("A.ZIP"), b = PlainEntry("B.ZIP");
+    struct Case {
+        const char *Name;
+        std::vector<std::uint16_t> Keys;
+        std::size_t Records; // whole records afterwards
+    };
+    const Case cases[] = {
+        {"deleting the first entry", Keys({"1", KeyEnter, KeyTab, KeyDel, "y", "n", KeyEsc}), 1},
+        {"adding an entry by hand", Keys({"1", "[", "Added", KeyPgDn, KeyEsc}), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        board.WriteAreas(1, TwoAreas);
+        ASSERT_TRUE(WriteHostFile(board.Path("DATA/A1.dir"),
+                                  BytesOf(std::vector{a, b}) + std::string(100, '\xA5')));
+        std::vector<std::uint16_t> keys = c.Keys;
+        keys.insert(keys.end(), {KeyEsc, KeyEsc});
+        ScenarioResult r = RunProgram(board, keys);
+        EXPECT_TRUE(EndedInOrder(r));
+        const std::string after = board.ReadBytes("DATA/A1.dir");
+        ASSERT_EQ(after.size(), c.Records * sizeof(FileRecord));
+        if (c.Records == 1) {
+            EXPECT_EQ(after, BytesOf(b));
+        } else {
+            EXPECT_EQ(after.substr(0, 2 * sizeof(FileRecord)), BytesOf(std::vector{a, b}));
+            EXPECT_EQ(ReadDataFile(board.Path("DATA/A1.dir"))[2].Description.Text(), "Added");
+        }
+    }
+}
+
 enum class Odd { Directory, Fifo, DanglingLink };
 
 const char *NameOf(Odd kind) {
