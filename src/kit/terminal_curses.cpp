@@ -27,7 +27,6 @@ namespace {
 // input, which lets them in atomically (ppoll). So no file operation of a move
 // or a deletion is ever cut by EINTR, and an end asked for while one runs is
 // taken only at the next key wait, when the operation is over.
-sigset_t Watched;
 sigset_t WaitMask; // the mask in force while waiting for input
 
 // Set by SIGHUP and SIGTERM; the key wait ends the program when it sees it.
@@ -51,12 +50,13 @@ bool InstallSignals() {
     sigemptyset(&end.sa_mask);
     struct sigaction resize = end;
     resize.sa_handler = NoteResizeSignal;
-    sigemptyset(&Watched);
-    sigaddset(&Watched, SIGHUP);
-    sigaddset(&Watched, SIGTERM);
-    sigaddset(&Watched, SIGWINCH);
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, SIGHUP);
+    sigaddset(&watched, SIGTERM);
+    sigaddset(&watched, SIGWINCH);
     sigset_t before;
-    if (sigprocmask(SIG_BLOCK, &Watched, &before) != 0) return false;
+    if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
     WaitMask = before;
     sigdelset(&WaitMask, SIGHUP);
     sigdelset(&WaitMask, SIGTERM);
