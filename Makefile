@@ -30,11 +30,37 @@ check:
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The package is built from a release tree of its own, installed under /usr.
+deb:
+	@tools/check-deps deb
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build-deb/vfedit_*.deb
+
 bench:
 	@tools/check-deps bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF -DVFEDIT_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_vfedit
 
+# libFuzzer on the readers of the board's files and on DOS path resolution,
+# for FUZZTIME seconds; new inputs that reach more code are kept in
+# tests/fuzz/corpus, an input that fails in tests/fuzz/crashes, and
+# `make check` replays them all.
+FUZZTIME ?= 60
+fuzz:
+	@tools/check-deps fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz
+	@mkdir -p build-fuzz/corpus
+	@# Absolute paths: the fuzz entry works in a board directory of its own.
+	@build-fuzz/tests/fuzz/board_fuzz -max_total_time=$(FUZZTIME) -timeout=10 \
+	    -artifact_prefix=$(CURDIR)/tests/fuzz/crashes/ $(CURDIR)/build-fuzz/corpus \
+	    $(CURDIR)/tests/fuzz/corpus
+	@build-fuzz/tests/fuzz/board_fuzz -merge=1 $(CURDIR)/tests/fuzz/corpus \
+	    $(CURDIR)/build-fuzz/corpus 2>&1 | tail -1
+
 clean:
-	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz build-deb

@@ -38,7 +38,13 @@ std::uint16_t LoadAreaDir(DosFile &file, AreaTable &table) {
     return static_cast<std::uint16_t>(n - 1);
 }
 
-std::string DataFileName(const AreaRecord &area) { return area.DataPath.Text() + ".dir"; }
+std::string DataFileName(const AreaRecord &area) {
+    const std::string path = area.DataPath.Text();
+    // "" + ".dir" or "C:\DATA\" + ".dir" would be a name without a base, which
+    // DOS has no file for; the empty name resolves to nothing.
+    if (path.empty() || path.back() == '\\' || path.back() == '/' || path.back() == ':') return "";
+    return path + ".dir";
+}
 
 int DriveOfPath(std::string_view filePath) {
     if (filePath.empty()) return -1;

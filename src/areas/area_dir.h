@@ -40,7 +40,9 @@ bool OpenAreaDir(DosFile &file, std::string_view name);
 // than its field is cut to the field, so no text is taken from outside it.
 std::uint16_t LoadAreaDir(DosFile &file, AreaTable &table);
 
-// The name of an area's data file: its DataPath followed by ".dir".
+// The name of an area's data file: its DataPath followed by ".dir"; empty, so
+// naming no file, when the DataPath is empty or ends in a separator or a drive
+// colon, as the name would then have no base.
 std::string DataFileName(const AreaRecord &area);
 
 // The drive of a FilePath: its first character upper-cased, less 64 (A = 1;

@@ -133,19 +133,31 @@ int HostRename(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires()) return -1;
 #endif
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    int result;
+    do {
+        result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    } while (result < 0 && errno == EINTR);
+    return result;
 }
 
 int HostUnlink(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires()) return -1;
 #endif
-    return ::unlink(path);
+    int result;
+    do {
+        result = ::unlink(path);
+    } while (result < 0 && errno == EINTR);
+    return result;
 }
 
 int HostFsync(int fd) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires()) return -1;
 #endif
-    return ::fsync(fd);
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result < 0 && errno == EINTR);
+    return result;
 }

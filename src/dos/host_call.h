@@ -5,7 +5,10 @@
 // means the same thing to every caller. Uncounted host calls (stat, close,
 // position and size queries, directory reads) are made directly.
 //
-// Results and errno are those of the system calls. Reads and writes go on until
+// Results and errno are those of the system calls, except that a call cut
+// short by a signal (EINTR) is made again: the terminal backend lets its
+// signals in only while it waits for a key, and a signal of any other source
+// must not fail a file operation either. Reads and writes go on until
 // the whole amount has moved, the end of the file is met or an error comes, so a
 // host that splits a transfer never looks like a short read or write.
 //

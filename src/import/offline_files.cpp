@@ -90,7 +90,11 @@ void AddOfflineFiles(const std::string &searchPath, std::uint16_t area) {
         return;
     }
     CreateOfflineTable();
-    SearchOfflineFiles(searchPath);
+    // An empty FilePath names no directory: its "\*.*" would be a drive's root.
+    if (record.FilePath.Size() == 0)
+        FileCount = 1;
+    else
+        SearchOfflineFiles(searchPath);
     if (FileCount == 1) {
         DrawTitleFrame();
         ShowAndWait(25, 8, "No Files in Area");

@@ -1,7 +1,7 @@
 #include "kit/console.h"
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "kit/keys.h"
 #include "kit/terminal.h"
@@ -12,7 +12,14 @@ namespace {
 
 std::uint8_t PendingScan = 0; // scan code of an extended key, given on the next WaitForKey
 bool ScanPending = false;
+// When the screen was last brought up to date: by RefreshSoon, or at a key
+// wait. Counting from the key too means a screen drawn after a key is shown
+// whole at the next wait, not half-drawn at its first text.
 std::timespec LastShown{};
+
+void NoteShown() {
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &LastShown);
+}
 
 bool InsideRegion(int x, int y) {
     return x >= Screen.RegionX1 && x <= Screen.RegionX2 && y >= Screen.RegionY1 &&
@@ -41,7 +48,8 @@ void NextRow() {
 
 void InitConsole() {
     for (auto &row : Screen.Cells)
-        for (auto &cell : row) cell = Cell{' ', 0x07};
+        for (auto &cell : row)
+            cell = Cell{' ', 0x07};
     Screen.TextAttr = 0x07;
     Screen.RegionX1 = 1;
     Screen.RegionY1 = 1;
@@ -87,8 +95,12 @@ void MoveCursor(int x, int y) {
     Screen.CursorY = sy;
 }
 
-int WhereX() { return Screen.CursorX - Screen.RegionX1 + 1; }
-int WhereY() { return Screen.CursorY - Screen.RegionY1 + 1; }
+int WhereX() {
+    return Screen.CursorX - Screen.RegionX1 + 1;
+}
+int WhereY() {
+    return Screen.CursorY - Screen.RegionY1 + 1;
+}
 
 void WriteText(std::string_view text) {
     for (unsigned char c : text) {
@@ -117,6 +129,7 @@ std::uint8_t WaitForKey() {
         return PendingScan;
     }
     std::uint16_t word = CurrentTerminal()->ReadKeyWord(Screen);
+    NoteShown();
     if (CharOf(word) != 0) return CharOf(word);
     PendingScan = ScanOf(word);
     ScanPending = true;
@@ -148,14 +161,19 @@ std::string ReadLine() {
     return line;
 }
 
-void ShowCursor(bool shown) { Screen.CursorShown = shown; }
+void ShowCursor(bool shown) {
+    Screen.CursorShown = shown;
+}
 
-void Beep() { CurrentTerminal()->Beep(); }
+void Beep() {
+    CurrentTerminal()->Beep();
+}
 
 void RefreshSoon() {
     std::timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    long elapsedMs = (now.tv_sec - LastShown.tv_sec) * 1000 + (now.tv_nsec - LastShown.tv_nsec) / 1000000;
+    long elapsedMs =
+        (now.tv_sec - LastShown.tv_sec) * 1000 + (now.tv_nsec - LastShown.tv_nsec) / 1000000;
     if (elapsedMs < 40) return;
     LastShown = now;
     if (Terminal *t = CurrentTerminal()) t->Show(Screen);

@@ -57,6 +57,39 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
 
 } // namespace
 
+const KeySequence *UsualKeySequences(int &count) {
+    static const KeySequence sequences[] = {
+        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},  {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},   {"\033[1~", KEY_HOME},
+        {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
+        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},   {"\033[F", KEY_END},
+        {"\033OF", KEY_END},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[Z", KEY_BTAB},
+        {"\033OP", KEY_F(1)},  {"\033[11~", KEY_F(1)}, {"\033[[A", KEY_F(1)},
+        {"\033OM", KEY_ENTER},
+    };
+    count = static_cast<int>(sizeof sequences / sizeof sequences[0]);
+    return sequences;
+}
+
+const char *const CtrlKeySequences[6] = {"\033[5;5~", "\033[6;5~", "\033[1;5H",
+                                         "\033[1;5F", "\033[1;5D", "\033[1;5C"};
+
+SequenceStep EscapeSequenceStep(const std::string &sofar, std::uint32_t next) {
+    // Long enough for any key; a run longer than this is no key at all.
+    constexpr std::size_t LongestSequence = 16;
+    const bool final = next >= 0x40 && next <= 0x7E;
+    if (sofar.empty()) return next == '[' || next == 'O' ? SequenceGoesOn : NotASequence;
+    if (sofar.size() >= LongestSequence) return NotASequence;
+    if (sofar == "O") return final ? SequenceEnds : NotASequence;
+    if (sofar == "[" && next == '[') return SequenceGoesOn;
+    if (sofar == "[[") return final ? SequenceEnds : NotASequence;
+    if (sofar[0] != '[') return NotASequence;
+    if (next >= 0x20 && next <= 0x3F) return SequenceGoesOn; // parameters and intermediates
+    return final ? SequenceEnds : NotASequence;
+}
+
 KeyOutcome TranslateCursesKey(bool functionKey, std::uint32_t code,
                               const ExtendedKeyCodes &extended, std::uint16_t &word) {
     if (functionKey) {

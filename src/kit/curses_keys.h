@@ -1,11 +1,19 @@
 // Keys as the ncurses backend gets them from wget_wch, translated to keyboard
-// words (keys.h). Kept apart from the backend so that the table works on plain
+// words (keys.h). Kept apart from the backend so that the tables work on plain
 // values: the caller passes what wget_wch gave (a function key code, or a
 // character) and the codes that the terminal's description gives the Ctrl+
 // cursor keys, which ncurses numbers only at run time.
+//
+// Terminal emulators (tmux above all) send the xterm forms of the editing keys
+// whatever TERM says, so the backend teaches ncurses those forms too
+// (UsualKeySequences) wherever the description names others or none. An escape
+// sequence that still matches nothing (F5 on a vt100, Shift+arrows) is read to
+// its end and dropped (EscapeSequenceStep), so an unknown key never acts as Esc
+// followed by typed letters.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Codes of the Ctrl+ cursor keys for this terminal (terminfo kPRV5, kNXT5,
 // kHOM5, kEND5, kLFT5, kRIT5); 0 where the terminal has no such key.
@@ -24,6 +32,32 @@ enum KeyOutcome : std::uint8_t {
     KeyRefused, // text with no CP437 form: the operator hears a beep
     KeyResized, // the terminal changed its size
 };
+
+struct KeySequence {
+    const char *Text;
+    int Code; // a KEY_ value
+};
+
+// The forms of Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1,
+// Shift+Tab and keypad Enter that the common emulators send (xterm, tmux and
+// screen, the Linux console, rxvt); count gives their number.
+const KeySequence *UsualKeySequences(int &count);
+
+// The xterm forms of the Ctrl+ cursor keys, for a description that has no
+// kPRV5 .. kRIT5: Ctrl+PgUp, Ctrl+PgDn, Ctrl+Home, Ctrl+End, Ctrl+Left,
+// Ctrl+Right, in the order of ExtendedKeyCodes.
+extern const char *const CtrlKeySequences[6];
+
+enum SequenceStep : std::uint8_t {
+    NotASequence, // an Esc of its own; the bytes after it are keys of their own
+    SequenceGoesOn,
+    SequenceEnds, // the bytes so far and this one are one key to be dropped
+};
+
+// Whether next continues the escape sequence whose bytes after the Esc are
+// sofar (empty for the first byte): CSI ("[", parameters, a final byte), SS3
+// ("O" and one byte) and the Linux console's "[[" and one letter.
+SequenceStep EscapeSequenceStep(const std::string &sofar, std::uint32_t next);
 
 // functionKey: wget_wch answered KEY_CODE_YES, so code is a KEY_ value;
 // otherwise code is a Unicode character.

@@ -2,7 +2,6 @@
 #include "kit/terminal_curses.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -24,54 +23,59 @@
 
 namespace {
 
+// SIGHUP, SIGTERM and SIGWINCH are blocked everywhere but in the wait for
+// input, which lets them in atomically (ppoll). So no file operation of a move
+// or a deletion is ever cut by EINTR, and an end asked for while one runs is
+// taken only at the next key wait, when the operation is over.
+sigset_t WaitMask; // the mask in force while waiting for input
+
 // Set by SIGHUP and SIGTERM; the key wait ends the program when it sees it.
 volatile std::sig_atomic_t EndRequested = 0;
 // Set by SIGWINCH. The backend takes the signal itself: ncurses looks at its
-// own flag only when a blocking read is cut short, which a wait in poll never is.
+// own flag only when a blocking read is cut short, which a wait in ppoll never is.
 volatile std::sig_atomic_t ResizeRequested = 0;
-// Written by the signal handlers so that a signal arriving just before the key
-// wait blocks still wakes it (the flags alone could be missed there).
-int WakePipe[2] = {-1, -1};
-
-void WakeKeyWait() {
-    const int saved = errno;
-    if (WakePipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(WakePipe[1], &byte, 1);
-    }
-    errno = saved;
-}
 
 void NoteEndSignal(int) {
     EndRequested = 1;
-    WakeKeyWait();
 }
 
 void NoteResizeSignal(int) {
     ResizeRequested = 1;
-    WakeKeyWait();
 }
 
-void DrainWakePipe() {
-    char bytes[64];
-    while (::read(WakePipe[0], bytes, sizeof bytes) > 0) {
-    }
-}
-
-// Without SA_RESTART, so that a signal interrupts the wait for input.
+// Without SA_RESTART, so that a signal ends the wait for input.
 bool InstallSignals() {
-    if (WakePipe[0] < 0 && ::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     struct sigaction end {};
     end.sa_handler = NoteEndSignal;
     sigemptyset(&end.sa_mask);
     struct sigaction resize = end;
     resize.sa_handler = NoteResizeSignal;
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, SIGHUP);
+    sigaddset(&watched, SIGTERM);
+    sigaddset(&watched, SIGWINCH);
+    sigset_t before;
+    if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
+    WaitMask = before;
+    sigdelset(&WaitMask, SIGHUP);
+    sigdelset(&WaitMask, SIGTERM);
+    sigdelset(&WaitMask, SIGWINCH);
     return sigaction(SIGHUP, &end, nullptr) == 0 && sigaction(SIGTERM, &end, nullptr) == 0 &&
            sigaction(SIGWINCH, &resize, nullptr) == 0;
 }
 
-bool SignalPending() {
-    return EndRequested || ResizeRequested;
+// A resize that came while the program was busy: its handler runs now, so that
+// a long operation's screen is redrawn at the new size without a key wait. The
+// end signals stay blocked until the wait.
+void TakePendingResize() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || !sigismember(&pending, SIGWINCH)) return;
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_UNBLOCK, &resize, nullptr);
+    sigprocmask(SIG_BLOCK, &resize, nullptr);
 }
 
 // The input is gone when stdin hangs up, fails, or reads as end of file.
@@ -94,20 +98,31 @@ int ExtendedKeyCode(const char *capability) {
     return code > 0 ? code : 0;
 }
 
-// Home and End as the usual emulators send them, for descriptions that name
-// only one form (tmux sends the vt220 forms whatever TERM says). A sequence the
-// description binds already, or that would clash with one, is left alone.
-void AddHomeEndSequences() {
-    struct Sequence {
-        const char *Text;
-        int Code;
-    };
-    static const Sequence sequences[] = {
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-    };
-    for (const Sequence &s : sequences)
-        if (key_defined(s.Text) == 0) define_key(s.Text, s.Code);
+// The forms of the editing keys that emulators send whatever TERM says (tmux
+// sends the xterm ones always). A sequence the description binds to a key of
+// its own naming (the Linux console's "\E[Z" is kcbt2) is bound to the key it
+// stands for; one bound to a standard key, or that would clash with one, is
+// left alone.
+void AddUsualSequences() {
+    int count = 0;
+    const KeySequence *sequences = UsualKeySequences(count);
+    for (int k = 0; k < count; ++k) {
+        const int bound = key_defined(sequences[k].Text);
+        if (bound > KEY_MAX) define_key(sequences[k].Text, 0);
+        if (bound == 0 || bound > KEY_MAX) define_key(sequences[k].Text, sequences[k].Code);
+    }
+}
+
+// The code of a Ctrl+ cursor key: the description's own, else the xterm form
+// bound to a code of the backend's (above every code ncurses hands out).
+int CtrlKeyCode(const char *capability, int index) {
+    constexpr int OwnCodes = 0x1000;
+    if (const int code = ExtendedKeyCode(capability)) return code;
+    const char *sequence = CtrlKeySequences[index];
+    const int bound = key_defined(sequence);
+    if (bound > 0) return bound;
+    if (bound < 0) return 0;
+    return define_key(sequence, OwnCodes + index) == OK ? OwnCodes + index : 0;
 }
 
 struct CursesTerminal final : Terminal {
@@ -173,6 +188,11 @@ struct CursesTerminal final : Terminal {
     }
 
     void Show(const ScreenState &screen) override {
+        TakePendingResize();
+        if (ResizeRequested) {
+            ResizeRequested = 0;
+            TakeNewSize();
+        }
         const int rows = getmaxy(stdscr);
         const int columns = getmaxx(stdscr);
         if (rows < ScreenHeight || columns < ScreenWidth) {
@@ -199,12 +219,12 @@ struct CursesTerminal final : Terminal {
     }
 
     // Blocks until stdin has input or a signal came; ends the program on a lost
-    // terminal. Nothing here spins: poll sleeps until something happens.
+    // terminal. Nothing here spins: ppoll sleeps until something happens, and
+    // it is the only place where the watched signals get in.
     void WaitForInput() {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) return; // a signal: the caller looks at the flags
-        if (fds[1].revents) DrainWakePipe();
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) EndProgram(1);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::ppoll(&input, 1, nullptr, &WaitMask) < 0) return; // a signal: the caller looks
+        if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) EndProgram(1);
     }
 
     // One input from ncurses, or ERR when there was none to take.
@@ -215,11 +235,39 @@ struct CursesTerminal final : Terminal {
         int result = wget_wch(stdscr, &code);
         if (result != ERR) return result;
         WaitForInput();
-        if (SignalPending()) return ERR;
+        if (EndRequested || ResizeRequested) return ERR;
         wtimeout(stdscr, -1);
         result = wget_wch(stdscr, &code);
-        if (result == ERR && !SignalPending() && InputLost()) EndProgram(1);
+        if (result == ERR && InputLost()) EndProgram(1);
         return result;
+    }
+
+    // After an Esc: true when it began an escape sequence that ncurses knew
+    // nothing of, now read and dropped. Otherwise the bytes read after the Esc
+    // go back, to be read as keys of their own.
+    bool DropUnknownSequence() {
+        std::string sofar;
+        wtimeout(stdscr, 0);
+        for (;;) {
+            wint_t next = 0;
+            const int result = wget_wch(stdscr, &next);
+            const SequenceStep step = result == OK ? EscapeSequenceStep(sofar, next) : NotASequence;
+            if (step == SequenceEnds) return true;
+            if (step == NotASequence) {
+                if (result != ERR) PutBack(result, next);
+                for (auto c = sofar.rbegin(); c != sofar.rend(); ++c)
+                    unget_wch(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+                return false;
+            }
+            sofar += static_cast<char>(next);
+        }
+    }
+
+    static void PutBack(int result, wint_t code) {
+        if (result == KEY_CODE_YES)
+            ungetch(static_cast<int>(code));
+        else
+            unget_wch(static_cast<wchar_t>(code));
     }
 
     void TakeNewSize() {
@@ -237,16 +285,14 @@ struct CursesTerminal final : Terminal {
     std::uint16_t ReadKeyWord(const ScreenState &screen) override {
         for (;;) {
             if (EndRequested) EndProgram(1);
-            if (ResizeRequested) {
-                ResizeRequested = 0;
-                TakeNewSize();
-            }
             Show(screen);
             wint_t code = 0;
             const int result = NextInput(code);
             if (result == ERR) continue;
+            const bool functionKey = result == KEY_CODE_YES;
+            if (!functionKey && code == 27 && DropUnknownSequence()) continue;
             std::uint16_t word = 0;
-            switch (TranslateCursesKey(result == KEY_CODE_YES, code, Extended, word)) {
+            switch (TranslateCursesKey(functionKey, code, Extended, word)) {
             case KeyResized:
                 RedrawWhole();
                 break;
@@ -323,13 +369,13 @@ bool StartCursesTerminal(std::string &problem) {
     const char *exitAlternate = tigetstr("rmcup");
     Curses.AlternateScreen =
         exitAlternate != nullptr && exitAlternate != reinterpret_cast<char *>(-1) && *exitAlternate;
-    AddHomeEndSequences();
-    Curses.Extended.CtrlPgUp = ExtendedKeyCode("kPRV5");
-    Curses.Extended.CtrlPgDn = ExtendedKeyCode("kNXT5");
-    Curses.Extended.CtrlHome = ExtendedKeyCode("kHOM5");
-    Curses.Extended.CtrlEnd = ExtendedKeyCode("kEND5");
-    Curses.Extended.CtrlLeft = ExtendedKeyCode("kLFT5");
-    Curses.Extended.CtrlRight = ExtendedKeyCode("kRIT5");
+    AddUsualSequences();
+    Curses.Extended.CtrlPgUp = CtrlKeyCode("kPRV5", 0);
+    Curses.Extended.CtrlPgDn = CtrlKeyCode("kNXT5", 1);
+    Curses.Extended.CtrlHome = CtrlKeyCode("kHOM5", 2);
+    Curses.Extended.CtrlEnd = CtrlKeyCode("kEND5", 3);
+    Curses.Extended.CtrlLeft = CtrlKeyCode("kLFT5", 4);
+    Curses.Extended.CtrlRight = CtrlKeyCode("kRIT5", 5);
     PrepareGlyphs(Curses);
     InitConsole();
     UseTerminal(&Curses);

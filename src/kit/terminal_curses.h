@@ -9,8 +9,10 @@
 // Keys: arrows, Home/End, PgUp/PgDn, Ctrl+PgUp/PgDn, Ins, Del, F1, Shift+Tab,
 // Backspace, Enter (CR, LF), Esc after a short delay, UTF-8 text to CP437;
 // raw mode, so Ctrl+C arrives as a key (Ctrl+Break) and never kills the program.
-// SIGHUP, SIGTERM and a lost terminal end the program in order at the next key
-// wait (exit code 1). Finish restores the terminal and prints the final screen
+// Unknown escape sequences are dropped whole. SIGHUP, SIGTERM and a lost
+// terminal end the program in order at the next key wait (exit code 1): the
+// three signals it watches (SIGWINCH too) are blocked outside that wait, so no
+// file operation is ever cut short by them. Finish restores the terminal and prints the final screen
 // as text, so the last messages stay readable in the shell.
 #pragma once
 

@@ -32,11 +32,13 @@ std::string DoubleLine(int length) {
     return line;
 }
 
-// True once the record editor shows the entry of that DOS name.
+// True once the record editor shows the entry of that DOS name, drawn to its
+// last field (the DOS file's size).
 std::function<bool(const PaneScreen &)> EditorOf(const std::string &name) {
     return [name](const PaneScreen &s) {
         return s.Has(" DOS File Name:") &&
-               s.TextAt(18, 2, static_cast<int>(name.size()) + 1) == name + " ";
+               s.TextAt(18, 2, static_cast<int>(name.size()) + 1) == name + " " &&
+               s.TextAt(26, 15, 11) != std::string(11, ' ');
     };
 }
 
@@ -54,7 +56,13 @@ TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
     ASSERT_TRUE(tmux.SendKeys({"1"}));
     ASSERT_TRUE(tmux.WaitForText("General Utilities", s)) << s.Picture();
     ASSERT_TRUE(tmux.SendKeys({"."}));
-    ASSERT_TRUE(tmux.WaitForText("Add Offline Files", s)) << s.Picture();
+    // The screen is shown now and then while it is drawn: wait for the pick's frame.
+    ASSERT_TRUE(tmux.WaitForScreen(
+        [](const PaneScreen &p) {
+            return p.Has("Add Offline Files") && p.TextAt(23, 13, 37) == "╘" + DoubleLine(35) + "╛";
+        },
+        s))
+        << s.Picture();
     EXPECT_EQ(s.TextAt(2, 25, 78),
               "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ");
     // ".", "..", then the two files of C:\FILES\UTILS\ that have no entry.

@@ -366,7 +366,18 @@ bool TmuxSession::WaitForScreen(const std::function<bool(const PaneScreen &)> &c
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         last = Capture();
-        if (!last.Rows.empty() && condition(last)) return true;
+        if (!last.Rows.empty() && condition(last)) {
+            // A long draw is shown now and then while it goes on, so a screen
+            // half drawn may meet the condition already: it must hold on a
+            // later capture that shows the same screen too.
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            PaneScreen again = Capture();
+            if (!again.Rows.empty() && again.Picture() == last.Picture() && condition(again)) {
+                last = again;
+                return true;
+            }
+            continue;
+        }
         // Once the command has ended, the screen changes no more.
         if (last.Has(ExitStatusMark) || std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -72,8 +72,10 @@ struct TmuxSession {
     // True once the program has rung the bell (the flag stays set).
     bool BellRang();
 
-    // Polls until the screen satisfies the condition; last holds the screen
-    // seen last, also on failure. Gives up at once when the command has ended.
+    // Polls until the screen satisfies the condition, on two captures a moment
+    // apart that show the same text (so not on a screen caught half drawn);
+    // last holds the screen seen last, also on failure. Gives up at once when
+    // the command has ended.
     bool WaitForScreen(const std::function<bool(const PaneScreen &)> &condition, PaneScreen &last,
                        std::chrono::milliseconds deadline = DefaultDeadline);
     bool WaitForText(std::string_view text, PaneScreen &last,

@@ -82,4 +82,40 @@ TEST(CursesKeys, ATerminalWithoutCtrlKeysMatchesNoCodeToThem) {
     EXPECT_EQ(TranslateCursesKey(true, 555, none, word), KeyIgnored);
 }
 
+// Each text is what follows an Esc that ncurses matched to no key.
+TEST(CursesKeys, UnknownEscapeSequencesAreReadToTheirEnd) {
+    struct SequenceCase {
+        const char *Bytes;
+        int Taken; // bytes that belong to the sequence; -1 for an Esc of its own
+    };
+    const SequenceCase cases[] = {
+        {"[15~", 4},   // F5
+        {"[1;2A", 5},  // Shift+Up
+        {"[200~x", 5}, // the start of a bracketed paste
+        {"OQ", 2},     // F2 of a vt100 description without it
+        {"[[B", 3},    // F2 of the Linux console
+        {"[?1;2c", 6}, // a device attribute answer
+        {"x", -1},     // Alt+x: Esc, then x
+        {"\r", -1},    // Esc, then Enter
+        {"O\r", -1},   // Esc, O, Enter
+        {"[1\t", -1},  // broken off by Tab
+        {"[12345678901234567", -1},
+    };
+    for (const SequenceCase &c : cases) {
+        const std::string bytes = c.Bytes;
+        std::string sofar;
+        int taken = -1;
+        for (char b : bytes) {
+            const SequenceStep step = EscapeSequenceStep(sofar, static_cast<unsigned char>(b));
+            if (step == NotASequence) break;
+            sofar += b;
+            if (step == SequenceEnds) {
+                taken = static_cast<int>(sofar.size());
+                break;
+            }
+        }
+        EXPECT_EQ(taken, c.Taken) << c.Bytes;
+    }
+}
+
 } // namespace

@@ -1,0 +1,89 @@
+#!/bin/sh
+# The Debian package of `make deb`, tested without touching the machine's
+# packages: built from a release tree of its own, its metadata and contents
+# read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
+# binary loads owned by a package it depends on, and the unpacked binary run
+# on the sample board in tmux by the e2e tests. The install rules are checked
+# with DESTDIR and a prefix too. Exit 77 (skipped) without the Debian tools.
+#
+# deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
+set -eu
+source_dir=$1
+work=$2
+e2e=$3
+
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file; do
+    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+        echo "skipped: ${tool%%:*} is missing (Debian package ${tool#*:})"
+        exit 77
+    fi
+done
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+build=$work/build
+mkdir -p "$work"
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+rm -f "$build"/vfedit_*.deb
+(cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack could not build the package"
+deb=$(ls "$build"/vfedit_*_*.deb)
+echo "package: $deb"
+
+# Metadata.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vfedit ] || fail "Package is '$(field Package)'"
+version=$(sed -n 's/^project(vfedit VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+field Description | head -1 | grep -q "Vantorix v1.40" || fail "Description: $(field Description)"
+depends=$(field Depends)
+# Whether Depends names the package (versions and alternatives aside).
+depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
+for package in libc6 libncursesw6 libtinfo6 libstdc++6; do
+    depends_on "$package" || fail "Depends lacks $package: $depends"
+done
+
+# Contents: the program and its man page under /usr, nothing elsewhere.
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz; do
+    echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
+done
+outside=$(echo "$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+unpacked=$work/unpacked
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+binary=$unpacked/usr/bin/vfedit
+[ -x "$binary" ] || fail "no executable vfedit unpacked"
+gzip -dc "$unpacked/usr/share/man/man1/vfedit.1.gz" | grep -q '^\.TH VFEDIT 1' ||
+    fail "the man page does not unpack"
+
+# Each library the binary loads belongs to a package it depends on, so a
+# fresh machine with only those packages can run it.
+for lib in $(ldd "$binary" | awk '/=>/ {print $3}'); do
+    owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null || true)
+    owner=${owner%%:*}
+    [ -n "$owner" ] || fail "$lib belongs to no package"
+    depends_on "$owner" || fail "$lib is in $owner, not in Depends: $depends"
+done
+
+# The unpacked program on the sample board, in a real terminal.
+VFEDIT_BINARY=$binary "$e2e" \
+    --gtest_filter='ConferenceMenuE2E.ChoosingAConferenceOfTheSampleBoardOpensItsAreaList:TermAndLocale/TerminalsE2E.*/xterm_256color_Utf8' \
+    >"$work/e2e.log" 2>&1 || { cat "$work/e2e.log"; fail "the unpacked vfedit failed in tmux"; }
+grep -q '\[  PASSED  \] 2 tests' "$work/e2e.log" || { cat "$work/e2e.log"; fail "the e2e tests did not run"; }
+
+# make install's rules: PREFIX and DESTDIR.
+staged=$work/staged
+rm -rf "$staged"
+DESTDIR=$staged cmake --install "$build" --prefix /opt/vfedit >/dev/null
+[ -x "$staged/opt/vfedit/bin/vfedit" ] || fail "install did not respect DESTDIR and the prefix"
+[ -f "$staged/opt/vfedit/share/man/man1/vfedit.1.gz" ] || fail "install put no man page under the prefix"
+echo "passed"

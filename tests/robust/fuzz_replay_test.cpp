@@ -1,0 +1,59 @@
+// Every input kept under tests/fuzz (the corpus that `make fuzz` grows, and
+// any input that once made it fail) run again through the fuzz entry, built
+// here with g++ and the sanitizers of the test build. The entry makes its own
+// board and moves into it, so the inputs run in a child process.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mkboard/board.h"
+#include "support/temp_dir.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+
+namespace {
+
+std::vector<std::string> KeptInputs() {
+    std::vector<std::string> inputs;
+    std::error_code error;
+    for (const char *dir : {VFEDIT_FUZZ_CORPUS, VFEDIT_FUZZ_CRASHES})
+        for (const auto &entry : std::filesystem::directory_iterator(dir, error))
+            if (entry.is_regular_file() && entry.path().filename() != ".keep")
+                inputs.push_back(entry.path().string());
+    std::sort(inputs.begin(), inputs.end());
+    return inputs;
+}
+
+TEST(FuzzReplay, EveryKeptInputRunsThroughTheFuzzEntry) {
+    const std::vector<std::string> inputs = KeptInputs();
+    ASSERT_GE(inputs.size(), 10u) << "the corpus is missing";
+    TempDir scratch; // the entry's board goes in here
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("TMPDIR", scratch.Path.c_str(), 1);
+        for (const std::string &input : inputs) {
+            // Named first, so that a crash says which input it was.
+            std::fprintf(stderr, "%s\n", input.c_str());
+            const std::string bytes = ReadHostFile(input);
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                   bytes.size());
+        }
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the input named last above failed (status " << status << ")";
+}
+
+} // namespace

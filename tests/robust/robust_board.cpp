@@ -1,0 +1,97 @@
+#include "robust/robust_board.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "kit/cp437.h"
+#include "shell/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+} // namespace
+
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                          void (*before)()) {
+    return RunScenario(board.Dir.Path, keys, [before] {
+        if (before) before();
+        StartProgram();
+    });
+}
+
+::testing::AssertionResult EndedInOrder(const ScenarioResult &r, std::string_view text) {
+    const std::string_view shown = text.empty() ? "Vantorix v1.40 File Editor v1.3" : text;
+    const ScreenSnapshot &last = r.Last();
+    if (r.ExitCode == 1 && last.Kind == SnapshotProgramEnd && ScreenHas(last, shown))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "exit code " << r.ExitCode << ", last screen of kind " << int(last.Kind)
+           << ", looked for \"" << Cp437ToUtf8(shown) << "\":\n"
+           << ScreenPicture(last);
+}
+
+const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text) {
+    for (const ScreenSnapshot &s : r.Screens)
+        if (ScreenHas(s, text)) return &s;
+    return nullptr;
+}
+
+::testing::AssertionResult Shows(const ScenarioResult &r, std::string_view text) {
+    if (ScreenWith(r, text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "no screen shows \"" << Cp437ToUtf8(text) << "\"; the last:\n"
+           << ScreenPicture(r.Last());
+}
+
+std::map<std::string, std::string> BoardPicture(const TestBoard &board) {
+    std::map<std::string, std::string> picture;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().string().substr(board.Dir.Path.size());
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_symlink(status))
+            picture[name] = "link to " + fs::read_symlink(it->path(), error).string();
+        else if (fs::is_regular_file(status))
+            picture[name] = board.ReadBytes(name.substr(1));
+        else if (fs::is_directory(status))
+            picture[name] = "directory";
+        else
+            picture[name] = "special file";
+    }
+    return picture;
+}
+
+std::string BytesOf(const FileRecord &r) {
+    return std::string(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+std::string BytesOf(const std::vector<AreaRecord> &areas) {
+    return std::string(reinterpret_cast<const char *>(areas.data()),
+                       areas.size() * sizeof(AreaRecord));
+}
+
+std::string BytesOf(const std::vector<FileRecord> &entries) {
+    return std::string(reinterpret_cast<const char *>(entries.data()),
+                       entries.size() * sizeof(FileRecord));
+}
+
+void BecomeNobody() {
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(121);
+}
+
+void GiveBoardToNobody(const TestBoard &board) {
+    if (geteuid() != 0) return;
+    std::error_code error;
+    ::lchown(board.Dir.Path.c_str(), Nobody, Nobody);
+    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        ::lchown(it->path().c_str(), Nobody, Nobody);
+}

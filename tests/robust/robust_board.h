@@ -1,0 +1,55 @@
+// What the bad-input tests share: the program run from start-up on a board
+// that a case has spoilt, the check that it ended in order (the exit screen or
+// a stop's message, never a crash), a picture of every file of the board to
+// compare byte for byte before and after, and records with every text field
+// filled as a case needs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "areas/area_record.h"
+#include "filebase/file_record.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+// StartProgram in the board, fed keys; before runs first in the child (a
+// change of user or of directory).
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                          void (*before)() = nullptr);
+
+// Ended through EndProgram with exit code 1, the last screen showing text (the
+// exit screen's title when empty).
+::testing::AssertionResult EndedInOrder(const ScenarioResult &r, std::string_view text = "");
+
+// The first recorded screen that shows text, or nullptr.
+const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text);
+::testing::AssertionResult Shows(const ScenarioResult &r, std::string_view text);
+
+// Every entry below the board directory: a file by its bytes, a link by its
+// target, a directory or a special file by its kind.
+std::map<std::string, std::string> BoardPicture(const TestBoard &board);
+
+// Length byte and characters of a text field: the characters repeated to fill
+// the whole field, the bytes behind the length included.
+template <std::size_t N>
+void FillText(ShortString<N> &field, std::uint8_t length, std::string_view characters) {
+    field.Length = length;
+    for (std::size_t k = 0; k < N; ++k)
+        field.Chars[k] = static_cast<std::uint8_t>(characters[k % characters.size()]);
+}
+
+// The record's bytes, for comparisons that show any byte.
+std::string BytesOf(const FileRecord &r);
+std::string BytesOf(const std::vector<AreaRecord> &areas);
+std::string BytesOf(const std::vector<FileRecord> &entries);
+
+// Running as root, the child takes the user nobody, so that permissions hold
+// for it; the board must then belong to nobody (GiveBoardToNobody).
+void BecomeNobody();
+void GiveBoardToNobody(const TestBoard &board);
