@@ -114,10 +114,9 @@ TEST(ConferenceMenuE2E, TypingThreeComesBackWithRowThreeHighlighted) {
 
 TEST(ConferenceMenuE2E, ChoosingAConferenceOfTheSampleBoardOpensItsAreaList) {
     TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(dir / "board", problem)) << problem;
     int status = -1;
-    std::string out, err;
-    ASSERT_TRUE(RunCommand({MkboardBinary(), dir / "board"}, "", status, out, err));
-    ASSERT_EQ(status, 0) << err;
     TmuxSession tmux;
     PaneScreen s;
     ASSERT_TRUE(tmux.Start(dir / "board", {VfeditBinary()})) << tmux.Problem;

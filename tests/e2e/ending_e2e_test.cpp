@@ -56,31 +56,6 @@ bool ProcessorTicks(int pid, long &ticks) {
 // a tick every 10 ms.
 constexpr long IdleTicks = 5;
 
-bool ChildOf(int parent, int &child) {
-    DIR *proc = opendir("/proc");
-    if (!proc) return false;
-    bool found = false;
-    while (dirent *entry = readdir(proc)) {
-        const int candidate = std::atoi(entry->d_name);
-        if (candidate <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        int ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) {
-            child = candidate;
-            found = true;
-            break;
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
 std::string FileText(const std::string &path) {
     return ReadHostFile(path);
 }
@@ -99,7 +74,7 @@ struct EndingSession {
         int shell = 0;
         return Tmux.Start(Board.Dir.Path, {"/bin/sh", "-c", script, VfeditBinary()}) &&
                Tmux.WaitForScreen(MenuShows, Screen) && Tmux.ProgramPid(shell) &&
-               ChildOf(shell, Pid);
+               ChildProcess(shell, Pid);
     }
     bool Press(const std::string &key, std::string_view shown) {
         return Tmux.SendKeys({key}) && Tmux.WaitForText(shown, Screen);

@@ -9,10 +9,9 @@ namespace {
 
 TEST(FileListE2E, FromTheMenuIntoAnAreaThroughItsViewsAndBackOut) {
     TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(dir / "board", problem)) << problem;
     int status = -1;
-    std::string out, err;
-    ASSERT_TRUE(RunCommand({MkboardBinary(), dir / "board"}, "", status, out, err));
-    ASSERT_EQ(status, 0) << err;
     TmuxSession tmux;
     PaneScreen s;
     ASSERT_TRUE(tmux.Start(dir / "board", {VfeditBinary()})) << tmux.Problem;

@@ -44,10 +44,9 @@ std::function<bool(const PaneScreen &)> EditorOf(const std::string &name) {
 
 TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
     TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(dir.Path, problem)) << problem;
     int status = -1;
-    std::string out, err;
-    ASSERT_TRUE(RunCommand({MkboardBinary(), dir.Path}, "", status, out, err)) << err;
-    ASSERT_EQ(status, 0) << err;
     TmuxSession tmux;
     PaneScreen s;
     ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;

@@ -99,10 +99,8 @@ struct Walk {
 
     bool Start() {
         Board = Dir / "board";
-        int status = -1;
-        std::string out, err;
-        if (!RunCommand({MkboardBinary(), Board}, "", status, out, err) || status != 0)
-            return false;
+        std::string problem;
+        if (!WriteSampleBoardTo(Board, problem)) return false;
         const std::string locale = Case.Utf8 ? "C.UTF-8" : "C";
         return Tmux.Start(Board, {VfeditBinary()},
                           {std::string("TERM=") + Case.Term, "LANG=" + locale, "LC_ALL=" + locale});

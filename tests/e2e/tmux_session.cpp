@@ -401,11 +401,7 @@ bool TmuxSession::WaitForEnd(int &status, PaneScreen &last, std::chrono::millise
     return false;
 }
 
-bool TmuxSession::ProgramPid(int &pid) {
-    std::string output;
-    if (!RunTmux(Socket, {"display-message", "-p", "-t", "e2e", "#{pane_pid}"}, output, Problem))
-        return false;
-    const int shell = std::atoi(output.c_str());
+bool ChildProcess(int parent, int &child) {
     DIR *proc = opendir("/proc");
     if (!proc) return false;
     bool found = false;
@@ -420,14 +416,22 @@ bool TmuxSession::ProgramPid(int &pid) {
         if (close == std::string::npos) continue;
         std::istringstream rest(line.substr(close + 1));
         char state = 0;
-        int parent = 0;
-        if (rest >> state >> parent && parent == shell) {
-            pid = candidate;
+        int ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) {
+            child = candidate;
             found = true;
             break;
         }
     }
     closedir(proc);
+    return found;
+}
+
+bool TmuxSession::ProgramPid(int &pid) {
+    std::string output;
+    if (!RunTmux(Socket, {"display-message", "-p", "-t", "e2e", "#{pane_pid}"}, output, Problem))
+        return false;
+    const bool found = ChildProcess(std::atoi(output.c_str()), pid);
     if (!found) Problem = "no program runs under the pane's shell";
     return found;
 }

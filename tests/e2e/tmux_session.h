@@ -48,6 +48,9 @@ struct PaneScreen {
 // as tmux writes them.
 PaneScreen ParseCapture(std::string_view captured, int width, int height);
 
+// The first process found whose parent is parent (read from /proc).
+bool ChildProcess(int parent, int &child);
+
 struct TmuxSession {
     std::string Socket;
     std::string Problem;

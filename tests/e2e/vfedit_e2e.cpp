@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 std::string VfeditBinary() {
     const char *path = std::getenv("VFEDIT_BINARY");
@@ -16,6 +17,14 @@ std::string VfeditBinary() {
 std::string MkboardBinary() {
     const char *path = std::getenv("MKBOARD_BINARY");
     return path && *path ? path : MKBOARD_BUILT_BINARY;
+}
+
+bool WriteSampleBoardTo(const std::string &dir, std::string &problem) {
+    int status = -1;
+    std::string out;
+    if (!RunCommand({MkboardBinary(), dir}, "", status, out, problem)) return false;
+    if (status != 0 && problem.empty()) problem = "mkboard ended with " + std::to_string(status);
+    return status == 0;
 }
 
 namespace {

@@ -22,6 +22,10 @@ bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, in
 constexpr int PaneBlack = 0, PaneGreen = 2, PaneBlue = 4, PaneLightGrey = 7, PaneLightGreen = 10,
               PaneYellow = 11, PaneWhite = 15;
 
+// Writes the sample board into dir with the built mkboard; false, with what it
+// said, when it fails.
+bool WriteSampleBoardTo(const std::string &dir, std::string &problem);
+
 bool MenuShows(const PaneScreen &s); // title, heading and all five rows
 // The conference whose row is in the highlight colour; 0 for none, -1 for several.
 int HighlightedConference(const PaneScreen &s);

@@ -18,10 +18,6 @@ namespace {
 
 const char *const DataName = "DATA/UTILS.dir";
 
-template <std::size_t N> void FillBehind(ShortString<N> &s, std::uint8_t byte) {
-    for (std::size_t i = s.Length; i < N; ++i) s.Chars[i] = byte;
-}
-
 // An entry with bytes behind every text and in the reserved bytes, so that a
 // record written back shows any byte it failed to keep.
 FileRecord Entry(const std::string &name, std::int32_t size) {
@@ -42,13 +38,7 @@ FileRecord Entry(const std::string &name, std::int32_t size) {
                               .DiskCount = 2,
                               .Reserved1 = 0xA1,
                               .Reserved2 = 0xB2});
-    FillBehind(r.Uploader, 0x81);
-    FillBehind(r.DosName, 0x82);
-    FillBehind(r.Password, 0x83);
-    FillBehind(r.FilePath, 0x84);
-    FillBehind(r.Description, 0x85);
-    FillBehind(r.FullName, 0x86);
-    FillBehind(r.PrivateFor, 0x87);
+    FillBehindTexts(r, 0x81);
     return r;
 }
 

@@ -20,10 +20,6 @@
 
 namespace {
 
-template <std::size_t N> void FillBehind(ShortString<N> &s, std::uint8_t byte) {
-    for (std::size_t i = s.Length; i < N; ++i) s.Chars[i] = byte;
-}
-
 // Every field set, and bytes behind every text that no edit may touch.
 FileRecord FullRecord() {
     FileRecord r = MakeEntry({.DosName = "PKZIP.EXE",
@@ -43,13 +39,7 @@ FileRecord FullRecord() {
                               .DiskCount = 3,
                               .Reserved1 = 0x5A,
                               .Reserved2 = 0xC3});
-    FillBehind(r.Uploader, 0x11);
-    FillBehind(r.DosName, 0x22);
-    FillBehind(r.Password, 0x33);
-    FillBehind(r.FilePath, 0x44);
-    FillBehind(r.Description, 0x55);
-    FillBehind(r.FullName, 0x66);
-    FillBehind(r.PrivateFor, 0x77);
+    FillBehindTexts(r, 0x11);
     return r;
 }
 

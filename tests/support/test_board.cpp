@@ -47,3 +47,13 @@ FileRecord PlainEntry(const std::string &name, std::int32_t size, std::uint32_t 
     return MakeEntry({.DosName = name, .FilePath = "C:\\FILES\\", .Description = "About " + name,
                       .ByteSize = size, .UploadStamp = uploaded, .ValidationStamp = uploaded});
 }
+
+void FillBehindTexts(FileRecord &entry, std::uint8_t first) {
+    FillBehind(entry.Uploader, first);
+    FillBehind(entry.DosName, static_cast<std::uint8_t>(first + 1));
+    FillBehind(entry.Password, static_cast<std::uint8_t>(first + 2));
+    FillBehind(entry.FilePath, static_cast<std::uint8_t>(first + 3));
+    FillBehind(entry.Description, static_cast<std::uint8_t>(first + 4));
+    FillBehind(entry.FullName, static_cast<std::uint8_t>(first + 5));
+    FillBehind(entry.PrivateFor, static_cast<std::uint8_t>(first + 6));
+}

@@ -26,6 +26,14 @@ struct TestBoard {
 // n areas named "Area 1" .. "Area n", each with its data file DATA\An.dir (not written).
 std::vector<AreaRecord> NumberedAreas(int n);
 
+// Fills the bytes behind a text's length, so a record written back shows any
+// byte it failed to keep.
+template <std::size_t N> void FillBehind(ShortString<N> &text, std::uint8_t byte) {
+    for (std::size_t k = text.Size(); k < N; ++k) text.Chars[k] = byte;
+}
+// The same for every text of an entry, with first, first + 1 ... in field order.
+void FillBehindTexts(FileRecord &entry, std::uint8_t first);
+
 // A plain entry of DOS file name in C:\FILES\ with the given size and upload date.
 FileRecord PlainEntry(const std::string &name, std::int32_t size = 1000,
                       std::uint32_t uploaded = 0);

@@ -11,15 +11,6 @@
 #include "kit/string_table.h"
 #include "shell/startup.h"
 
-namespace {
-
-template <std::size_t N> void FillBehind(ShortString<N> &text, std::uint8_t byte) {
-    for (std::size_t k = text.Size(); k < N; ++k)
-        text.Chars[k] = byte;
-}
-
-} // namespace
-
 FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
     FileRecord r = MakeEntry({.DosName = name,
                               .FilePath = filePath,
@@ -38,13 +29,7 @@ FileRecord FullEntry(const std::string &name, const std::string &filePath, std::
                               .DiskCount = 3,
                               .Reserved1 = 0xA1,
                               .Reserved2 = 0xA2});
-    FillBehind(r.Uploader, 0xB1);
-    FillBehind(r.DosName, 0xB2);
-    FillBehind(r.Password, 0xB3);
-    FillBehind(r.FilePath, 0xB4);
-    FillBehind(r.Description, 0xB5);
-    FillBehind(r.FullName, 0xB6);
-    FillBehind(r.PrivateFor, 0xB7);
+    FillBehindTexts(r, 0xB1);
     return r;
 }
 
