@@ -10,16 +10,11 @@
 #include "shell/startup.h"
 #include "transfer/destination.h"
 
-namespace {
-
-// Written over the screen that opened the list; a key brings that screen back.
 void ShowNoFileAreas() {
     WriteAt(27, 20, "Conference has no file areas");
     WriteAt(40, 21, "");
     WaitForKey();
 }
-
-} // namespace
 
 std::string AreaRowText(std::uint16_t item) {
     const bool tagged = AreaTagged[item];

@@ -39,17 +39,21 @@ void GetDosTime(int &hour, int &minute, int &second) {
 
 void SetClockForTests(int year, int month, int day, int hour, int minute, int second,
                       int stepSeconds) {
-    std::tm start{};
-    start.tm_year = year - 1900;
-    start.tm_mon = month - 1;
-    start.tm_mday = day;
-    start.tm_hour = hour;
-    start.tm_min = minute;
-    start.tm_sec = second;
-    start.tm_isdst = -1;
     Test.On = true;
-    Test.Now = std::mktime(&start);
+    Test.Now = LocalMoment(year, month, day, hour, minute, second);
     Test.Step = stepSeconds;
 }
 
 void UseSystemClock() { Test.On = false; }
+
+std::time_t LocalMoment(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}

@@ -11,3 +11,6 @@ void GetDosTime(int &hour, int &minute, int &second);
 void SetClockForTests(int year, int month, int day, int hour, int minute, int second,
                       int stepSeconds);
 void UseSystemClock();
+
+// The moment of a local calendar date and time (daylight saving as it falls).
+std::time_t LocalMoment(int year, int month, int day, int hour, int minute, int second);

@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "import/offline_table.h"
 #include "kit/cp437.h"
@@ -35,9 +34,7 @@ void LoadEntryNames(DosFile &file) {
     std::vector<FileRecord> block(LoadBlock);
     for (std::int64_t done = 0; done < count;) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(LoadBlock, count - done));
-        const std::size_t bytes = n * sizeof(FileRecord);
-        // Whole records were counted, so a short read is a failing read.
-        if (ReadDosBlock(file, block.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
+        ReadFileRecords(file, block.data(), n);
         for (std::size_t k = 0; k < n; ++k)
             EntryNames.insert(UpCaseName(block[k].DosName.Text()));
         done += static_cast<std::int64_t>(n);

@@ -253,37 +253,45 @@ void AddTimeField(FormRecord &form, std::string_view prompt, int promptRow, int 
     f.Highest = highest;
 }
 
+namespace {
+
+// What the three widths of number field share; the caller binds the variable.
+FormField &NewNumberField(FormRecord &form, std::string_view prompt, int promptRow,
+                          int promptColumn, std::string_view picture, int row, int column,
+                          std::uint16_t help, NumberType type, std::int32_t lowest,
+                          std::int32_t highest) {
+    FormField &f = NewField(form, FieldKind::Number, prompt, promptRow, promptColumn, picture, row,
+                            column, PictureWidth(picture), help);
+    f.Type = type;
+    f.Lowest = lowest;
+    f.Highest = highest;
+    return f;
+}
+
+} // namespace
+
 void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                     std::string_view picture, int row, int column, std::uint16_t help,
                     std::int32_t lowest, std::int32_t highest, std::int32_t &value) {
-    FormField &f = NewField(form, FieldKind::Number, prompt, promptRow, promptColumn, picture, row,
-                            column, PictureWidth(picture), help);
-    f.Type = NumberType::Int32;
-    f.Int32 = &value;
-    f.Lowest = lowest;
-    f.Highest = highest;
+    NewNumberField(form, prompt, promptRow, promptColumn, picture, row, column, help,
+                   NumberType::Int32, lowest, highest)
+        .Int32 = &value;
 }
 
 void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                     std::string_view picture, int row, int column, std::uint16_t help,
                     std::int16_t lowest, std::int16_t highest, std::int16_t &value) {
-    FormField &f = NewField(form, FieldKind::Number, prompt, promptRow, promptColumn, picture, row,
-                            column, PictureWidth(picture), help);
-    f.Type = NumberType::Int16;
-    f.Int16 = &value;
-    f.Lowest = lowest;
-    f.Highest = highest;
+    NewNumberField(form, prompt, promptRow, promptColumn, picture, row, column, help,
+                   NumberType::Int16, lowest, highest)
+        .Int16 = &value;
 }
 
 void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                     std::string_view picture, int row, int column, std::uint16_t help,
                     std::uint8_t lowest, std::uint8_t highest, std::uint8_t &value) {
-    FormField &f = NewField(form, FieldKind::Number, prompt, promptRow, promptColumn, picture, row,
-                            column, PictureWidth(picture), help);
-    f.Type = NumberType::Byte;
-    f.Byte = &value;
-    f.Lowest = lowest;
-    f.Highest = highest;
+    NewNumberField(form, prompt, promptRow, promptColumn, picture, row, column, help,
+                   NumberType::Byte, lowest, highest)
+        .Byte = &value;
 }
 
 std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {

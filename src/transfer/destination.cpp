@@ -1,6 +1,7 @@
 #include "transfer/destination.h"
 
 #include "areas/area_dir.h"
+#include "areas/area_list.h"
 #include "kit/console.h"
 #include "kit/pick.h"
 #include "shell/screen_helpers.h"
@@ -12,13 +13,6 @@
 namespace {
 
 std::uint16_t DestAreaCount = 0;
-
-// Written over the conference pick's screen, as the area list does.
-void ShowNoFileAreas() {
-    WriteAt(27, 20, "Conference has no file areas");
-    WriteAt(40, 21, "");
-    WaitForKey();
-}
 
 } // namespace
 

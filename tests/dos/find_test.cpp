@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "dos/clock.h"
 #include "dos/date_time.h"
 #include "dos/find.h"
 #include "dos_board.h"
@@ -42,15 +43,8 @@ class Find : public DosBoard {
     }
 
     void SetModified(const std::string &relative, int y, int mo, int d, int h, int mi, int s) {
-        std::tm local{};
-        local.tm_year = y - 1900;
-        local.tm_mon = mo - 1;
-        local.tm_mday = d;
-        local.tm_hour = h;
-        local.tm_min = mi;
-        local.tm_sec = s;
-        local.tm_isdst = -1;
-        timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        const std::time_t when = LocalMoment(y, mo, d, h, mi, s);
+        timespec times[2] = {{when, 0}, {when, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, Host(relative).c_str(), times, 0), 0) << relative;
     }
 

@@ -1,3 +1,4 @@
+#include "dos/clock.h"
 #include "offline_board.h"
 
 #include <fcntl.h>
@@ -16,15 +17,7 @@ void WriteOfflineArea(const TestBoard &board, const std::vector<FileRecord> *ent
 
 void SetModified(const TestBoard &board, const std::string &below, int year, int month, int day,
                  int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    std::time_t when = std::mktime(&local);
+    const std::time_t when = LocalMoment(year, month, day, hour, minute, second);
     timespec times[2] = {{when, 0}, {when, 0}};
     if (::utimensat(AT_FDCWD, board.Path(below).c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the time of " + below);
