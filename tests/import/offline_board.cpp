@@ -1,4 +1,3 @@
-#include "dos/clock.h"
 #include "offline_board.h"
 
 #include <fcntl.h>
@@ -6,6 +5,8 @@
 
 #include <ctime>
 #include <stdexcept>
+
+#include "dos/clock.h"
 
 const char *const OfflineDataName = "DATA/UTILS.dir";
 
