@@ -6,15 +6,8 @@
 #include "import/offline_files.h"
 #include "kit/console.h"
 #include "kit/pick.h"
-#include "shell/screen_helpers.h"
-#include "shell/startup.h"
 #include "transfer/destination.h"
-
-void ShowNoFileAreas() {
-    WriteAt(27, 20, "Conference has no file areas");
-    WriteAt(40, 21, "");
-    WaitForKey();
-}
+#include "ui/screen_helpers.h"
 
 std::string AreaRowText(std::uint16_t item) {
     const bool tagged = AreaTagged[item];

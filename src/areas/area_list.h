@@ -8,6 +8,3 @@
 
 void AreaList(std::uint16_t &conference);
 std::string AreaRowText(std::uint16_t item);
-// "Conference has no file areas" over the screen at hand, the cursor left at
-// (40, 21), and a key; the destination pick says it too.
-void ShowNoFileAreas();

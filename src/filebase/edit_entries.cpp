@@ -10,7 +10,7 @@
 #include "filebase/record_editor.h"
 #include "kit/console.h"
 #include "kit/form.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 void EditEntries(std::uint16_t n) {
     ClearRegion();

@@ -10,10 +10,9 @@
 #include "filebase/file_table.h"
 #include "kit/console.h"
 #include "kit/pick.h"
-#include "shell/screen_helpers.h"
-#include "shell/startup.h"
 #include "transfer/delete_entries.h"
 #include "transfer/destination.h"
+#include "ui/screen_helpers.h"
 
 std::uint16_t ListMode = 0;
 std::int16_t TagCount = 0;

@@ -15,8 +15,7 @@
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/pick.h"
-#include "shell/screen_helpers.h"
-#include "shell/startup.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

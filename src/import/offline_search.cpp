@@ -8,7 +8,7 @@
 #include "filebase/data_file.h"
 #include "import/offline_table.h"
 #include "kit/cp437.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

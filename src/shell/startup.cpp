@@ -1,16 +1,14 @@
 #include "shell/startup.h"
 
 #include "areas/area_list.h"
+#include "areas/conference.h"
 #include "filebase/file_list.h"
 #include "kit/console.h"
 #include "kit/keys.h"
 #include "kit/pick.h"
 #include "kit/string_table.h"
 #include "kit/terminal.h"
-#include "shell/screen_helpers.h"
-
-std::uint16_t CurrentConference = 1;
-std::uint16_t SourceConference = 1;
+#include "ui/screen_helpers.h"
 
 namespace {
 
@@ -37,16 +35,6 @@ void BindExtraKeys() {
 }
 
 } // namespace
-
-std::string ConferenceRowText(std::uint16_t item) {
-    std::string n(1, static_cast<char>('0' + item));
-    return " " + n + ". Conference Area " + n + ".";
-}
-
-void StopWithMessage(const std::string &message) {
-    WriteLine(message);
-    EndProgram(1);
-}
 
 void StartProgram() {
     InitPick();

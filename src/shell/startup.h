@@ -6,16 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-constexpr std::uint16_t ConferenceCount = 5;
-
-extern std::uint16_t CurrentConference; // highlighted and chosen in the menu, 1..5
-extern std::uint16_t SourceConference;  // whose area list is open
 
 [[noreturn]] void StartProgram();
 [[noreturn]] void ConferenceMenu(std::uint16_t &conference);
-std::string ConferenceRowText(std::uint16_t item);
-
-// The screen every orderly stop shows: a message line at the cursor, exit code 1.
-[[noreturn]] void StopWithMessage(const std::string &message);

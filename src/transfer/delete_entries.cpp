@@ -7,8 +7,8 @@
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
-#include "shell/screen_helpers.h"
 #include "transfer/tagged_rows.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "transfer/destination.h"
 
 #include "areas/area_dir.h"
-#include "areas/area_list.h"
+#include "areas/conference.h"
 #include "kit/console.h"
 #include "kit/pick.h"
-#include "shell/screen_helpers.h"
-#include "shell/startup.h"
 #include "transfer/move_files.h"
 #include "transfer/move_offline.h"
 #include "transfer/move_state.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

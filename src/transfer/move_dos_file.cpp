@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dos/files.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

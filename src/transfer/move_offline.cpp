@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "areas/area_dir.h"
+#include "areas/conference.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
-#include "shell/screen_helpers.h"
-#include "shell/startup.h"
 #include "transfer/move_undo.h"
 #include "transfer/refusals.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "filebase/file_record.h"
 #include "kit/console.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

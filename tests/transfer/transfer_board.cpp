@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "areas/area_dir.h"
+#include "areas/conference.h"
 #include "filebase/data_file.h"
 #include "filebase/file_table.h"
 #include "kit/string_table.h"
-#include "shell/startup.h"
 
 FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
     FileRecord r = MakeEntry({.DosName = name,

@@ -1,6 +1,7 @@
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 #include "kit/console.h"
+#include "kit/terminal.h"
 
 void WriteAt(int column, int row, std::string_view text) {
     if (column < 1 || column > ScreenWidth || row < 1 || row > ScreenHeight) return;
@@ -37,3 +38,14 @@ bool AskYesNo(std::string_view prompt, int column, int row) {
 }
 
 std::string Blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
+
+void StopWithMessage(const std::string &message) {
+    WriteLine(message);
+    EndProgram(1);
+}
+
+void ShowNoFileAreas() {
+    WriteAt(27, 20, "Conference has no file areas");
+    WriteAt(40, 21, "");
+    WaitForKey();
+}

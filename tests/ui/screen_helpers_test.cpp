@@ -3,8 +3,8 @@
 
 #include "kit/console.h"
 #include "kit/keys.h"
-#include "shell/screen_helpers.h"
 #include "support/scenario.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

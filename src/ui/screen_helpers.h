@@ -1,5 +1,6 @@
-// The small screen operations every screen uses. They work through the console
-// only, on the whole-screen region. Working colours: yellow (14) on blue (1).
+// The small screen operations every screen uses, beneath all of them: they work
+// through the console only, on the whole-screen region, and know no board.
+// Working colours: yellow (14) on blue (1).
 #pragma once
 
 #include <string>
@@ -20,3 +21,10 @@ bool AskYesNo(std::string_view prompt, int column, int row);
 
 // Blanks, n of them (for wiping a line before a status text).
 std::string Blanks(int n);
+
+// The screen every orderly stop shows: a message line at the cursor, exit code 1.
+[[noreturn]] void StopWithMessage(const std::string &message);
+
+// "Conference has no file areas" over the screen at hand, the cursor left at
+// (40, 21), and a key: the area list and the destination pick both say it.
+void ShowNoFileAreas();
