@@ -62,26 +62,52 @@ void HintCopied(const DosFile &from, const DosFile &to, off_t copied) {
 #endif
 }
 
-} // namespace
+bool OpensForRead(const struct stat &st) { return S_ISREG(st.st_mode); }
 
-bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
+// Looked at before opening so that a FIFO or device is never opened at all;
+// looked at again on the descriptor in case the name changed in between.
+bool OpenExisting(DosFile &file, std::string_view dosName, std::uint32_t recordSize, int access,
+                  bool (*opens)(const struct stat &)) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;
     struct stat st;
     if (recordSize == 0 || !ResolveDosPath(dosName, host)) return false;
-    // Looked at before opening so that a FIFO or device is never opened at all;
-    // looked at again on the descriptor in case the name changed in between.
-    if (::stat(host.c_str(), &st) != 0 || !OpensForReadWrite(st)) return false;
-    int fd = HostOpen(host.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (::stat(host.c_str(), &st) != 0 || !opens(st)) return false;
+    int fd = HostOpen(host.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return false;
     int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !OpensForReadWrite(st) || flags < 0 ||
+    if (::fstat(fd, &st) != 0 || !opens(st) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
     Adopt(file, fd, recordSize, std::move(host));
     return true;
+}
+
+} // namespace
+
+bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
+    return OpenExisting(file, dosName, recordSize, O_RDWR, OpensForReadWrite);
+}
+
+bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
+    return OpenExisting(file, dosName, recordSize, O_RDONLY, OpensForRead);
+}
+
+bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity) {
+    std::string host;
+    struct stat st;
+    if (!ResolveDosPath(dosName, host) || ::stat(host.c_str(), &st) != 0) return false;
+    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+HostIdentity IdentityOfDosFile(const DosFile &file) {
+    RequireOpen(file);
+    struct stat st;
+    if (::fstat(file.Handle, &st) != 0) FailWith(ErrInvalidHandle);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool DosNameExists(std::string_view dosName) {

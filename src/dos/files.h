@@ -27,7 +27,24 @@ struct DosFile {
     std::string HostPath;
 };
 
+// What a name is on the host, however it is spelled: two DOS names (or two
+// links) that reach one file or directory have equal identities.
+struct HostIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool operator==(const HostIdentity &) const = default;
+};
+
 bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
+// For reading only (the reports, the description reader): a regular file
+// after following links, read-only files too; never blocks, never creates.
+// Every write to a file opened so fails with access denied.
+bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
+// The identity of what the name reaches after following links (a file or a
+// directory); false when the name does not resolve or nothing is there.
+bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity);
+// The identity of an open file.
+HostIdentity IdentityOfDosFile(const DosFile &file);
 // True when the host has anything under that name: a file (read-only too), a
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.

@@ -58,6 +58,58 @@ TEST_F(Files, OpensOnlyWritableRegularFiles) {
     ::alarm(0);
 }
 
+TEST_F(Files, OpensForReadingReadOnlyFilesTooAndNeverWrites) {
+    Touch("c/FILES/RO.TXT", "abc");
+    ASSERT_EQ(::chmod(Host("c/FILES/RO.TXT").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+    struct Case {
+        const char *Dos;
+        bool Opens;
+    } cases[] = {
+        {"C:\\FILES\\RO.TXT", true},
+        {"C:\\FILES\\GAMES", false},
+        {"C:\\FILES\\PIPE", false},
+        {"C:\\FILES\\MISSING.TXT", false},
+    };
+    ::alarm(10);
+    for (const Case &c : cases) {
+        DosFile file;
+        EXPECT_EQ(OpenDosFileToRead(file, c.Dos, 1), c.Opens) << c.Dos;
+        if (DosFileIsOpen(file)) CloseDosFile(file);
+    }
+    ::alarm(0);
+    DosFile file;
+    ASSERT_TRUE(OpenDosFileToRead(file, "c:\\files\\ro.txt", 1));
+    char got[3];
+    EXPECT_EQ(ReadDosBlock(file, got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "abc");
+    EXPECT_EQ(::write(file.Handle, "x", 1), -1); // the descriptor itself cannot write
+    CloseDosFile(file);
+}
+
+TEST_F(Files, TwoSpellingsOfOneFileHaveOneIdentity) {
+    Touch("c/FILES/GAMES/A1.DIR", "x");
+    Touch("c/FILES/GAMES/A2.DIR", "x");
+    Link("A1.DIR", "c/FILES/GAMES/LINK.DIR");
+    HostIdentity a, b, c, d, dir1, dir2;
+    ASSERT_TRUE(IdentityOfDosName("C:\\FILES\\GAMES\\A1.DIR", a));
+    ASSERT_TRUE(IdentityOfDosName("c:/files/games/./a1.dir", b));
+    ASSERT_TRUE(IdentityOfDosName("C:\\FILES\\GAMES\\LINK.DIR", c));
+    ASSERT_TRUE(IdentityOfDosName("C:\\FILES\\GAMES\\A2.DIR", d));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_FALSE(a == d);
+    ASSERT_TRUE(IdentityOfDosName("C:\\FILES\\GAMES", dir1));
+    ASSERT_TRUE(IdentityOfDosName("C:\\FILES\\..\\FILES\\games\\", dir2));
+    EXPECT_EQ(dir1, dir2);
+    HostIdentity none;
+    EXPECT_FALSE(IdentityOfDosName("C:\\FILES\\GAMES\\NONE.DIR", none));
+    DosFile file;
+    ASSERT_TRUE(OpenDosFile(file, "c:\\FILES\\GAMES\\LINK.DIR", 1));
+    EXPECT_EQ(IdentityOfDosFile(file), a);
+    CloseDosFile(file);
+}
+
 TEST_F(Files, RecordFilesCountWholeRecordsOnly) {
     Touch("c/FILES/DATA.DIR", "AAAABBBBcc");
     DosFile file;
