@@ -211,11 +211,13 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
 }
 
 // The check run on its own for conference 1's area 1, tagged as given, towards
-// conference 2's area 1; the screen recorded at a key wait after it.
-ScenarioResult RunCheck(const TestBoard &board, std::string_view tags) {
+// conference 2's area 1; the screen recorded at a key wait after it (or at the
+// refusal's own wait). The exit code is 0 when it passed, 9 when not.
+ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
+                        std::int64_t free = 5000000000) {
     std::string kept(tags);
-    return RunScenario(board.Dir.Path, Keys({" "}), [kept] {
-        PretendDiskFree(5000000000);
+    return RunScenario(board.Dir.Path, Keys({" ", " "}), [kept, free] {
+        PretendDiskFree(free);
         OpenTaggedList(1, 1, kept);
         LoadDestAreas(2);
         bool exists = false;
@@ -260,6 +262,35 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
+    }
+}
+
+TEST(MoveFiles, AByteFigureLongerThanTenDigitsIsScaledBeforeTheNextText) {
+    const std::int64_t tib3 = std::int64_t{3} << 40;
+    struct Case {
+        std::int64_t Free, Size; // the copy needs Size + 1
+        const char *FreeText, *RequiredText;
+    } cases[] = {
+        {9999999999, 9999999999, "9999999999 Bytes", "9.3 GiB"},
+        {10000000000, 200000000000, "9.3 GiB", "186.2 GiB"},
+        // Shown alike, refused all the same: the comparison is of the bytes.
+        {tib3, tib3, "3.0 TiB", "3.0 TiB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Free);
+        TestBoard board;
+        WriteMoveBoard(board, {FullEntry("A.ZIP", "C:\\FILES\\")});
+        ASSERT_TRUE(
+            WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
+        ScenarioResult r = RunCheck(board, "T", c.Free);
+        EXPECT_EQ(r.ExitCode, 9);
+        const ScreenSnapshot &s = r.Screens.at(0);
+        std::string free = "Free Disk Space: " + std::string(c.FreeText);
+        std::string required = "Required Disk Space: " + std::string(c.RequiredText);
+        EXPECT_EQ(TextAt(s, 12, 11, 37), free + std::string(37 - free.size(), ' '));
+        EXPECT_EQ(TextAt(s, 12, 12, 37), required + std::string(37 - required.size(), ' '));
+        EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
+        EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
     }
 }
 
