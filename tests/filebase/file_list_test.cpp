@@ -114,6 +114,19 @@ TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
     EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 7"));
 }
 
+TEST(FileList, InsWithNoTaggedRowDoesNothing) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
+    // A row tagged and untagged again leaves nothing tagged.
+    ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &after = ListScreen(r, 1, 4);
+    ASSERT_TRUE(ScreenHas(after, "Total Files:    2")) << ScreenPicture(after);
+    EXPECT_FALSE(ScreenHas(after, "Pick Destination"));
+    EXPECT_EQ(AttrAt(after, 3, 6), 10); // the highlight stays where it was: not rebuilt
+    EXPECT_TRUE(HasTextAt(after, 62, 1, "Tag Size: 0 "));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(7), "Area Description"));
+}
+
 TEST(FileList, HoldsTwoThousandRowsAtMost) {
     for (int count : {2000, 2500}) {
         TestBoard board;

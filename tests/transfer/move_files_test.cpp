@@ -113,6 +113,30 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
     }
 }
 
+// The source conference is the one chosen in the menu: from conference 2's
+// area 1, conference 2's area 1 is the source itself and conference 1's is not.
+TEST(MoveFiles, TheConferenceChosenInTheMenuIsTheSourceConference) {
+    for (int destConference : {2, 1}) {
+        SCOPED_TRACE(destConference);
+        TestBoard board;
+        WriteMoveBoard(board, {});
+        std::vector<std::uint16_t> keys = Keys({KeyDown, KeyEnter, KeyEnter, KeyTab, KeyIns});
+        keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + destConference)));
+        std::vector<std::uint16_t> rest = Keys({"1", " ", KeyEsc, KeyEsc, " ", KeyEsc, KeyEsc});
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        ScenarioResult r = RunProgram(board, keys);
+        const bool refused = destConference == 2;
+        EXPECT_EQ(FirstScreenWith(r, "Message: Can not move files to same Conference & Area.") !=
+                      nullptr,
+                  refused);
+        EXPECT_EQ(board.ReadEntries(DestData).size(), refused ? 1u : 0u);
+        EXPECT_EQ(board.Exists("DRIVE_D/FILES/OWN.ZIP"), refused);
+        EXPECT_EQ(board.Exists("FILES/OWN.ZIP"), !refused);
+        EXPECT_EQ(NamesIn(board, SourceData),
+                  refused ? std::vector<std::string>{} : std::vector<std::string>{"OWN.ZIP"});
+    }
+}
+
 TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
     // Whatever stands under the name — a file, a read-only file the check cannot
     // open, a directory, a dangling link — refuses the move.
