@@ -47,11 +47,8 @@ bool OnOneDrive(const std::string &a, const std::string &b) {
     return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
 }
 
-std::string Bytes(std::int64_t n) {
-    std::string text = std::to_string(n);
-    text += " Bytes";
-    return text;
-}
+// Ten places before "Not enough disk space." and "Choose Another Area.".
+std::string Bytes(std::int64_t n) { return ByteCountText(n, 10, " Bytes"); }
 
 // One tagged file's part of the check: false when its namesake is there.
 bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required) {

@@ -113,6 +113,30 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
     }
 }
 
+// The source conference is the one chosen in the menu: from conference 2's
+// area 1, conference 2's area 1 is the source itself and conference 1's is not.
+TEST(MoveFiles, TheConferenceChosenInTheMenuIsTheSourceConference) {
+    for (int destConference : {2, 1}) {
+        SCOPED_TRACE(destConference);
+        TestBoard board;
+        WriteMoveBoard(board, {});
+        std::vector<std::uint16_t> keys = Keys({KeyDown, KeyEnter, KeyEnter, KeyTab, KeyIns});
+        keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + destConference)));
+        std::vector<std::uint16_t> rest = Keys({"1", " ", KeyEsc, KeyEsc, " ", KeyEsc, KeyEsc});
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        ScenarioResult r = RunProgram(board, keys);
+        const bool refused = destConference == 2;
+        EXPECT_EQ(FirstScreenWith(r, "Message: Can not move files to same Conference & Area.") !=
+                      nullptr,
+                  refused);
+        EXPECT_EQ(board.ReadEntries(DestData).size(), refused ? 1u : 0u);
+        EXPECT_EQ(board.Exists("DRIVE_D/FILES/OWN.ZIP"), refused);
+        EXPECT_EQ(board.Exists("FILES/OWN.ZIP"), !refused);
+        EXPECT_EQ(NamesIn(board, SourceData),
+                  refused ? std::vector<std::string>{} : std::vector<std::string>{"OWN.ZIP"});
+    }
+}
+
 TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
     // Whatever stands under the name — a file, a read-only file the check cannot
     // open, a directory, a dangling link — refuses the move.
@@ -211,11 +235,13 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
 }
 
 // The check run on its own for conference 1's area 1, tagged as given, towards
-// conference 2's area 1; the screen recorded at a key wait after it.
-ScenarioResult RunCheck(const TestBoard &board, std::string_view tags) {
+// conference 2's area 1; the screen recorded at a key wait after it (or at the
+// refusal's own wait). The exit code is 0 when it passed, 9 when not.
+ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
+                        std::int64_t free = 5000000000) {
     std::string kept(tags);
-    return RunScenario(board.Dir.Path, Keys({" "}), [kept] {
-        PretendDiskFree(5000000000);
+    return RunScenario(board.Dir.Path, Keys({" ", " "}), [kept, free] {
+        PretendDiskFree(free);
         OpenTaggedList(1, 1, kept);
         LoadDestAreas(2);
         bool exists = false;
@@ -260,6 +286,35 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
+    }
+}
+
+TEST(MoveFiles, AByteFigureLongerThanTenDigitsIsScaledBeforeTheNextText) {
+    const std::int64_t tib3 = std::int64_t{3} << 40;
+    struct Case {
+        std::int64_t Free, Size; // the copy needs Size + 1
+        const char *FreeText, *RequiredText;
+    } cases[] = {
+        {9999999999, 9999999999, "9999999999 Bytes", "9.3 GiB"},
+        {10000000000, 200000000000, "9.3 GiB", "186.2 GiB"},
+        // Shown alike, refused all the same: the comparison is of the bytes.
+        {tib3, tib3, "3.0 TiB", "3.0 TiB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Free);
+        TestBoard board;
+        WriteMoveBoard(board, {FullEntry("A.ZIP", "C:\\FILES\\")});
+        ASSERT_TRUE(
+            WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
+        ScenarioResult r = RunCheck(board, "T", c.Free);
+        EXPECT_EQ(r.ExitCode, 9);
+        const ScreenSnapshot &s = r.Screens.at(0);
+        std::string free = "Free Disk Space: " + std::string(c.FreeText);
+        std::string required = "Required Disk Space: " + std::string(c.RequiredText);
+        EXPECT_EQ(TextAt(s, 12, 11, 37), free + std::string(37 - free.size(), ' '));
+        EXPECT_EQ(TextAt(s, 12, 12, 37), required + std::string(37 - required.size(), ' '));
+        EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
+        EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
     }
 }
 
