@@ -118,7 +118,6 @@ void MoveTaggedRecords(std::uint16_t destArea) {
         ReadLine();
         EndProgram(1);
     }
-    SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
     RowsToMove = TaggedRows();
     const std::string destPath = dest.FilePath.Text();
     Moved.clear();

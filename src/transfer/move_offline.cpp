@@ -58,7 +58,7 @@ void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             MoveCursor(46, 11);
             WriteText(std::to_string(moved));
             entry.FilePath.Assign(destPath);
-            WriteDosRecord(DestDataFile, &entry);
+            AppendFileRecord(DestDataFile, entry);
             Appended.push_back(n);
         }
         ++FileCount;
@@ -80,7 +80,6 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
         return;
     }
     if (!OpenDataFile(DestDataFile, DataFileName(dest))) StopWithoutDataFile(dest);
-    SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
     for (std::uint16_t i = 1; i <= AreaCount; ++i) {
         if (!AreaTagged[i]) continue;
         if (SourceConference == destConference && i == destArea) {

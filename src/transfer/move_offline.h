@@ -20,6 +20,6 @@
 // moves, and skips the destination area itself among the tagged areas, each
 // with its message. Sets moveDone once a tagged area has been worked on.
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
-// Moves the offline entries of Areas[area] into DestDataFile, open and
-// positioned behind its last record.
+// Moves the offline entries of Areas[area] into DestDataFile, which is open;
+// each is appended behind its last record as it is then.
 void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);
