@@ -137,7 +137,10 @@ void MoveTaggedRecords(std::uint16_t destArea) {
 }
 
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
-    if (destConference == SourceConference && destArea == SourceArea) {
+    // A destination whose data file is the source's under another spelling
+    // lists the same entries: it is the source area itself.
+    if ((destConference == SourceConference && destArea == SourceArea) ||
+        IsSameDataFile(DataFile, DataFileName(DestAreas[destArea]))) {
         RefuseSameArea();
         return;
     }

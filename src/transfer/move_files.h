@@ -2,10 +2,12 @@
 // FileCount; SourceConference and SourceArea name it) to an area of DestAreas:
 // each DOS file with its entry, whose FilePath becomes the destination's and
 // nothing else changes. The destination choice runs MoveTaggedFiles; it
-// refuses the source area itself and a destination FilePath of more than 50
-// characters, then checks the destination (CheckDestination), moves the files
-// and appends their entries (MoveTaggedRecords), and removes the moved entries
-// from the source (DeleteEntries, on the rows it moved).
+// refuses the source area itself — by number, or an area whose data file is
+// the source's under another spelling (one host file) — and a destination
+// FilePath of more than 50 characters, then checks the destination
+// (CheckDestination), moves the files and appends their entries
+// (MoveTaggedRecords), and removes the moved entries from the source
+// (DeleteEntries, on the rows it moved).
 //
 // A move that stops part-way — "MOVE ERROR!!!!!" or a runtime error — first
 // takes back the file being moved, and removes from DataFile the entries of the

@@ -45,8 +45,7 @@ void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     int moved = 0;
     WriteAt(12, 11, "Moving File Records: ");
     const std::string destPath = DestAreas[destArea].FilePath.Text();
-    // Counted first: records appended meanwhile (a destination sharing this
-    // data file) are not read again.
+    // Counted first, so that the pass reads only what was there when it began.
     const std::int64_t records = DosFileSize(DataFile);
     Appended.clear();
     SetRuntimeCleanup(UndoOfflineMove);
@@ -82,7 +81,10 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
     if (!OpenDataFile(DestDataFile, DataFileName(dest))) StopWithoutDataFile(dest);
     for (std::uint16_t i = 1; i <= AreaCount; ++i) {
         if (!AreaTagged[i]) continue;
-        if (SourceConference == destConference && i == destArea) {
+        // An area whose data file is the destination's, however spelled,
+        // lists the same entries: it is the destination itself.
+        if ((SourceConference == destConference && i == destArea) ||
+            IsSameDataFile(DestDataFile, DataFileName(Areas[i]))) {
             RefuseSameArea();
             continue;
         }

@@ -85,6 +85,46 @@ TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
     EXPECT_EQ(r.ExitCode, 1);
 }
 
+// One data file reached by other spellings (the current drive is C:) is the
+// source area itself, in any conference: refused, and not a byte changes.
+TEST(MoveFiles, AnAreaWhoseDataFileIsTheSourcesIsTheSourceArea) {
+    struct Case {
+        int Conference, Area;
+    } cases[] = {{1, 2}, {1, 3}, {2, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "conference " << c.Conference << ", area " << c.Area);
+        TestBoard board;
+        board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\A1"),
+                             MakeArea("Lower", "D:\\LOWER\\", "c:\\data\\a1"),
+                             MakeArea("Relative", "D:\\REL\\", "DATA\\A1")});
+        board.WriteAreas(2, {MakeArea("Rooted", "D:\\ROOT\\", "\\Data\\A1")});
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\")};
+        board.WriteEntries("DATA/A1.dir", source);
+        const std::string before = board.ReadBytes("DATA/A1.dir");
+        board.WriteFile("FILES/A.ZIP", 10);
+        board.WriteFile("FILES/B.ZIP", 20);
+        for (const char *dir : {"LOWER", "REL", "ROOT"})
+            board.WriteFile(std::string("DRIVE_D/") + dir + "/.keep", 0);
+        ScenarioResult r = RunProgram(board, MoveKeys("TT", c.Conference, c.Area,
+                                                      Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_EQ(board.ReadBytes("DATA/A1.dir"), before);
+        EXPECT_EQ(FilesIn(board, "DATA"), std::vector<std::string>{"A1.dir"});
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+        EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 20));
+        for (const char *dir : {"LOWER", "REL", "ROOT"})
+            EXPECT_EQ(FilesIn(board, std::string("DRIVE_D/") + dir),
+                      std::vector<std::string>{".keep"});
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
 TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
     struct Case {
         int Conference, Area;
@@ -431,24 +471,41 @@ TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), Content('x', 100));
 }
 
+// An entry holds 50 characters of FilePath: a destination path of 50 moves, whole
+// in every entry; one of 51 is refused before anything moves.
 TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
-    TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
-    const std::string longPath = "D:\\" + std::string(47, 'L') + "\\"; // 51 characters
-    WriteMoveBoard(board, source, longPath);
-    board.WriteFile("FILES/A.ZIP", 10);
-    board.WriteFile("DRIVE_D/" + std::string(47, 'L') + "/.keep", 0);
-    ScenarioResult r =
-        RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
-    ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(
-        HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
-    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
-    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
-    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
-    EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
-    EXPECT_EQ(r.ExitCode, 1);
+    for (std::size_t length : {50u, 51u}) {
+        SCOPED_TRACE(length);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+        const std::string dir(length - 4, 'L');
+        const std::string path = "D:\\" + dir + "\\";
+        ASSERT_EQ(path.size(), length);
+        WriteMoveBoard(board, source, path);
+        board.WriteFile("FILES/A.ZIP", 10);
+        board.WriteFile("DRIVE_D/" + dir + "/.keep", 0);
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+        EXPECT_EQ(r.ExitCode, 1);
+        if (length == 50) {
+            EXPECT_EQ(refused, nullptr);
+            EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
+            EXPECT_TRUE(
+                SameRecords(board.ReadEntries(DestData),
+                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], path)}));
+            EXPECT_EQ(board.ReadEntries(DestData).at(1).FilePath.Text(), path);
+            EXPECT_EQ(board.ReadBytes("DRIVE_D/" + dir + "/A.ZIP"), Content('x', 10));
+            continue;
+        }
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+    }
 }
 
 } // namespace
