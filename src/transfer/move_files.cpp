@@ -1,5 +1,6 @@
 #include "transfer/move_files.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
+#include "kit/cp437.h"
 #include "kit/terminal.h"
 #include "transfer/delete_entries.h"
 #include "transfer/move_dos_file.h"
@@ -47,14 +49,26 @@ bool OnOneDrive(const std::string &a, const std::string &b) {
     return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
 }
 
+std::string NamesakeLine(const FileRecord &entry, const char *what, const std::string &destPath) {
+    std::string line = "  File: ";
+    line += entry.DosName.Text();
+    line += what;
+    line += destPath;
+    return line;
+}
+
 std::string Bytes(std::int64_t n) {
     std::string text = std::to_string(n);
     text += " Bytes";
     return text;
 }
 
-// One tagged file's part of the check: false when its namesake is there.
-bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required) {
+// One tagged file's part of the check: false when its namesake is there, or
+// when a file tagged before it goes to the same name (landing counts the files
+// that go to each name, as DOS compares names), which its copy or rename would
+// meet. The name gets its line once, at the second file.
+bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required,
+                     std::map<std::string, int> &landing) {
     const std::string source = FullName(entry.FilePath.Text(), entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {
@@ -68,13 +82,11 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
     CloseDosFile(file);
     // Anything of that name counts, a read-only file too: a copy must never
     // replace a file the check could not open.
-    if (!DosNameExists(FullName(destPath, entry))) return true;
-    std::string line = "  File: ";
-    line += entry.DosName.Text();
-    line += " exists on ";
-    line += destPath;
-    WriteLine(line);
-    return false;
+    const bool there = DosNameExists(FullName(destPath, entry));
+    if (there) WriteLine(NamesakeLine(entry, " exists on ", destPath));
+    const int landed = ++landing[UpCaseName(entry.DosName.Text())];
+    if (landed == 2) WriteLine(NamesakeLine(entry, " is tagged twice for ", destPath));
+    return !there && landed == 1;
 }
 
 } // namespace
@@ -91,10 +103,11 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     bool result = true;
     WriteLineEnd();
     WriteLineEnd();
+    std::map<std::string, int> landing;
     for (std::uint16_t row : TaggedRows()) {
         FileRecord entry;
         ReadFileRecord(DataFile, row - 1, entry);
-        if (!CheckTaggedFile(entry, destPath, required)) {
+        if (!CheckTaggedFile(entry, destPath, required, landing)) {
             result = false;
             destFileExists = true;
         }
