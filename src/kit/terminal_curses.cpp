@@ -23,13 +23,18 @@
 
 namespace {
 
-// SIGHUP, SIGTERM and SIGWINCH are blocked everywhere but in the wait for
+// The end signals and SIGWINCH are blocked everywhere but in the wait for
 // input, which lets them in atomically (ppoll). So no file operation of a move
 // or a deletion is ever cut by EINTR, and an end asked for while one runs is
 // taken only at the next key wait, when the operation is over.
 sigset_t WaitMask; // the mask in force while waiting for input
 
-// Set by SIGHUP and SIGTERM; the key wait ends the program when it sees it.
+// Each asks the program to end in order: the terminal's hang-up, a kill, and
+// what a script or a terminal may send (Ctrl+C and Ctrl+\ are keys here, in
+// raw mode, so SIGINT and SIGQUIT only come from outside).
+constexpr int EndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2};
+
+// Set by an end signal; the key wait ends the program when it sees it.
 volatile std::sig_atomic_t EndRequested = 0;
 // Set by SIGWINCH. The backend takes the signal itself: ncurses looks at its
 // own flag only when a blocking read is cut short, which a wait in ppoll never is.
@@ -43,26 +48,29 @@ void NoteResizeSignal(int) {
     ResizeRequested = 1;
 }
 
-// Without SA_RESTART, so that a signal ends the wait for input.
+// Without SA_RESTART, so that a signal ends the wait for input. A write past
+// a file-size limit fails with an error that the file operation reports
+// (and a move takes back) instead of killing the program: SIGXFSZ is ignored.
 bool InstallSignals() {
     struct sigaction end {};
     end.sa_handler = NoteEndSignal;
     sigemptyset(&end.sa_mask);
     struct sigaction resize = end;
     resize.sa_handler = NoteResizeSignal;
+    struct sigaction ignore = end;
+    ignore.sa_handler = SIG_IGN;
     sigset_t watched;
     sigemptyset(&watched);
-    sigaddset(&watched, SIGHUP);
-    sigaddset(&watched, SIGTERM);
+    for (int signal : EndSignals) sigaddset(&watched, signal);
     sigaddset(&watched, SIGWINCH);
     sigset_t before;
     if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
     WaitMask = before;
-    sigdelset(&WaitMask, SIGHUP);
-    sigdelset(&WaitMask, SIGTERM);
+    for (int signal : EndSignals) sigdelset(&WaitMask, signal);
     sigdelset(&WaitMask, SIGWINCH);
-    return sigaction(SIGHUP, &end, nullptr) == 0 && sigaction(SIGTERM, &end, nullptr) == 0 &&
-           sigaction(SIGWINCH, &resize, nullptr) == 0;
+    for (int signal : EndSignals)
+        if (sigaction(signal, &end, nullptr) != 0) return false;
+    return sigaction(SIGWINCH, &resize, nullptr) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0;
 }
 
 // A resize that came while the program was busy: its handler runs now, so that
@@ -310,6 +318,8 @@ struct CursesTerminal final : Terminal {
 
     void Beep() override { beep(); }
 
+    void DropTypedKeys() override { flushinp(); }
+
     void Finish(const ScreenState &screen, int) override {
         if (Term == nullptr) return;
         Show(screen);
@@ -347,7 +357,7 @@ bool StartCursesTerminal(std::string &problem) {
     Curses.Utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     // Before ncurses starts, which takes over only signals left at their default.
     if (!InstallSignals()) {
-        problem = std::string("cannot catch SIGHUP, SIGTERM and SIGWINCH: ") + std::strerror(errno);
+        problem = std::string("cannot catch the end signals and SIGWINCH: ") + std::strerror(errno);
         return false;
     }
     Curses.Term = newterm(nullptr, stdout, stdin);

@@ -9,11 +9,14 @@
 // Keys: arrows, Home/End, PgUp/PgDn, Ctrl+PgUp/PgDn, Ins, Del, F1, Shift+Tab,
 // Backspace, Enter (CR, LF), Esc after a short delay, UTF-8 text to CP437;
 // raw mode, so Ctrl+C arrives as a key (Ctrl+Break) and never kills the program.
-// Unknown escape sequences are dropped whole. SIGHUP, SIGTERM and a lost
-// terminal end the program in order at the next key wait (exit code 1): the
-// three signals it watches (SIGWINCH too) are blocked outside that wait, so no
-// file operation is ever cut short by them. Finish restores the terminal and prints the final screen
-// as text, so the last messages stay readable in the shell.
+// Unknown escape sequences are dropped whole. SIGHUP, SIGTERM, SIGINT,
+// SIGQUIT, SIGUSR1, SIGUSR2 and a lost terminal end the program in order at
+// the next key wait (exit code 1): the signals it watches (SIGWINCH too) are
+// blocked outside that wait, so no file operation is ever cut short by them.
+// SIGXFSZ is ignored: a write past a file-size limit fails as a write. Keys
+// typed ahead can be dropped (flushinp). Finish restores the terminal and
+// prints the final screen as text, so the last messages stay readable in the
+// shell.
 #pragma once
 
 #include <string>
