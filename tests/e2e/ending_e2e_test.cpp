@@ -1,6 +1,6 @@
 // Every way the built program ends on a real terminal: Esc, SIGTERM and SIGHUP
-// while a screen waits, the same signals during a long move across drives, and
-// a terminal that goes away. Each end is checked for its exit code, for the
+// while a screen waits, those and SIGINT and SIGQUIT during a long move across
+// drives, and a terminal that goes away. Each end is checked for its exit code, for the
 // terminal left as it was found (stty -g inside the pane, before and after),
 // for the final screen left in the shell, and for the processor time the
 // program spent waiting (read from /proc: a waiting program takes none).
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -220,8 +221,8 @@ off_t SizeOf(const std::string &path) {
 }
 
 TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
-    for (int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
         EndingSession e;
         e.Board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC")});
         e.Board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
@@ -238,14 +239,16 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         ASSERT_TRUE(e.Press("2", "Pick Destination Area")) << e.Screen.Picture();
         ASSERT_TRUE(e.Tmux.SendKeys({"Enter"}));
 
-        // The signal goes in while the copy is under way, and the copy goes on.
+        // The signal goes in while the copy is under way, under its temporary
+        // name, and the copy goes on.
         const std::string copy = e.Board.Path("DRIVE_D/FILES/BIG.ZIP");
+        const std::string partial = e.Board.Path("DRIVE_D/FILES/.vfedit-part-BIG.ZIP");
         const auto deadline = std::chrono::steady_clock::now() + DefaultDeadline;
-        while (SizeOf(copy) <= 0 && std::chrono::steady_clock::now() < deadline)
+        while (SizeOf(partial) <= 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
-        ASSERT_GT(SizeOf(copy), 0) << "the copy never began";
+        ASSERT_GT(SizeOf(partial), 0) << "the copy never began";
         ASSERT_EQ(kill(e.Pid, signal), 0);
-        const off_t atSignal = SizeOf(copy);
+        const off_t atSignal = SizeOf(partial);
         ASSERT_LT(atSignal, static_cast<off_t>(BigSize)) << "the copy was over too soon";
 
         int status = -1;
@@ -255,6 +258,8 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         // It ended at the next key wait: the rebuilt list, now empty.
         EXPECT_TRUE(e.Screen.Has("No Files in Area [Source]")) << e.Screen.Picture();
         EXPECT_TRUE(WholeBigFile(copy));
+        EXPECT_FALSE(e.Board.Exists("DRIVE_D/FILES/.vfedit-part-BIG.ZIP"));
+        EXPECT_FALSE(e.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(e.Board.Exists("FILES/BIG.ZIP"));
         EXPECT_EQ(e.Board.ReadBytes("DATA/SRC.dir"), "");
         const std::vector<FileRecord> moved = e.Board.ReadEntries("DATA/DST.dir");

@@ -306,6 +306,13 @@ TEST(Faults, ADeletionWithItsDosFilesStoppedAtAnyStep) {
     RunEveryFault({"deletion", "C:\\FILES\\", "FILES/", SevenFiles(true)}, Operation::Delete);
 }
 
+// Before the first file moves, the move's plan is written: one write, then a
+// flush of the plan and one of the board directory.
+constexpr int PlanWrites = 1, PlanFlushes = 2;
+// A file copied across drives is flushed, then its directory, then the
+// destination data file that holds its entry.
+constexpr int FlushesOfACopy = 3;
+
 // The move of the flow's first two tagged files with one fault armed; the
 // board and the child's end as they are left.
 ScenarioResult RunMoveWithFault(const TestBoard &board, const Flow &flow, HostOperation kind,
@@ -352,7 +359,8 @@ TEST(Faults, AFailingFlushOfACopyLeavesItsSourceAndEntry) {
     TestBoard board;
     WriteFlowBoard(board, flow);
     ExpectStoppedAtTheSecondFile(board, flow,
-                                 RunMoveWithFault(board, flow, HostOperation::Fsync, 2, 0));
+                                 RunMoveWithFault(board, flow, HostOperation::Fsync,
+                                                  PlanFlushes + FlushesOfACopy + 1, 0));
 }
 
 // The append of F2's entry puts part of the record on the disk, then fails.
@@ -364,7 +372,8 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
         TestBoard board;
         WriteFlowBoard(board, flow);
         ExpectStoppedAtTheSecondFile(board, flow,
-                                     RunMoveWithFault(board, flow, HostOperation::Write, 2, 100));
+                                     RunMoveWithFault(board, flow, HostOperation::Write,
+                                                      PlanWrites + 2, 100));
     }
 }
 

@@ -1,0 +1,82 @@
+#include "transfer/finish_plan.h"
+
+#include "filebase/data_file.h"
+#include "transfer/file_steps.h"
+#include "transfer/record_steps.h"
+
+namespace {
+
+// The data file the plan recorded, open for the steps; problem otherwise.
+bool OpenPlannedDataFile(const PlannedDataFile &planned, DosFile &file, std::string &problem) {
+    if (!OpenDataFile(file, planned.DosName)) {
+        problem = "Data File Missing: " + planned.DosName;
+        return false;
+    }
+    if (IdentityOfDosFile(file) == planned.Identity) return true;
+    CloseDosFile(file);
+    problem = "Data File Replaced: " + planned.DosName;
+    return false;
+}
+
+void CloseIfOpen(DosFile &file) {
+    if (DosFileIsOpen(file)) CloseDosFile(file);
+}
+
+bool OpenPlannedDataFiles(const Plan &plan, DosFile &source, DosFile &dest, std::string &problem) {
+    if (!OpenPlannedDataFile(plan.Source, source, problem)) return false;
+    if (!IsMove(plan) || OpenPlannedDataFile(plan.Dest, dest, problem)) return true;
+    CloseDosFile(source);
+    return false;
+}
+
+// The DOS files and the data files as the steps can explain them.
+bool LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &look) {
+    std::size_t recorded = plan.Entries.size();
+    if (IsMove(plan) && !CountRecorded(dest, plan, recorded)) {
+        look.Problem = "Data File Changed: " + plan.Dest.DosName;
+        return false;
+    }
+    bool removed = false;
+    if (!LookAtSource(source, plan, removed)) {
+        look.Problem = "Data File Changed: " + plan.Source.DosName;
+        return false;
+    }
+    for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
+        const PlannedEntry &entry = plan.Entries[k];
+        if (!PlacesAsPlanned(entry, look.Problem)) return false;
+        const FileState state = LookAtDosFile(entry);
+        if (state == FileState::Unexplained) {
+            look.Problem = "File Not As Planned: " +
+                           (entry.Step == FileStep::Erase || !DosNameExists(entry.Target)
+                                ? entry.Source
+                                : entry.Target);
+            return false;
+        }
+        const bool done = IsMove(plan) ? k < recorded && state == FileState::Done
+                                       : removed && state == FileState::Done;
+        if (done) ++look.Done;
+    }
+    return true;
+}
+
+} // namespace
+
+void LookAtPlan(const Plan &plan, PlanLook &look) {
+    look = PlanLook{};
+    DosFile source, dest;
+    if (!OpenPlannedDataFiles(plan, source, dest, look.Problem)) return;
+    look.Finishable = LookAtSteps(plan, source, dest, look);
+    CloseIfOpen(source);
+    CloseIfOpen(dest);
+}
+
+RunEnd FinishPlan(const Plan &plan, const PlanShow &show) {
+    DosFile source, dest;
+    std::string problem;
+    if (!OpenPlannedDataFiles(plan, source, dest, problem)) return RunEnd::Unexplained;
+    PlanRun run;
+    const RunEnd end = RunPlan(plan, source, dest, show, run);
+    CloseIfOpen(source);
+    CloseIfOpen(dest);
+    return end;
+}
