@@ -47,12 +47,12 @@ void ShowFile(const PlannedEntry &entry) {
 
 void ShowCopied(std::int64_t blocks) { WriteAt(36, 14, "[" + std::to_string(8 * blocks) + "k]"); }
 
-void ShowPlan(const Plan &plan, std::size_t done) {
+void ShowPlan(const Plan &plan, const PlanLook &look) {
     Shown = plan.Kind;
     WriteAt(12, 10, "Function: " + KindText(plan.Kind));
     WriteAt(12, 11, "    From: " + AreaText(plan.From));
     if (IsMove(plan)) WriteAt(12, 12, "      To: " + AreaText(plan.To));
-    ShowDone(done, plan.Entries.size());
+    if (look.Counted) ShowDone(look.Done, plan.Entries.size());
 }
 
 void ShowKept(const std::string &problem) {
@@ -78,7 +78,7 @@ void FinishInterruptedOperation() {
     }
     PlanLook look;
     LookAtPlan(plan, look);
-    ShowPlan(plan, look.Done);
+    ShowPlan(plan, look);
     if (!look.Finishable) {
         ShowKept(look.Problem);
         return;

@@ -29,34 +29,37 @@ bool OpenPlannedDataFiles(const Plan &plan, DosFile &source, DosFile &dest, std:
     return false;
 }
 
-// The DOS files and the data files as the steps can explain them.
-bool LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &look) {
+// The problem found first is the one the operator is told of.
+void Note(PlanLook &look, const std::string &problem) {
+    if (look.Problem.empty()) look.Problem = problem;
+}
+
+// The DOS files and the data files as the steps can explain them, and how
+// many entries are done as far as they show it.
+void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &look) {
+    look.Counted = true;
     std::size_t recorded = plan.Entries.size();
-    if (IsMove(plan) && !CountRecorded(dest, plan, recorded)) {
-        look.Problem = "Data File Changed: " + plan.Dest.DosName;
-        return false;
-    }
+    if (IsMove(plan) && !CountRecorded(dest, plan, recorded))
+        Note(look, "Data File Changed: " + plan.Dest.DosName);
     bool removed = false;
-    if (!LookAtSource(source, plan, removed)) {
-        look.Problem = "Data File Changed: " + plan.Source.DosName;
-        return false;
-    }
+    if (!LookAtSource(source, plan, removed)) Note(look, "Data File Changed: " + plan.Source.DosName);
     for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
         const PlannedEntry &entry = plan.Entries[k];
-        if (!PlacesAsPlanned(entry, look.Problem)) return false;
-        const FileState state = LookAtDosFile(entry);
-        if (state == FileState::Unexplained) {
-            look.Problem = "File Not As Planned: " +
-                           (entry.Step == FileStep::Erase || !DosNameExists(entry.Target)
-                                ? entry.Source
-                                : entry.Target);
-            return false;
+        std::string problem;
+        if (!PlacesAsPlanned(entry, problem)) {
+            Note(look, problem);
+            continue;
         }
+        const FileState state = LookAtDosFile(entry);
+        if (state == FileState::Unexplained)
+            Note(look, "File Not As Planned: " + (entry.Step == FileStep::Erase ||
+                                                          !DosNameExists(entry.Target)
+                                                      ? entry.Source
+                                                      : entry.Target));
         const bool done = IsMove(plan) ? k < recorded && state == FileState::Done
                                        : removed && state == FileState::Done;
         if (done) ++look.Done;
     }
-    return true;
 }
 
 } // namespace
@@ -65,7 +68,8 @@ void LookAtPlan(const Plan &plan, PlanLook &look) {
     look = PlanLook{};
     DosFile source, dest;
     if (!OpenPlannedDataFiles(plan, source, dest, look.Problem)) return;
-    look.Finishable = LookAtSteps(plan, source, dest, look);
+    LookAtSteps(plan, source, dest, look);
+    look.Finishable = look.Problem.empty();
     CloseIfOpen(source);
     CloseIfOpen(dest);
 }

@@ -13,7 +13,8 @@
 
 struct PlanLook {
     bool Finishable = false;
-    std::string Problem; // what the operator must look at, when it is not
+    std::string Problem;  // what the operator must look at, when it is not
+    bool Counted = false; // the data files could be looked at
     std::size_t Done = 0; // entries (files, for the operations on files) done
 };
 
