@@ -181,44 +181,7 @@ TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {
     EXPECT_TRUE(e.Board.Exists("FILES/A.ZIP"));
 }
 
-// The first and last MiB hold a pattern, the rest is a hole, so the file
-// costs little disk while its copy takes long.
 constexpr std::size_t BigSize = 64u << 20;
-constexpr std::size_t Marked = 1u << 20;
-
-std::string Pattern(std::size_t offset) {
-    std::string bytes(Marked, '\0');
-    for (std::size_t k = 0; k < Marked; ++k)
-        bytes[k] = static_cast<char>((offset + k) * 131 % 251);
-    return bytes;
-}
-
-bool WriteBigFile(const std::string &path) {
-    if (!WriteHostFileOfSize(path, BigSize)) return false;
-    const int fd = open(path.c_str(), O_WRONLY);
-    if (fd < 0) return false;
-    const std::string head = Pattern(0), tail = Pattern(BigSize - Marked);
-    const bool ok = pwrite(fd, head.data(), Marked, 0) == static_cast<ssize_t>(Marked) &&
-                    pwrite(fd, tail.data(), Marked, static_cast<off_t>(BigSize - Marked)) ==
-                        static_cast<ssize_t>(Marked);
-    return close(fd) == 0 && ok;
-}
-
-::testing::AssertionResult WholeBigFile(const std::string &path) {
-    const std::string bytes = ReadHostFile(path);
-    if (bytes.size() != BigSize)
-        return ::testing::AssertionFailure() << path << " holds " << bytes.size() << " bytes";
-    if (bytes.compare(0, Marked, Pattern(0)) != 0 ||
-        bytes.compare(BigSize - Marked, Marked, Pattern(BigSize - Marked)) != 0 ||
-        bytes.find_first_not_of('\0', Marked) != BigSize - Marked)
-        return ::testing::AssertionFailure() << path << " differs from the original";
-    return ::testing::AssertionSuccess();
-}
-
-off_t SizeOf(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
 
 TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
@@ -229,7 +192,7 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         const FileRecord entry = PlainEntry("BIG.ZIP", static_cast<std::int32_t>(BigSize));
         e.Board.WriteEntries("DATA/SRC.dir", {entry});
         e.Board.WriteEntries("DATA/DST.dir", {});
-        ASSERT_TRUE(WriteBigFile(e.Board.Path("FILES/BIG.ZIP")));
+        ASSERT_TRUE(WriteBigFile(e.Board.Path("FILES/BIG.ZIP"), BigSize));
         e.Board.WriteFile("DRIVE_D/FILES/.keep", 0);
         ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
         ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
@@ -244,11 +207,11 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         const std::string copy = e.Board.Path("DRIVE_D/FILES/BIG.ZIP");
         const std::string partial = e.Board.Path("DRIVE_D/FILES/.vfedit-part-BIG.ZIP");
         const auto deadline = std::chrono::steady_clock::now() + DefaultDeadline;
-        while (SizeOf(partial) <= 0 && std::chrono::steady_clock::now() < deadline)
+        while (HostFileSize(partial) <= 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
-        ASSERT_GT(SizeOf(partial), 0) << "the copy never began";
+        ASSERT_GT(HostFileSize(partial), 0) << "the copy never began";
         ASSERT_EQ(kill(e.Pid, signal), 0);
-        const off_t atSignal = SizeOf(partial);
+        const off_t atSignal = HostFileSize(partial);
         ASSERT_LT(atSignal, static_cast<off_t>(BigSize)) << "the copy was over too soon";
 
         int status = -1;
@@ -257,7 +220,7 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         EXPECT_TRUE(e.TerminalAsFound());
         // It ended at the next key wait: the rebuilt list, now empty.
         EXPECT_TRUE(e.Screen.Has("No Files in Area [Source]")) << e.Screen.Picture();
-        EXPECT_TRUE(WholeBigFile(copy));
+        EXPECT_TRUE(WholeBigFile(copy, BigSize));
         EXPECT_FALSE(e.Board.Exists("DRIVE_D/FILES/.vfedit-part-BIG.ZIP"));
         EXPECT_FALSE(e.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(e.Board.Exists("FILES/BIG.ZIP"));
