@@ -45,7 +45,12 @@ void ShowFile(const PlannedEntry &entry) {
     WriteAt(12, 14, "    File: " + entry.Before.DosName.Text());
 }
 
-void ShowCopied(std::int64_t blocks) { WriteAt(36, 14, "[" + std::to_string(8 * blocks) + "k]"); }
+void ShowCopied(std::int64_t blocks) {
+    std::string shown = "[";
+    shown += std::to_string(8 * blocks);
+    shown += "k]";
+    WriteAt(36, 14, shown);
+}
 
 void ShowPlan(const Plan &plan, const PlanLook &look) {
     Shown = plan.Kind;
