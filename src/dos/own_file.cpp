@@ -96,8 +96,6 @@ bool ReadOwnFile(const std::string &name, std::string &bytes) {
     return true;
 }
 
-bool OwnFileExists(const std::string &name) { return Exists(name); }
-
 void EraseOwnFile(const std::string &name) {
     const bool there = Exists(name), fresh = Exists(name + ".new");
     if (!there && !fresh) return;

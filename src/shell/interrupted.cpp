@@ -60,8 +60,11 @@ void ShowPlan(const Plan &plan, const PlanLook &look) {
     if (look.Counted) ShowDone(look.Done, plan.Entries.size());
 }
 
-void ShowKept(const std::string &problem) {
-    WriteAt(12, 16, "It Can Not Be Finished; Nothing Was Changed.");
+// changed: steps were taken before one failed.
+void ShowKept(const std::string &problem, bool changed = false) {
+    WriteAt(12, 16, Blanks(60));
+    WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done."
+                            : "It Can Not Be Finished; Nothing Was Changed.");
     WriteAt(12, 17, "Please Look At: " + problem);
     WriteAt(12, 18, "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.");
     WriteAt(12, 20, "Press a Key for the Conference Menu.");
@@ -92,11 +95,14 @@ void FinishInterruptedOperation() {
     WaitForKey();
     WriteAt(12, 16, "Finishing...             ");
     const PlanShow shown{ShowFile, ShowCopied, nullptr, ShowFile, ShowDone};
-    if (FinishPlan(plan, shown) != RunEnd::Finished) {
+    PlanRun run;
+    if (FinishPlan(plan, shown, run) != RunEnd::Finished) {
+        // What changed meanwhile, or else the file whose step failed.
         PlanLook again;
         LookAtPlan(plan, again);
-        WriteAt(12, 16, Blanks(60));
-        ShowKept(again.Problem);
+        if (again.Problem.empty() && run.At < plan.Entries.size())
+            again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
+        ShowKept(again.Problem, true);
         return;
     }
     DropTypedKeys();

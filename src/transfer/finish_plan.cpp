@@ -9,7 +9,7 @@ namespace {
 // The data file the plan recorded, open for the steps; problem otherwise.
 bool OpenPlannedDataFile(const PlannedDataFile &planned, DosFile &file, std::string &problem) {
     if (!OpenDataFile(file, planned.DosName)) {
-        problem = "Data File Missing: " + planned.DosName;
+        problem = "Data File Can Not Be Opened: " + planned.DosName;
         return false;
     }
     if (IdentityOfDosFile(file) == planned.Identity) return true;
@@ -74,11 +74,11 @@ void LookAtPlan(const Plan &plan, PlanLook &look) {
     CloseIfOpen(dest);
 }
 
-RunEnd FinishPlan(const Plan &plan, const PlanShow &show) {
+RunEnd FinishPlan(const Plan &plan, const PlanShow &show, PlanRun &run) {
     DosFile source, dest;
     std::string problem;
+    run = PlanRun{};
     if (!OpenPlannedDataFiles(plan, source, dest, problem)) return RunEnd::Unexplained;
-    PlanRun run;
     const RunEnd end = RunPlan(plan, source, dest, show, run);
     CloseIfOpen(source);
     CloseIfOpen(dest);

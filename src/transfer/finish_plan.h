@@ -19,5 +19,6 @@ struct PlanLook {
 };
 
 void LookAtPlan(const Plan &plan, PlanLook &look);
-// Opens the plan's data files and runs it (RunPlan), then closes them.
-RunEnd FinishPlan(const Plan &plan, const PlanShow &show);
+// Opens the plan's data files and runs it (RunPlan), then closes them; run
+// says where a run that did not finish stopped.
+RunEnd FinishPlan(const Plan &plan, const PlanShow &show, PlanRun &run);

@@ -34,22 +34,9 @@ PlanRun Run;
 // finishes — their sources erased, their entries out of the source. If the
 // take-back fails too, the plan on the disk is finished at the next start.
 void TakeBackMove() {
-    if (!Planned) {
-        ErasePlan();
-        return;
-    }
-    if (Run.At < Current.Entries.size() && Run.Recorded <= Run.At)
+    if (Planned && Run.At < Current.Entries.size() && Run.Recorded <= Run.At)
         UndoDosFileMove(Current.Entries[Run.At], Run.Placed);
-    if (Run.Recorded < Current.Entries.size()) {
-        Current.Entries.resize(Run.Recorded);
-        if (Current.Entries.empty()) {
-            ErasePlan();
-            return;
-        }
-        ReplacePlan(Current);
-    }
-    PlanRun again;
-    RunPlan(Current, DataFile, DestDataFile, PlanShow{}, again);
+    FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile);
 }
 
 [[noreturn]] void StopWithMoveError() {
@@ -186,6 +173,7 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
     if (end == RunEnd::Refused) StopWithMoveError();
     SetRuntimeCleanup(nullptr);
     if (end == RunEnd::Unexplained) StopWithPlanKept();
+    FileCount = static_cast<std::int16_t>(FileCount - static_cast<std::int16_t>(Current.Entries.size()));
     return true;
 }
 

@@ -27,22 +27,7 @@ PlanRun Run;
 // A move stopped part-way keeps the entries appended so far and finishes
 // them, so each entry ends in one data file; if that fails too, the next
 // start finishes the plan on the disk.
-void TakeBackOfflineMove() {
-    if (!Planned) {
-        ErasePlan();
-        return;
-    }
-    if (Run.Recorded < Current.Entries.size()) {
-        Current.Entries.resize(Run.Recorded);
-        if (Current.Entries.empty()) {
-            ErasePlan();
-            return;
-        }
-        ReplacePlan(Current);
-    }
-    PlanRun again;
-    RunPlan(Current, DataFile, DestDataFile, PlanShow{}, again);
-}
+void TakeBackOfflineMove() { FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile); }
 
 bool IsOffline(const FileRecord &entry) {
     std::string name = entry.FilePath.Text();

@@ -217,8 +217,6 @@ void ErasePlan() {
     if (PlanFilesWritten) EraseOwnFile(PlanFileName);
 }
 
-bool PlanStands() { return PlanFilesWritten && OwnFileExists(PlanFileName); }
-
 PlanFound ReadPlan(Plan &plan) {
     EraseUnfinishedOwnFile(PlanFileName);
     std::string bytes;

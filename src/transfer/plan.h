@@ -107,7 +107,6 @@ bool WritePlan(const Plan &plan);
 void ReplacePlan(const Plan &plan);
 // The plan and any leftover of its writing.
 void ErasePlan();
-bool PlanStands();
 enum class PlanFound { None, Damaged, Whole };
 // A leftover of a plan's writing cut short is erased first: nothing was
 // changed before its rename.

@@ -65,3 +65,17 @@ RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow 
     ErasePlan();
     return RunEnd::Finished;
 }
+
+void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                        DosFile &dest) {
+    if (planned && run.Recorded < plan.Entries.size()) {
+        plan.Entries.resize(run.Recorded);
+        if (!plan.Entries.empty()) ReplacePlan(plan);
+    }
+    if (!planned || plan.Entries.empty()) {
+        ErasePlan();
+        return;
+    }
+    PlanRun again;
+    RunPlan(plan, source, dest, PlanShow{}, again);
+}

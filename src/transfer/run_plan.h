@@ -46,3 +46,11 @@ enum class RunEnd {
 // source and dest are the plan's data files, open (dest is not used by a deletion).
 RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
                PlanRun &run);
+
+// A move stopped part-way by a failure, the DOS file in progress taken back:
+// its plan shrinks to the entries the destination holds — written over the
+// one on the disk — and is finished, so those entries leave the source;
+// with none, or when the plan never reached the disk (planned false), the
+// plan and any leftover of its writing are erased.
+void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                        DosFile &dest);
