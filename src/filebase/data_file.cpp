@@ -1,7 +1,6 @@
 #include "filebase/data_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "dos/date_time.h"
 #include "dos/runtime_error.h"
@@ -19,6 +18,10 @@ constexpr std::int64_t RemovalBlock = 512;
 
 bool OpenDataFile(DosFile &file, std::string_view name) {
     return OpenDosFile(file, name, sizeof(FileRecord));
+}
+
+bool OpenDataFileToRead(DosFile &file, std::string_view name) {
+    return OpenDosFileToRead(file, name, sizeof(FileRecord));
 }
 
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry) {
@@ -82,10 +85,29 @@ void DeleteRecord(std::uint16_t r) {
     if (r >= 1) RemoveRecords(DataFile, {static_cast<std::int64_t>(r) - 1});
 }
 
-std::string DateText(std::uint32_t stamp) {
+namespace {
+
+char *PutDigits(char *out, int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + digits;
+}
+
+} // namespace
+
+char *PutDateText(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", dt.Month % 100, dt.Day % 100, dt.Year % 10000);
-    return text;
+    out = PutDigits(out, dt.Month % 100, 2);
+    *out++ = '/';
+    out = PutDigits(out, dt.Day % 100, 2);
+    *out++ = '/';
+    return PutDigits(out, dt.Year % 10000, 4);
+}
+
+std::string DateText(std::uint32_t stamp) {
+    char text[10];
+    return std::string(text, PutDateText(text, stamp));
 }
