@@ -24,37 +24,46 @@ bool PlaceBefore(const Place &a, const Place &b) {
     return std::tie(a.Conference, a.Area, a.Record) < std::tie(b.Conference, b.Area, b.Record);
 }
 
-// The hashes met in more than one area: only their names can be in several.
-std::unordered_set<std::uint64_t> HashesInSeveralAreas(std::vector<NameMark> &marks) {
-    std::sort(marks.begin(), marks.end(), [](const NameMark &a, const NameMark &b) {
-        return std::tie(a.Hash, a.Conference, a.Area) < std::tie(b.Hash, b.Conference, b.Area);
-    });
-    std::unordered_set<std::uint64_t> several;
-    for (std::size_t k = 1; k < marks.size(); ++k) {
-        const NameMark &a = marks[k - 1], &b = marks[k];
-        if (a.Hash == b.Hash && (a.Conference != b.Conference || a.Area != b.Area))
-            several.insert(a.Hash);
+// The hashes met with more than one area, and the areas they were met with:
+// only their names can be in several areas.
+void HashesInSeveralAreas(std::vector<NameMark> &marks, std::unordered_set<std::uint64_t> &several,
+                          std::vector<bool> &areas) {
+    std::sort(marks.begin(), marks.end());
+    for (std::size_t start = 0; start < marks.size();) {
+        const std::uint64_t hash = marks[start] & ~AreaOfMark;
+        std::size_t end = start + 1;
+        while (end < marks.size() && (marks[end] & ~AreaOfMark) == hash) ++end;
+        // One mark per name and area, so two marks of a hash are two areas
+        // (or two names that share the hash, which the second reading sorts out).
+        if (end - start > 1) {
+            several.insert(hash);
+            for (std::size_t k = start; k < end; ++k) areas[marks[k] & AreaOfMark] = true;
+        }
+        start = end;
     }
     std::vector<NameMark>().swap(marks);
-    return several;
 }
 
 void ReportNamesAcross(CheckState &state) {
-    const std::unordered_set<std::uint64_t> several = HashesInSeveralAreas(state.Names);
+    std::unordered_set<std::uint64_t> several;
+    std::vector<bool> areas(state.DataFiles.size(), false);
+    HashesInSeveralAreas(state.Names, several, areas);
     if (several.empty()) return;
     // Read again, the areas' names whose hashes came back: their places.
     std::map<std::string, std::vector<Place>> places;
-    for (const AreaDataFile &data : state.DataFiles) {
-        DataFileReading reading;
+    for (std::size_t k = 0; k < state.DataFiles.size(); ++k) {
+        if (!areas[k]) continue;
+        const AreaDataFile &data = state.DataFiles[k];
+        DataFileReading &reading = state.Reading;
         if (!OpenDataFileReading(data.Name, reading)) continue;
         std::size_t count = 0;
         while (ReadNextRecords(reading, count)) {
             const std::int64_t first = reading.Next - static_cast<std::int64_t>(count);
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::string name = UpCaseName(reading.Block[k].DosName.Text());
+            for (std::size_t r = 0; r < count; ++r) {
+                const std::string name = UpCaseName(reading.Block[r].DosName.Text());
                 if (!name.empty() && several.count(NameHash(name)))
                     places[name].push_back(
-                        {data.Conference, data.Area, first + static_cast<std::int64_t>(k)});
+                        {data.Conference, data.Area, first + static_cast<std::int64_t>(r)});
             }
         }
         CloseDataFileReading(reading);

@@ -278,7 +278,9 @@ void ReportUnlisted(AreaCheck &a) {
 
 } // namespace
 
-std::uint64_t NameHash(std::string_view foldedName) { return std::hash<std::string_view>{}(foldedName); }
+std::uint64_t NameHash(std::string_view foldedName) {
+    return std::hash<std::string_view>{}(foldedName) & ~AreaOfMark;
+}
 
 void CheckArea(CheckState &state, std::uint16_t conference, std::uint16_t area,
                const AreaRecord &record) {
@@ -293,5 +295,9 @@ void CheckArea(CheckState &state, std::uint16_t conference, std::uint16_t area,
     CheckDataFile(a);
     ReportNamesTwice(a);
     if (a.HomeRead) ReportUnlisted(a);
-    for (const auto &entry : a.Names) state.Names.push_back({NameHash(entry.first), conference, area});
+    // The names of an area whose data file was read; its place in DataFiles
+    // is the last.
+    if (a.EntriesRead)
+        for (const auto &entry : a.Names)
+            state.Names.push_back(NameHash(entry.first) | (state.DataFiles.size() - 1));
 }

@@ -15,12 +15,11 @@
 #include "report/options.h"
 #include "report/output.h"
 
-// A DOS name of an area, kept as a hash: the names entered in several areas
-// are looked for among the hashes met in more than one area.
-struct NameMark {
-    std::uint64_t Hash;
-    std::uint16_t Conference, Area;
-};
+// A DOS name of an area in eight bytes: 48 bits of its hash above the area's
+// place in DataFiles. The names entered in several areas are looked for among
+// the hashes met with more than one area, then read again.
+using NameMark = std::uint64_t;
+constexpr NameMark AreaOfMark = 0xFFFF;
 
 // An area's data file or directory, by its host identity.
 struct PlaceMark {
@@ -53,6 +52,7 @@ struct CheckState {
     std::vector<AreaDataFile> DataFiles;
 };
 
+// The hash part of a name's mark.
 std::uint64_t NameHash(std::string_view foldedName);
 
 // One area of a conference, as stored (length bytes not cut).
