@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 extern char **environ;
 
-bool RunProcess(const Command &command) {
+namespace {
+
+// Spawns the command, output and input to /dev/null, and waits for its end;
+// false when it cannot be started.
+bool Spawn(const Command &command, int &status, struct rusage &usage) {
     std::vector<char *> argv;
     for (const std::string &part : command)
         argv.push_back(const_cast<char *>(part.c_str()));
@@ -23,10 +30,36 @@ bool RunProcess(const Command &command) {
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
+    while (wait4(pid, &status, 0, &usage) < 0)
         if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
+}
+
+} // namespace
+
+bool RunProcess(const Command &command) {
+    int status = 0;
+    struct rusage usage;
+    return Spawn(command, status, usage) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double TimeProcess(const Command &command, int status, double *peakBytes) {
+    const auto start = std::chrono::steady_clock::now();
+    int raw = 0;
+    struct rusage usage;
+    if (!Spawn(command, raw, usage) || !WIFEXITED(raw) || WEXITSTATUS(raw) != status)
+        throw std::runtime_error("failed: " + command.front() + " " + command.back());
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (peakBytes) *peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+    return spent.count();
+}
+
+double PeakResident(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
+    return -1;
 }
 
 double TimeProcesses(const std::vector<Command> &commands) {

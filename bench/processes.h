@@ -17,3 +17,10 @@ bool RunProcess(const Command &command);
 double TimeProcesses(const std::vector<Command> &commands);
 // Seconds `true` takes from spawn to end, times the count of processes.
 double StartupSeconds(int processes);
+
+// Seconds one command takes that is to end with the given exit status (the
+// reports end with 1 when they find something), and its peak resident memory
+// in bytes (the kernel's high-water mark); throws when it ends otherwise.
+double TimeProcess(const Command &command, int status, double *peakBytes = nullptr);
+// The high-water mark of a running process's resident memory (VmHWM), in bytes.
+double PeakResident(int pid);
