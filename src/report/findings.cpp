@@ -13,15 +13,16 @@ struct KindText {
     std::string_view Words; // in the summary
 };
 
+// The words fit the summary's line of 80 characters.
 const KindText Kinds[FindingKinds] = {
-    {"offline", "entries whose DOS file is missing or cannot be opened"},
-    {"unlisted", "files in an area's directory without an entry there"},
+    {"offline", "entries whose file is missing or will not open"},
+    {"unlisted", "files in an area's directory without an entry"},
     {"name-twice", "DOS names entered twice in one area"},
     {"name-in-several-areas", "DOS names entered in several areas"},
-    {"same-content", "files of one size and one content in several places"},
-    {"size", "entries whose ByteSize differs from the file's size"},
+    {"same-content", "files of one size and content in several places"},
+    {"size", "entries whose ByteSize is not their file's size"},
     {"damage", "damaged records and files"},
-    {"path", "paths that name no usable place, or another area's"},
+    {"path", "paths naming no usable place, or another area's"},
     {"swap-file", "swap files left in the board directory"},
 };
 
@@ -102,8 +103,7 @@ void WriteTextSummary(FindingWriter &w) {
         else
             w.Out += "     -";
         w.Out += "  ";
-        w.Out += Kinds[k].Words;
-        if (!compared) w.Out += " (not compared: --content)";
+        w.Out += compared ? Kinds[k].Words : "not compared (use --content)";
         w.Out += '\n';
     }
 }

@@ -14,15 +14,14 @@ namespace {
 
 const char *const CleanSummary =
     "Summary: 2 conferences, 3 areas, 4 entries, 4 files checked: 0 findings\n"
-    "  offline                    0  entries whose DOS file is missing or cannot be opened\n"
-    "  unlisted                   0  files in an area's directory without an entry there\n"
+    "  offline                    0  entries whose file is missing or will not open\n"
+    "  unlisted                   0  files in an area's directory without an entry\n"
     "  name-twice                 0  DOS names entered twice in one area\n"
     "  name-in-several-areas      0  DOS names entered in several areas\n"
-    "  same-content               -  files of one size and one content in several places "
-    "(not compared: --content)\n"
-    "  size                       0  entries whose ByteSize differs from the file's size\n"
+    "  same-content               -  not compared (use --content)\n"
+    "  size                       0  entries whose ByteSize is not their file's size\n"
     "  damage                     0  damaged records and files\n"
-    "  path                       0  paths that name no usable place, or another area's\n"
+    "  path                       0  paths naming no usable place, or another area's\n"
     "  swap-file                  0  swap files left in the board directory\n";
 
 TEST(Check, CleanBoardGivesTheSummaryAloneAndStatusZero) {
