@@ -75,33 +75,29 @@ const ReportBoard &TheBoard() {
     return *board;
 }
 
-void CheckBoard(benchmark::State &state) {
+// The command beside its reference's processes, both as processes in one run.
+void CommandBeside(benchmark::State &state, const Command &command, int status,
+                   const std::vector<Command> &reference) {
     const ReportBoard &board = TheBoard();
     InBoard here(board.Board);
-    double vfedit = 0, reference = 0, startup = 0;
+    double vfedit = 0, referenceSeconds = 0, startup = 0;
     for (auto _ : state) {
-        const double spent = TimeProcess({VfeditBinary(), "check"}, 1);
+        const double spent = TimeProcess(command, status);
         state.SetIterationTime(spent);
         vfedit += spent;
-        reference += TimeProcesses({board.Cat, board.Ls});
-        startup += StartupSeconds(2);
+        referenceSeconds += TimeProcesses(reference);
+        startup += StartupSeconds(static_cast<int>(reference.size()));
     }
-    ReportFigure(state, vfedit, reference, startup);
+    ReportFigure(state, vfedit, referenceSeconds, startup);
+}
+
+void CheckBoard(benchmark::State &state) {
+    CommandBeside(state, {VfeditBinary(), "check"}, 1, {TheBoard().Cat, TheBoard().Ls});
 }
 BENCHMARK(CheckBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ListBoard(benchmark::State &state) {
-    const ReportBoard &board = TheBoard();
-    InBoard here(board.Board);
-    double vfedit = 0, reference = 0, startup = 0;
-    for (auto _ : state) {
-        const double spent = TimeProcess({VfeditBinary(), "list"}, 0);
-        state.SetIterationTime(spent);
-        vfedit += spent;
-        reference += TimeProcesses({board.Cat});
-        startup += StartupSeconds(1);
-    }
-    ReportFigure(state, vfedit, reference, startup);
+    CommandBeside(state, {VfeditBinary(), "list"}, 0, {TheBoard().Cat});
 }
 BENCHMARK(ListBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
