@@ -5,8 +5,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -43,15 +46,38 @@ bool RunProcess(const Command &command) {
     return Spawn(command, status, usage) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double TimeProcess(const Command &command, int status, double *peakBytes) {
+double TimeProcess(const Command &command, int status) {
     const auto start = std::chrono::steady_clock::now();
     int raw = 0;
     struct rusage usage;
     if (!Spawn(command, raw, usage) || !WIFEXITED(raw) || WEXITSTATUS(raw) != status)
         throw std::runtime_error("failed: " + command.front() + " " + command.back());
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    if (peakBytes) *peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
     return spent.count();
+}
+
+double PeakOfProcess(const Command &command, int status) {
+    char file[] = "/tmp/vfedit-bench-peak-XXXXXX";
+    const int fd = ::mkstemp(file);
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    ::close(fd);
+    Command through = {"/proc/self/exe", "--peak-of", file};
+    through.insert(through.end(), command.begin(), command.end());
+    TimeProcess(through, status);
+    std::ifstream in(file);
+    double peak = -1;
+    in >> peak;
+    std::remove(file);
+    return peak;
+}
+
+int RunForPeak(int argc, char **argv) {
+    if (argc < 4 || std::string(argv[1]) != "--peak-of") return -1;
+    int raw = 0;
+    struct rusage usage;
+    if (!Spawn(Command(argv + 3, argv + argc), raw, usage)) return 127;
+    std::ofstream(argv[2]) << static_cast<double>(usage.ru_maxrss) * 1024 << "\n";
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
 }
 
 double PeakResident(int pid) {

@@ -106,13 +106,10 @@ void CheckPeakMemory(benchmark::State &state) {
     InBoard here(board.Board);
     double vfedit = 0, fewAreas = 0, menu = 0;
     for (auto _ : state) {
-        double peak = 0;
-        TimeProcess({VfeditBinary(), "check"}, 1, &peak);
-        vfedit += peak;
+        vfedit += PeakOfProcess({VfeditBinary(), "check"}, 1);
         board.WriteAreas(AreaCount / 10);
-        TimeProcess({VfeditBinary(), "check"}, 1, &peak);
+        fewAreas += PeakOfProcess({VfeditBinary(), "check"}, 1);
         board.WriteAreas(AreaCount);
-        fewAreas += peak;
         TmuxSession tmux;
         std::string problem;
         int pid = 0;
