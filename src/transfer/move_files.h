@@ -19,9 +19,10 @@
 
 // Sets moveDone after a completed move and leaves it as it was otherwise.
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
-// True when no tagged file is already in the destination directory and the
-// destination drive has the space for the files to be copied (each file's
-// size + 1; 64-bit, equal passes). destFileExists tells the two refusals apart.
+// True when the destination directory is there (on a drive that is), no
+// tagged file is already in it and the destination drive has the space for
+// the files to be copied (each file's size + 1; 64-bit, equal passes).
+// destFileExists tells a namesake from the other refusals.
 bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
 // Moves every tagged file and appends its entry to the destination data file,
 // which it opens and leaves open for MoveTaggedFiles to close.
