@@ -119,6 +119,8 @@ TEST_F(Describe, TakesTheFirstDescriptionMemberAtTheTopLevel) {
          "From a tar"},
         {"a tar compressed by gzip", ArchiveKind::TarGz, {{"GAME.EXE", "MZ"}, Diz},
          "Doom v1.9 shareware id Software"},
+        {"a tar compressed by bzip2", ArchiveKind::TarBz2, {Diz}, "Doom v1.9 shareware id Software"},
+        {"a tar compressed by xz", ArchiveKind::TarXz, {Diz}, "Doom v1.9 shareware id Software"},
         {"the first of two", ArchiveKind::Zip, {{"DESC.SDI", "first"}, {"FILE_ID.DIZ", "second"}},
          "first"},
         {"a DIZ of nothing but colour codes", ArchiveKind::Zip,

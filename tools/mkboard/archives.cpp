@@ -25,6 +25,12 @@ bool SetKind(struct archive *a, ArchiveKind kind) {
     case ArchiveKind::TarGz:
         return archive_write_set_format_ustar(a) == ARCHIVE_OK &&
                archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+    case ArchiveKind::TarBz2:
+        return archive_write_set_format_ustar(a) == ARCHIVE_OK &&
+               archive_write_add_filter_bzip2(a) == ARCHIVE_OK;
+    case ArchiveKind::TarXz:
+        return archive_write_set_format_ustar(a) == ARCHIVE_OK &&
+               archive_write_add_filter_xz(a) == ARCHIVE_OK;
     }
     return false;
 }
