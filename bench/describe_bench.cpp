@@ -20,8 +20,9 @@ constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
 constexpr const char *Text = "Doom v1.9 shareware id Software";
 
 bool WriteZip(const std::string &path, std::uint64_t filler) {
-    return WriteArchive(path, ArchiveKind::ZipStored,
-                        {{"DOOM.WAD", "", filler}, {"FILE_ID.DIZ", "Doom v1.9 shareware\r\nid Software\r\n"}});
+    return WriteArchive(
+        path, ArchiveKind::ZipStored,
+        {{"DOOM.WAD", "", filler}, {"FILE_ID.DIZ", "Doom v1.9 shareware\r\nid Software\r\n"}});
 }
 
 // Seconds one reading took; -1 when it gave no text or another.

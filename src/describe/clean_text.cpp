@@ -28,7 +28,9 @@ std::size_t SkipEscape(std::string_view text, std::size_t start) {
     return At(text, i) >= finalFrom && At(text, i) <= 0x7E ? i + 1 : i;
 }
 
-bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 } // namespace
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 
 struct DescribeLimits {
-    std::size_t MemberBytes = 64 * 1024; // read of a FILE_ID.DIZ or DESC.SDI member
-    int Members = 4096;                  // archive members looked at
-    std::size_t LineBytes = 4096;        // kept of a line of FILES.BBS or DESCRIPT.ION
+    std::size_t MemberBytes = 64 * 1024;  // read of a FILE_ID.DIZ or DESC.SDI member
+    int Members = 4096;                   // archive members looked at
+    std::size_t LineBytes = 4096;         // kept of a line of FILES.BBS or DESCRIPT.ION
     std::chrono::milliseconds Time{3000}; // for the whole reading
 };
 

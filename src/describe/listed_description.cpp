@@ -13,7 +13,9 @@ constexpr std::size_t BlockBytes = 64 * 1024;
 constexpr char EndOfText = 0x1A;
 constexpr char ExtraData = 0x04;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The file's directory as the name gives it ("C:\FILES\" of "C:\FILES\A.ZIP",
 // "" of "A.ZIP") and the name in it.

@@ -20,10 +20,19 @@ TEST(CleanDescription, DropsControlsAndEscapesJoinsLinesAndCutsAtAWord) {
         // Colour codes and a cursor move around CP437 box characters.
         {"\x1b[1;33;44m\xDA\xC4\xC4\xBF\x1b[0m\r\n\xB3 DOOM \xB3\x1b[2J\r\n\xC0\xC4\xC4\xD9", 80,
          "\xDA\xC4\xC4\xBF \xB3 DOOM \xB3 \xC0\xC4\xC4\xD9"},
-        {"a\x1b" "7b\x1b(Bc\x1b[?25ld\x1b", 80, "abcd"}, // ESC 7, ESC ( B, a private CSI, a lone ESC
-        {"a\x1b[12;" "\xB0" "b", 80, "a\xB0" "b"}, // a sequence broken by a byte outside it
+        {"a\x1b"
+         "7b\x1b(Bc\x1b[?25ld\x1b",
+         80, "abcd"}, // ESC 7, ESC ( B, a private CSI, a lone ESC
+        {"a\x1b[12;"
+         "\xB0"
+         "b",
+         80,
+         "a\xB0"
+         "b"}, // a sequence broken by a byte outside it
         {"bell\x07 and nul\x00 and del\x7F."s, 80, "bell and nul and del."},
-        {"Shown\x1A" "SAUCE00 behind the end of text", 80, "Shown"},
+        {"Shown\x1A"
+         "SAUCE00 behind the end of text",
+         80, "Shown"},
         // Longer than the width: cut at the last blank within it.
         {sixty + " twelve chars and more", 80, sixty + " twelve chars and"},
         {sixty + " nineteen characters more", 80, sixty + " nineteen characters"}, // a blank at 80

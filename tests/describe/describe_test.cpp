@@ -102,29 +102,47 @@ TEST_F(Describe, TakesTheFirstDescriptionMemberAtTheTopLevel) {
     } cases[] = {
         {"a ZIP with FILE_ID.DIZ at the end of 16 MiB and 300 members", ArchiveKind::ZipStored,
          Then(large, Diz), "Doom v1.9 shareware id Software"},
-        {"a lower-case name", ArchiveKind::Zip, {{"README.TXT", "read me"}, {"file_id.diz", "small"}},
+        {"a lower-case name",
+         ArchiveKind::Zip,
+         {{"README.TXT", "read me"}, {"file_id.diz", "small"}},
          "small"},
-        {"ANSI colours and CP437 boxes", ArchiveKind::Zip,
-         {{"FILE_ID.DIZ", "\x1b[1;36m\xC9\xCD\xCD\xBB\x1b[0m\r\n\xBA Quake \xBA\r\n\x1A" "SAUCE00"}},
+        {"ANSI colours and CP437 boxes",
+         ArchiveKind::Zip,
+         {{"FILE_ID.DIZ", "\x1b[1;36m\xC9\xCD\xCD\xBB\x1b[0m\r\n\xBA Quake \xBA\r\n\x1A"
+                          "SAUCE00"}},
          "\xC9\xCD\xCD\xBB \xBA Quake \xBA"},
-        {"longer than 80 characters", ArchiveKind::Zip,
+        {"longer than 80 characters",
+         ArchiveKind::Zip,
          {{"FILE_ID.DIZ", "The ultimate collection of level editors, map viewers and utilities\r\n"
                           "for every game of the nineties"}},
          "The ultimate collection of level editors, map viewers and utilities for every"},
         {"only in a folder", ArchiveKind::Zip, {{"DOCS/FILE_ID.DIZ", "in a folder"}}, nullptr},
         {"only above the archive", ArchiveKind::Tar, {{"../FILE_ID.DIZ", "outside"}}, nullptr},
-        {"DESC.SDI in a 7-Zip archive", ArchiveKind::SevenZip,
-         {{"GAME.EXE", "MZ"}, {"desc.sdi", "From a 7-Zip archive"}}, "From a 7-Zip archive"},
-        {"./FILE_ID.DIZ in a tar", ArchiveKind::Tar, {{"./FILE_ID.DIZ", "From a tar"}},
+        {"DESC.SDI in a 7-Zip archive",
+         ArchiveKind::SevenZip,
+         {{"GAME.EXE", "MZ"}, {"desc.sdi", "From a 7-Zip archive"}},
+         "From a 7-Zip archive"},
+        {"./FILE_ID.DIZ in a tar",
+         ArchiveKind::Tar,
+         {{"./FILE_ID.DIZ", "From a tar"}},
          "From a tar"},
-        {"a tar compressed by gzip", ArchiveKind::TarGz, {{"GAME.EXE", "MZ"}, Diz},
+        {"a tar compressed by gzip",
+         ArchiveKind::TarGz,
+         {{"GAME.EXE", "MZ"}, Diz},
          "Doom v1.9 shareware id Software"},
-        {"a tar compressed by bzip2", ArchiveKind::TarBz2, {Diz}, "Doom v1.9 shareware id Software"},
+        {"a tar compressed by bzip2",
+         ArchiveKind::TarBz2,
+         {Diz},
+         "Doom v1.9 shareware id Software"},
         {"a tar compressed by xz", ArchiveKind::TarXz, {Diz}, "Doom v1.9 shareware id Software"},
-        {"the first of two", ArchiveKind::Zip, {{"DESC.SDI", "first"}, {"FILE_ID.DIZ", "second"}},
+        {"the first of two",
+         ArchiveKind::Zip,
+         {{"DESC.SDI", "first"}, {"FILE_ID.DIZ", "second"}},
          "first"},
-        {"a DIZ of nothing but colour codes", ArchiveKind::Zip,
-         {{"FILE_ID.DIZ", "\x1b[0m\r\n\x1b[1m  "}}, nullptr},
+        {"a DIZ of nothing but colour codes",
+         ArchiveKind::Zip,
+         {{"FILE_ID.DIZ", "\x1b[0m\r\n\x1b[1m  "}},
+         nullptr},
         {"no description member", ArchiveKind::Zip, {{"README.TXT", "read me"}}, nullptr},
     };
     for (const Case &c : cases) {
@@ -153,26 +171,34 @@ TEST_F(Describe, FallsBackToTheDirectorysLists) {
         std::vector<std::pair<std::string, std::string>> Lists; // host name, content
         const char *Text;
     } cases[] = {
-        {"a FILES.BBS line", {{"FILES.BBS", "QUAKE.ZIP  Quake\r\nDOOM.ZIP   Doom \x1b[1mII\x1b[0m\r\n"
-                                            "           continued\r\n"}},
+        {"a FILES.BBS line",
+         {{"FILES.BBS", "QUAKE.ZIP  Quake\r\nDOOM.ZIP   Doom \x1b[1mII\x1b[0m\r\n"
+                        "           continued\r\n"}},
          "Doom II"},
-        {"names folded either way", {{"files.bbs", "doom.zip\tlower case list\n"}},
+        {"names folded either way",
+         {{"files.bbs", "doom.zip\tlower case list\n"}},
          "lower case list"},
-        {"after a line far longer than a line is kept", {{"FILES.BBS", longLine + "DOOM.ZIP after it"}},
+        {"after a line far longer than a line is kept",
+         {{"FILES.BBS", longLine + "DOOM.ZIP after it"}},
          "after it"},
-        {"a line that starts with a blank names no file", {{"FILES.BBS", " DOOM.ZIP indented\r\n"}},
+        {"a line that starts with a blank names no file",
+         {{"FILES.BBS", " DOOM.ZIP indented\r\n"}},
          nullptr},
         {"only the whole name", {{"FILES.BBS", "DOOM.ZIPX other\r\nDOOM other too\r\n"}}, nullptr},
         {"a DESCRIPT.ION with quoted names",
-         {{"DESCRIPT.ION", "\"Big DOOM.ZIP\" not this one\r\n\"doom.zip\" Quoted \x04\xC2 extra\r\n"}},
+         {{"DESCRIPT.ION",
+           "\"Big DOOM.ZIP\" not this one\r\n\"doom.zip\" Quoted \x04\xC2 extra\r\n"}},
          "Quoted"},
         {"FILES.BBS before DESCRIPT.ION",
-         {{"FILES.BBS", "DOOM.ZIP from the BBS list\r\n"}, {"DESCRIPT.ION", "DOOM.ZIP from 4DOS\r\n"}},
+         {{"FILES.BBS", "DOOM.ZIP from the BBS list\r\n"},
+          {"DESCRIPT.ION", "DOOM.ZIP from 4DOS\r\n"}},
          "from the BBS list"},
         {"DESCRIPT.ION when FILES.BBS has no line",
          {{"FILES.BBS", "QUAKE.ZIP Quake\r\n"}, {"DESCRIPT.ION", "DOOM.ZIP from 4DOS\r\n"}},
          "from 4DOS"},
-        {"the list ends at Ctrl+Z", {{"FILES.BBS", "QUAKE.ZIP Quake\x1A" "DOOM.ZIP hidden\r\n"}},
+        {"the list ends at Ctrl+Z",
+         {{"FILES.BBS", "QUAKE.ZIP Quake\x1A"
+                        "DOOM.ZIP hidden\r\n"}},
          nullptr},
         {"neither list", {}, nullptr},
     };
@@ -186,11 +212,11 @@ TEST_F(Describe, FallsBackToTheDirectorysLists) {
 }
 
 TEST_F(Describe, DamagedArchivesGiveTheListOrNothing) {
-    ASSERT_TRUE(WriteArchive(Host("whole.zip"), ArchiveKind::ZipStored,
-                             {{"DOOM.WAD", "", 1 << 20}, Diz}));
+    ASSERT_TRUE(
+        WriteArchive(Host("whole.zip"), ArchiveKind::ZipStored, {{"DOOM.WAD", "", 1 << 20}, Diz}));
     const std::string whole = ReadHostFile(Host("whole.zip"));
-    ASSERT_TRUE(WriteArchive(Host("first.zip"), ArchiveKind::Zip,
-                             {Diz, {"DOOM.WAD", "", 1 << 20}}));
+    ASSERT_TRUE(
+        WriteArchive(Host("first.zip"), ArchiveKind::Zip, {Diz, {"DOOM.WAD", "", 1 << 20}}));
     const std::string first = ReadHostFile(Host("first.zip"));
     std::string garbage = "PK\x03\x04";
     for (int i = 0; i < 4000; ++i)
@@ -236,9 +262,10 @@ TEST_F(Describe, AMemberClaimingFourGiBReadsNoFurtherThanTheLimit) {
 }
 
 TEST_F(Describe, SpecialFilesNamedLikeArchivesAreNoArchives) {
-    ASSERT_TRUE(WriteHostFile(Host("FILES/FILES.BBS"),
-                              "PIPE.ZIP a FIFO\r\nDIR.ZIP a directory\r\nGONE.ZIP a dangling link\r\n"
-                              "MISSING.ZIP not there\r\n"));
+    ASSERT_TRUE(
+        WriteHostFile(Host("FILES/FILES.BBS"),
+                      "PIPE.ZIP a FIFO\r\nDIR.ZIP a directory\r\nGONE.ZIP a dangling link\r\n"
+                      "MISSING.ZIP not there\r\n"));
     ASSERT_EQ(::mkfifo(Host("FILES/PIPE.ZIP").c_str(), 0666), 0);
     fs::create_directories(Host("FILES/DIR.ZIP"));
     fs::create_symlink("NOWHERE.ZIP", Host("FILES/GONE.ZIP"));
@@ -251,9 +278,11 @@ TEST_F(Describe, SpecialFilesNamedLikeArchivesAreNoArchives) {
 }
 
 TEST_F(Describe, ReadingIsBounded) {
-    ASSERT_TRUE(WriteArchive(Host("FILES/MANY.ZIP"), ArchiveKind::Zip, Then(SmallMembers(50), Diz)));
+    ASSERT_TRUE(
+        WriteArchive(Host("FILES/MANY.ZIP"), ArchiveKind::Zip, Then(SmallMembers(50), Diz)));
     std::string blanksFirst = std::string(70 * 1024, ' ') + "behind 70 KiB of blanks";
-    ASSERT_TRUE(WriteArchive(Host("FILES/DEEP.ZIP"), ArchiveKind::Zip, {{"FILE_ID.DIZ", blanksFirst}}));
+    ASSERT_TRUE(
+        WriteArchive(Host("FILES/DEEP.ZIP"), ArchiveKind::Zip, {{"FILE_ID.DIZ", blanksFirst}}));
     ASSERT_TRUE(WriteHostFile(Host("FILES/FILES.BBS"),
                               "LINE.ZIP " + std::string(5000, ' ') + "past the kept line\r\n"));
     struct Case {
@@ -262,11 +291,16 @@ TEST_F(Describe, ReadingIsBounded) {
         DescribeLimits Limits;
         const char *Text;
     } cases[] = {
-        {"the 51st member within 60", "MANY.ZIP", {.Members = 60}, "Doom v1.9 shareware id Software"},
+        {"the 51st member within 60",
+         "MANY.ZIP",
+         {.Members = 60},
+         "Doom v1.9 shareware id Software"},
         {"the 51st member beyond 50", "MANY.ZIP", {.Members = 50}, nullptr},
         {"no time at all", "MANY.ZIP", {.Time = std::chrono::milliseconds(0)}, nullptr},
         {"a member's text beyond 64 KiB", "DEEP.ZIP", {}, nullptr},
-        {"a member's text within 80 KiB", "DEEP.ZIP", {.MemberBytes = 80 * 1024},
+        {"a member's text within 80 KiB",
+         "DEEP.ZIP",
+         {.MemberBytes = 80 * 1024},
          "behind 70 KiB of blanks"},
         {"a list's text beyond 4 KiB of its line", "LINE.ZIP", {}, nullptr},
         {"a list's text within 6 KiB", "LINE.ZIP", {.LineBytes = 6000}, "past the kept line"},

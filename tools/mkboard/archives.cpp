@@ -45,7 +45,8 @@ bool WriteFiller(struct archive *a, std::uint64_t size) {
             x ^= x << 5;
             c = static_cast<char>(x);
         }
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - done));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - done));
         if (archive_write_data(a, block.data(), n) != static_cast<la_ssize_t>(n)) return false;
         done += n;
     }
@@ -54,7 +55,7 @@ bool WriteFiller(struct archive *a, std::uint64_t size) {
 
 bool WriteMember(struct archive *a, const ArchiveMember &member) {
     std::unique_ptr<struct archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
-                                                                              archive_entry_free);
+                                                                               archive_entry_free);
     archive_entry_set_pathname(entry.get(), member.Name.c_str());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
