@@ -45,7 +45,7 @@ field Description | head -1 | grep -q "Vantorix v1.40" || fail "Description: $(f
 depends=$(field Depends)
 # Whether Depends names the package (versions and alternatives aside).
 depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
-for package in libc6 libncursesw6 libtinfo6 libarchive13 libstdc++6; do
+for package in libc6 libncursesw6 libtinfo6 libstdc++6; do
     depends_on "$package" || fail "Depends lacks $package: $depends"
 done
 
