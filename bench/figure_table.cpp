@@ -58,6 +58,10 @@ const Figure Figures[] = {
      "the same move of a 1 MiB file", Unit::Seconds, GoalKind::SameWithin, 1.2},
     {"OfflineSearch", "vfedit", "offline search, 5000 files against 30 000 records",
      "ls -l of the directory, then cat of the data file", Unit::Seconds, GoalKind::RatioAtMost, 3},
+    {"DescribeBigZip", "vfedit", "F2: FILE_ID.DIZ, last member of a 1 GiB ZIP",
+     "unzip -p of the same member", Unit::Seconds, GoalKind::RatioAtMost, 2},
+    {"DescribeAnySize", "vfedit", "F2: the same of a 1 GiB ZIP",
+     "the same of a 1 MiB ZIP, in-process", Unit::Seconds, GoalKind::SameWithin, 1.5},
     {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
      "the same process on the conference menu", Unit::Bytes, GoalKind::ExcessAtMost, 8 * MiB},
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "kit/console.h"
 #include "kit/form_field.h"
@@ -82,7 +83,7 @@ void DrawForm(const FormRecord &form, const Cell (&background)[ScreenHeight][Scr
     for (std::size_t i = 0; i < form.Fields.size(); ++i) {
         const FormField &f = form.Fields[i];
         bool editing = static_cast<int>(i) == current;
-        std::string text = editing ? edit.Text : ShownFieldText(f);
+        std::string text = editing ? EditedFieldCells(edit) : ShownFieldText(f);
         std::size_t cells = std::max(text.size(), static_cast<std::size_t>(f.Width));
         PutText(f.Row, f.Column, text, cells, editing ? f.EditAttr : f.FieldAttr, f.ControlAttr);
     }
@@ -197,17 +198,43 @@ bool EditKey(FieldEdit &edit, int key, bool &insert) {
     return TypeIntoField(edit, static_cast<std::uint8_t>(key), insert);
 }
 
+// A caller's key on the field being edited; false when it is refused.
+bool CallerKey(const FormKey &bound, int field, FieldEdit &edit) {
+    std::string text = FieldSlotText(edit);
+    return bound.Handler(field, text) && PutTextInField(edit, text);
+}
+
+const FormKey *BoundKey(const FormRecord &form, int key) {
+    for (const FormKey &k : form.Keys)
+        if (k.Key == key) return &k;
+    return nullptr;
+}
+
 bool IsChangingKey(int key) {
     return key == '\b' || key == (Extended | ScanOf(KeyDel)) || (!(key & Extended) && key >= 32);
 }
 
 } // namespace
 
-void InitForm(FormRecord &form) { form.Fields.clear(); }
+void InitForm(FormRecord &form) {
+    form.Fields.clear();
+    form.Keys.clear();
+}
 
 void DisposeForm(FormRecord &form) {
     form.Fields.clear();
     form.Fields.shrink_to_fit();
+    form.Keys.clear();
+    form.Keys.shrink_to_fit();
+}
+
+void BindFormKey(FormRecord &form, std::uint16_t key, FormKeyHandler handler) {
+    int k = CharOf(key) != 0 ? CharOf(key) : Extended | ScanOf(key);
+    try {
+        form.Keys.push_back(FormKey{k, std::move(handler)});
+    } catch (const std::bad_alloc &) {
+        FailBuilding();
+    }
 }
 
 void SetFormColours(int prompt, int field, int editing, int control) {
@@ -340,8 +367,10 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
             break;
         case Action::None: {
             bool refused;
-            if (current < 0) refused = !(key & Extended);
-            else if (readOnly && IsChangingKey(key)) refused = true;
+            const FormKey *bound = BoundKey(form, key);
+            if (current < 0) refused = bound || !(key & Extended);
+            else if (readOnly && (bound || IsChangingKey(key))) refused = true;
+            else if (bound) refused = !CallerKey(*bound, current, edit);
             else refused = !EditKey(edit, key, insert);
             if (refused) Beep();
             break;

@@ -76,7 +76,7 @@ std::string HelpText() {
            "                   [ view  Esc back\n"
            "  record editor    Enter, Tab, Shift+Tab, Up, Down fields; PgDn, Ctrl+Enter\n"
            "                   or ^K^D store and go on; PgUp store and go back; Esc\n"
-           "                   leave without storing\n"
+           "                   leave without storing; F2 the description from the file\n"
            "  at any key wait  Ctrl+Z suspends vfedit; fg brings it back\n"
            "\n"
            "More in the manual: man vfedit\n";

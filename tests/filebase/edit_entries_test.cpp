@@ -126,6 +126,24 @@ TEST(EditEntries, PgUpOnTheFirstRowWritesAndShowsTheSameEntryAgain) {
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
+TEST(EditEntries, PgUpFromALaterEntryGoesBackOneEntry) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "C ", KeyPgUp,
+                                               "B ", KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    const char *const shown[] = {"C.ZIP ", "B.ZIP ", "A.ZIP "};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ScreenSnapshot &s = r.Screens.at(4 + 3 * k);
+        ASSERT_TRUE(IsEditor(s)) << ScreenPicture(s);
+        EXPECT_TRUE(HasTextAt(s, 18, 2, shown[k])) << k;
+    }
+    std::vector<FileRecord> expected = entries;
+    expected[2].Description.Assign("C About C.ZIP");
+    expected[1].Description.Assign("B About B.ZIP");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
 TEST(EditEntries, EscInTheFirstFormWritesNothing) {
     TestBoard board;
     std::vector<FileRecord> entries = ThreeEntries();
@@ -200,6 +218,22 @@ TEST(AddEntriesByHand, PgDnPgDnEscAppendsTwoEntriesTheSecondFromTheFirst) {
         expected.push_back(added);
     }
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(AddEntriesByHand, PgUpWritesTheEntryAndGoesOnToTheNext) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", "[", "Up", KeyPgUp, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &next = r.Screens.at(5);
+    ASSERT_TRUE(IsEditor(next)) << ScreenPicture(next);
+    EXPECT_TRUE(HasTextAt(next, 15, 6, "Up "));
+    EXPECT_TRUE(HasTextAt(next, 68, 2, "10:20:34"));
+    std::vector<FileRecord> written = board.ReadEntries(DataName);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(Bytes({written[0]}), Bytes(entries));
+    EXPECT_EQ(written[1].Description.Text(), "Up");
+    EXPECT_EQ(written[1].UploadStamp.Get(), Stamp(2024, 5, 17, 10, 20, 30));
 }
 
 TEST(AddEntriesByHand, AnEmptyDataFileGetsItsFirstEntry) {

@@ -328,6 +328,63 @@ TEST(RecordEditor, ADosNameTypedWithBlanksIsStoredTrimmed) {
     EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
 }
 
+// The board's own software stores texts longer than the cells the form gives them.
+TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted) {
+    std::string stored;
+    for (int i = 0; i < 80; ++i) stored += static_cast<char>('A' + i % 26);
+    FileRecord rec = FullRecord();
+    rec.Description.Assign(stored);
+    TestBoard board;
+    EditorRun run = RunEditor(board, rec, Keys({KeyEnd, "Z", KeyBackspace, KeyHome, "X", KeyTab,
+                                                KeyShiftTab, KeyPgDn}));
+    struct Shown {
+        std::size_t Key;
+        std::string Cells; // columns 15..58
+        int CursorColumn;
+    };
+    const Shown shown[] = {
+        {0, stored.substr(0, 44), 15},
+        {1, stored.substr(36), 59}, // End
+        {2, stored.substr(36), 59}, // "Z" past the 80 the entry holds: refused
+        {3, stored.substr(36, 43) + " ", 58},
+        {4, stored.substr(0, 44), 15},
+        {5, "X" + stored.substr(0, 43), 16},
+        {7, "X" + stored.substr(0, 43), 15}, // entered again after Tab: its start
+    };
+    for (const Shown &c : shown) {
+        const ScreenSnapshot &s = run.Result.Screens.at(c.Key);
+        EXPECT_TRUE(HasTextAt(s, 15, 6, c.Cells)) << "key " << c.Key;
+        EXPECT_EQ(AttrAt(s, 15, 6), 0x0E) << "key " << c.Key;
+        EXPECT_EQ(AttrAt(s, 58, 6), 0x0E) << "key " << c.Key;
+        EXPECT_EQ(s.Cells[5][58].Char, ' ') << "key " << c.Key; // column 59 stays blank
+        EXPECT_EQ(run.CursorAt(c.Key), std::make_pair(c.CursorColumn, 6)) << "key " << c.Key;
+    }
+    // Left for the Points field, it shows its start in the field colour.
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(6), 15, 6, "X" + stored.substr(0, 43)));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(6), 15, 6), 0x02);
+    EXPECT_EQ(run.Beeps(), 1);
+    FileRecord expected = FullRecord();
+    expected.Description.Assign("X" + stored.substr(0, 79));
+    EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
+}
+
+TEST(RecordEditor, ADosNameOfFifteenIsShownInItsTwelveCellsAndKeptWhole) {
+    FileRecord rec = FullRecord();
+    rec.DosName.Assign("LONGNAME123.ZIP");
+    TestBoard board;
+    EditorRun run =
+        RunEditor(board, rec, Keys({KeyCtrlPgUp, KeyEnd, KeyHome, KeyDel, KeyTab, KeyPgDn}));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 18, 2, "LONGNAME123."));
+    EXPECT_EQ(run.Result.Screens.at(0).Cells[1][29].Char, ' ');
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 18, 2, "GNAME123.ZIP"));
+    EXPECT_EQ(run.CursorAt(2), std::make_pair(30, 2));
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 18, 2, "ONGNAME123.Z "));
+    EXPECT_EQ(AttrAt(run.Result.Screens.at(5), 18, 2), 0x02);
+    FileRecord expected = rec;
+    expected.DosName.Assign("ONGNAME123.ZIP");
+    EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
+}
+
 TEST(RecordEditor, EscDropsTheFieldBeingEditedAndKeepsThoseLeft) {
     TestBoard board;
     EditorRun run =
