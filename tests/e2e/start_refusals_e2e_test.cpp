@@ -35,7 +35,7 @@ std::map<std::string, std::string> FilesBelow(const std::string &dir) {
 }
 
 TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
-    enum Setup { Empty, NoDriveMap, EmptyDriveMap, Unwritable };
+    enum Setup { Empty, NoDriveMap, EmptyDriveMap, RootedPaths, Unwritable };
     struct Case {
         const char *Name;
         Setup How;
@@ -51,6 +51,9 @@ TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
         {"a drive map of no drive", EmptyDriveMap,
          "vfedit: the board's areas name drive C:, but dosdevices/ maps no drive; make "
          "dosdevices/c: a link to the directory that is drive C:\n"},
+        {"paths from a drive's root without a drive map", RootedPaths,
+         "vfedit: the board's areas name paths from a drive's root, but there is no dosdevices/ "
+         "folder here; make dosdevices/c: a link to the directory that is drive C:\n"},
         {"a board directory this user cannot write", Unwritable,
          "vfedit: cannot write in the current directory, where the lists' swap files are made; "
          "run vfedit as a user who may write the board's files\n"},
@@ -60,13 +63,17 @@ TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
         TempDir dir;
         const std::string board = dir / "board";
         std::string problem;
-        if (c.How == Empty) {
+        if (c.How == Empty || c.How == RootedPaths) {
             ASSERT_EQ(::mkdir(board.c_str(), 0755), 0);
         } else {
             ASSERT_TRUE(WriteSampleBoardTo(board, problem)) << problem;
         }
         if (c.How == NoDriveMap || c.How == EmptyDriveMap)
             std::filesystem::remove_all(board + "/dosdevices");
+        if (c.How == RootedPaths) {
+            ASSERT_TRUE(WriteAreaDir(board + "/areadir.3",
+                                     {MakeArea("Rooted", "\\FILES\\", "\\DATA\\ROOTED")}));
+        }
         if (c.How == EmptyDriveMap) {
             ASSERT_EQ(::mkdir((board + "/dosdevices").c_str(), 0755), 0);
         }
