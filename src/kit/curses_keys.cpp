@@ -46,6 +46,7 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
         {extended.CtrlPgUp, KeyCtrlPgUp}, {extended.CtrlPgDn, KeyCtrlPgDn},
         {extended.CtrlHome, KeyCtrlHome}, {extended.CtrlEnd, KeyCtrlEnd},
         {extended.CtrlLeft, KeyCtrlLeft}, {extended.CtrlRight, KeyCtrlRight},
+        {extended.CtrlEnter, KeyCtrlEnter},
     };
     for (const Binding &b : found)
         if (b.Code > 0 && b.Code == code) {
@@ -75,6 +76,8 @@ const KeySequence *UsualKeySequences(int &count) {
 
 const char *const CtrlKeySequences[6] = {"\033[5;5~", "\033[6;5~", "\033[1;5H",
                                          "\033[1;5F", "\033[1;5D", "\033[1;5C"};
+
+const char *const CtrlEnterSequences[2] = {"\033[13;5u", "\033[27;5;13~"};
 
 SequenceStep EscapeSequenceStep(const std::string &sofar, std::uint32_t next) {
     // Long enough for any key; a run longer than this is no key at all.
@@ -110,9 +113,13 @@ KeyOutcome TranslateCursesKey(bool functionKey, std::uint32_t code,
         word = KeyTab;
         return KeyGiven;
     case 10:
+        word = KeyCtrlEnter;
+        return KeyGiven;
     case 13:
         word = KeyEnter;
         return KeyGiven;
+    case 26:
+        return KeySuspend;
     case 27:
         word = KeyEsc;
         return KeyGiven;

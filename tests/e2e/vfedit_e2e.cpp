@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "mkboard/board.h"
+
 std::string VfeditBinary() {
     const char *path = std::getenv("VFEDIT_BINARY");
     return path && *path ? path : VFEDIT_BUILT_BINARY;
@@ -25,6 +27,10 @@ bool WriteSampleBoardTo(const std::string &dir, std::string &problem) {
     if (!RunCommand({MkboardBinary(), dir}, "", status, out, problem)) return false;
     if (status != 0 && problem.empty()) problem = "mkboard ended with " + std::to_string(status);
     return status == 0;
+}
+
+bool WriteBareBoardTo(const std::string &dir) {
+    return WriteHostFile(dir + "/areadir.1", "");
 }
 
 namespace {

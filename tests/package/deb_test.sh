@@ -3,8 +3,10 @@
 # packages: built from a release tree of its own, its metadata and contents
 # read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
 # binary loads owned by a package it depends on, and the unpacked binary run
-# on the sample board in tmux by the e2e tests. The install rules are checked
-# with DESTDIR and a prefix too. Exit 77 (skipped) without the Debian tools.
+# on the sample board in tmux by the e2e tests; lintian reports no error on
+# it (lintian is installed first where it is missing and the test runs as
+# root, as in CI). The install rules are checked with DESTDIR and a prefix too.
+# Exit 77 (skipped) without the Debian tools.
 #
 # deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
 set -eu
@@ -51,7 +53,8 @@ done
 
 # Contents: the program and its man page under /usr, nothing elsewhere.
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz; do
+for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
+    ./usr/share/doc/vfedit/changelog.gz; do
     echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
 done
 outside=$(echo "$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
@@ -64,6 +67,17 @@ binary=$unpacked/usr/bin/vfedit
 [ -x "$binary" ] || fail "no executable vfedit unpacked"
 gzip -dc "$unpacked/usr/share/man/man1/vfedit.1.gz" | grep -q '^\.TH VFEDIT 1' ||
     fail "the man page does not unpack"
+top=$(gzip -dc "$unpacked/usr/share/doc/vfedit/changelog.gz" | head -1)
+[ "$top" = "vfedit ($version) unstable; urgency=medium" ] ||
+    fail "the changelog's last entry is '$top', not version $version"
+
+# Debian's own checks of a package: no error.
+if ! command -v lintian >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lintian >"$work/lintian-install.log" 2>&1 ||
+        { cat "$work/lintian-install.log"; fail "lintian could not be installed"; }
+fi
+command -v lintian >/dev/null 2>&1 || fail "lintian is missing (Debian package lintian)"
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
 
 # Each library the binary loads belongs to a package it depends on, so a
 # fresh machine with only those packages can run it.

@@ -1,6 +1,8 @@
 // The demo board. C: is the board directory itself, so its area directory files
 // lie in C:\ and data paths may be given with the drive, rooted or relative;
-// D: is the folder DRIVE_D beside them.
+// D: is the folder DRIVE_D beside them. Every area's directory is there but
+// the Offline Archive's, so the moves the README shows go through and one is
+// refused.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -162,7 +164,9 @@ bool WriteConferenceOne(const std::string &dir) {
         MakeArea("Offline Archive", "D:\\OFFLINE\\", "D:\\DATA\\OFFLINE"),
         MakeArea("Uploads (no data file yet)", "C:\\FILES\\UPLOAD\\", "C:\\DATA\\UPLOAD"),
     };
-    return WriteAreaDir(dir + "/areadir.1", areas) &&
+    // Uploads has its directory, only its data file is missing; the Offline
+    // Archive's directory is missing on purpose (its files are on tape).
+    return WriteAreaDir(dir + "/areadir.1", areas) && MakeHostDir(dir + "/FILES/UPLOAD") &&
            WriteDataFile(dir + "/DATA/UTILS.dir", UtilityEntries()) &&
            WriteDataFile(dir + "/DATA/GAMES.dir", GameEntries()) &&
            WriteDataFile(dir + "/DRIVE_D/DATA/GRAPHICS.dir", GraphicsEntries()) &&
@@ -180,7 +184,9 @@ bool WriteConferenceTwo(const std::string &dir) {
         std::string name = std::string("Programming: ") + topic;
         std::string code = std::to_string(areas.size() + 1);
         areas.push_back(MakeArea(name, "D:\\PROG\\P" + code + "\\", "D:\\DATA\\PROG" + code));
-        if (!WriteDataFile(dir + "/DRIVE_D/DATA/PROG" + code + ".dir", {})) return false;
+        if (!WriteDataFile(dir + "/DRIVE_D/DATA/PROG" + code + ".dir", {}) ||
+            !MakeHostDir(dir + "/DRIVE_D/PROG/P" + code))
+            return false;
     }
     areas.push_back(MakeArea("Shareware CD-ROM, 2500 entries, most offline", "D:\\CDROM\\",
                              "D:\\DATA\\CDROM"));
@@ -201,7 +207,8 @@ bool WriteConferenceThree(const std::string &dir) {
          .ByteSize = 4096, .UploadStamp = Stamp(1996, 3, 3, 3, 3, 3),
          .ValidationStamp = Stamp(1996, 3, 3, 3, 3, 3), .Password = "KEEPOUT",
          .PrivateFor = "Sysop"})};
-    return WriteAreaDir(dir + "/areadir.3", areas) && WriteDataFile(dir + "/DATA/NEW.dir", {}) &&
+    return WriteAreaDir(dir + "/areadir.3", areas) && MakeHostDir(dir + "/FILES/EMPTY") &&
+           WriteDataFile(dir + "/DATA/NEW.dir", {}) &&
            WriteDataFile(dir + "/DATA/SYSOP.dir", sysop) &&
            WriteDataFile(dir + "/DATA/EMPTY.dir", {});
 }
