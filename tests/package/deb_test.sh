@@ -4,8 +4,9 @@
 # read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
 # binary loads owned by a package it depends on, and the unpacked binary run
 # on the sample board in tmux by the e2e tests; lintian reports no error on
-# it (lintian is installed first where it is missing and the test runs as
-# root, as in CI). The install rules are checked with DESTDIR and a prefix too.
+# it (where lintian is installed, as CI installs it; nothing is installed or
+# downloaded by the test itself). The install rules are checked with DESTDIR
+# and a prefix too.
 # Exit 77 (skipped) without the Debian tools.
 #
 # deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
@@ -72,12 +73,11 @@ top=$(gzip -dc "$unpacked/usr/share/doc/vfedit/changelog.gz" | head -1)
     fail "the changelog's last entry is '$top', not version $version"
 
 # Debian's own checks of a package: no error.
-if ! command -v lintian >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lintian >"$work/lintian-install.log" 2>&1 ||
-        { cat "$work/lintian-install.log"; fail "lintian could not be installed"; }
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
+else
+    echo "deb_test: lintian is not installed (Debian package lintian); its check is left out" >&2
 fi
-command -v lintian >/dev/null 2>&1 || fail "lintian is missing (Debian package lintian)"
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
 
 # Each library the binary loads belongs to a package it depends on, so a
 # fresh machine with only those packages can run it.
