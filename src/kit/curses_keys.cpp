@@ -27,6 +27,7 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
         {KEY_IC, KeyIns},
         {KEY_DC, KeyDel},
         {KEY_F(1), KeyF1},
+        {KEY_F(2), KeyF2},
         {KEY_BTAB, KeyShiftTab},
         {KEY_BACKSPACE, KeyBackspace},
         {KEY_ENTER, KeyEnter},
