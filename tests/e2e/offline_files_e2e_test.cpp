@@ -1,6 +1,7 @@
-// "." on the demo board's first area in a real terminal: the files of its
-// directory without an entry, two of them tagged and given entries through the
-// record editor, and the new entries in the file list and the data file.
+// "." on the demo board's areas in a real terminal: the files of a directory
+// without an entry, two of them tagged and given entries through the record
+// editor (typed, or read from the files with F2), and the new entries in the
+// file list and the data file.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -122,6 +123,75 @@ TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
     }
     EXPECT_EQ(entries[7].UploadStamp.Get() >> 16, entries[8].UploadStamp.Get() >> 16);
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/newfiler.vxa"));
+}
+
+// Conference 3's New Uploads: UPLOAD1.ZIP carries a FILE_ID.DIZ, FILES.BBS
+// describes UPLOAD2.ZIP; tag, Ins, then F2 and PgDn for each.
+TEST(OfflineFilesE2E, F2AndPgDnForEachTaggedFileStoreTheDescriptionsTheFilesCarry) {
+    TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(dir.Path, problem)) << problem;
+    int status = -1;
+    TmuxSession tmux;
+    PaneScreen s;
+    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << tmux.Problem << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"3"}));
+    ASSERT_TRUE(tmux.WaitForText("New Uploads", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"."}));
+    ASSERT_TRUE(tmux.WaitForScreen(
+        [](const PaneScreen &p) {
+            return p.Has("Add Offline Files") && p.TextAt(23, 14, 37) == "╘" + DoubleLine(35) + "╛";
+        },
+        s))
+        << s.Picture();
+    EXPECT_EQ(s.TextAt(23, 11, 37), "│  FILES.BBS         91 " + Today() + "  │") << s.Picture();
+    EXPECT_EQ(s.TextAt(23, 12, 15), "│  UPLOAD1.ZIP ");
+    EXPECT_EQ(s.TextAt(23, 13, 37), "│  UPLOAD2.ZIP     8192 " + Today() + "  │");
+
+    ASSERT_TRUE(tmux.SendKeys({"Down", "Down", "Down", "Tab", "Tab"}));
+    ASSERT_TRUE(tmux.WaitForScreen(
+        [](const PaneScreen &p) { return p.TextAt(24, 13, 13) == "[ UPLOAD2.ZIP"; }, s))
+        << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"IC"}));
+    const struct {
+        const char *Name, *Description;
+    } added[] = {
+        {"UPLOAD1.ZIP",
+         "DISK SLEUTH v2.1 \xC4 finds lost clusters and cross-linked files on FAT disks."},
+        {"UPLOAD2.ZIP", "Modem init strings for forty modems"},
+    };
+    for (const auto &a : added) {
+        ASSERT_TRUE(tmux.WaitForScreen(EditorOf(a.Name), s)) << s.Picture();
+        EXPECT_EQ(s.TextAt(15, 6, 44), std::string(44, ' ')) << s.Picture();
+        ASSERT_TRUE(tmux.SendKeys({"F2"}));
+        // Shown as if typed: the cursor behind the text, which scrolls into view.
+        const std::string text = a.Description;
+        const std::string tail = text.substr(text.size() > 40 ? text.size() - 40 : 0);
+        ASSERT_TRUE(tmux.WaitForText(tail, s)) << s.Picture();
+        int column = 0, row = 0;
+        bool visible = false;
+        ASSERT_TRUE(tmux.Cursor(column, row, visible));
+        EXPECT_EQ(row, 6);
+        const int length = static_cast<int>(tail.size());
+        EXPECT_EQ(s.TextAt(column - length, 6, length), tail);
+        ASSERT_TRUE(tmux.SendKeys({"NPage"}));
+    }
+    ASSERT_TRUE(tmux.WaitForText("Area Description", s)) << s.Picture();
+    EXPECT_FALSE(tmux.BellRang());
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+    EXPECT_EQ(status, 1);
+
+    std::vector<FileRecord> entries = ReadDataFile(dir.Path + "/DATA/NEW.dir");
+    ASSERT_EQ(entries.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(entries[k].DosName.Text(), added[k].Name);
+        EXPECT_EQ(entries[k].FilePath.Text(), ".\\NEW\\");
+        EXPECT_EQ(entries[k].Description.Text(), added[k].Description);
+    }
 }
 
 } // namespace

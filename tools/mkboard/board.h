@@ -54,6 +54,7 @@ std::vector<FileRecord> ReadDataFile(const std::string &path); // whole records 
 
 // The sample board of `make demo`: conferences 1 to 3 with their areas on
 // drives C: (the board directory itself) and D:, entries of every kind, DOS
-// files present and missing, files without entries. Conferences 4 and 5 have
-// no area directory file.
+// files present and missing, files without entries (among them, in conference
+// 3's New Uploads, a ZIP with a FILE_ID.DIZ and one that FILES.BBS describes).
+// Conferences 4 and 5 have no area directory file.
 bool WriteSampleBoard(const std::string &dir, std::string &problem);
