@@ -43,26 +43,41 @@ std::function<bool(const PaneScreen &)> EditorOf(const std::string &name) {
     };
 }
 
+// The program on the sample board in dir: the conference's first area, then
+// "." and the offline screen, whose pick of rows ends on row frameRow.
+::testing::AssertionResult OpenOfflineFiles(TmuxSession &tmux, const std::string &dir,
+                                            const std::string &conference, const char *area,
+                                            int frameRow, PaneScreen &s) {
+    std::string problem;
+    if (!WriteSampleBoardTo(dir, problem)) return ::testing::AssertionFailure() << problem;
+    if (!tmux.Start(dir, {VfeditBinary()}) || !tmux.WaitForScreen(MenuShows, s) ||
+        !tmux.SendKeys({conference}) || !tmux.WaitForText(area, s) || !tmux.SendKeys({"."}))
+        return ::testing::AssertionFailure() << tmux.Problem << s.Picture();
+    // The screen is shown now and then while it is drawn: wait for the pick's frame.
+    const std::string frame = "╘" + DoubleLine(35) + "╛";
+    if (!tmux.WaitForScreen(
+            [&](const PaneScreen &p) {
+                return p.Has("Add Offline Files") && p.TextAt(23, frameRow, 37) == frame;
+            },
+            s))
+        return ::testing::AssertionFailure() << s.Picture();
+    return ::testing::AssertionSuccess();
+}
+
+// From the area list: back to the menu, then out of the program.
+::testing::AssertionResult LeaveFromAreaList(TmuxSession &tmux, PaneScreen &s, int &status) {
+    if (!tmux.SendKeys({"Escape"}) || !tmux.WaitForScreen(MenuShows, s) ||
+        !tmux.SendKeys({"Escape"}) || !tmux.WaitForEnd(status, s))
+        return ::testing::AssertionFailure() << s.Picture();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
     TempDir dir;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleBoardTo(dir.Path, problem)) << problem;
     int status = -1;
     TmuxSession tmux;
     PaneScreen s;
-    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;
-    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << tmux.Problem << s.Picture();
-
-    ASSERT_TRUE(tmux.SendKeys({"1"}));
-    ASSERT_TRUE(tmux.WaitForText("General Utilities", s)) << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"."}));
-    // The screen is shown now and then while it is drawn: wait for the pick's frame.
-    ASSERT_TRUE(tmux.WaitForScreen(
-        [](const PaneScreen &p) {
-            return p.Has("Add Offline Files") && p.TextAt(23, 13, 37) == "╘" + DoubleLine(35) + "╛";
-        },
-        s))
-        << s.Picture();
+    ASSERT_TRUE(OpenOfflineFiles(tmux, dir.Path, "1", "General Utilities", 13, s));
     EXPECT_EQ(s.TextAt(2, 25, 78),
               "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ");
     // ".", "..", then the two files of C:\FILES\UTILS\ that have no entry.
@@ -102,10 +117,7 @@ TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
 
     ASSERT_TRUE(tmux.SendKeys({"Escape"}));
     ASSERT_TRUE(tmux.WaitForText("Area Description", s)) << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-    ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+    ASSERT_TRUE(LeaveFromAreaList(tmux, s, status));
     EXPECT_EQ(status, 1);
 
     std::vector<FileRecord> entries = ReadDataFile(dir.Path + "/DATA/UTILS.dir");
@@ -129,22 +141,10 @@ TEST(OfflineFilesE2E, TwoTaggedFilesGetEntriesThatTheFileListShows) {
 // describes UPLOAD2.ZIP; tag, Ins, then F2 and PgDn for each.
 TEST(OfflineFilesE2E, F2AndPgDnForEachTaggedFileStoreTheDescriptionsTheFilesCarry) {
     TempDir dir;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleBoardTo(dir.Path, problem)) << problem;
     int status = -1;
     TmuxSession tmux;
     PaneScreen s;
-    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;
-    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << tmux.Problem << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"3"}));
-    ASSERT_TRUE(tmux.WaitForText("New Uploads", s)) << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"."}));
-    ASSERT_TRUE(tmux.WaitForScreen(
-        [](const PaneScreen &p) {
-            return p.Has("Add Offline Files") && p.TextAt(23, 14, 37) == "╘" + DoubleLine(35) + "╛";
-        },
-        s))
-        << s.Picture();
+    ASSERT_TRUE(OpenOfflineFiles(tmux, dir.Path, "3", "New Uploads", 14, s));
     EXPECT_EQ(s.TextAt(23, 11, 37), "│  FILES.BBS         91 " + Today() + "  │") << s.Picture();
     EXPECT_EQ(s.TextAt(23, 12, 15), "│  UPLOAD1.ZIP ");
     EXPECT_EQ(s.TextAt(23, 13, 37), "│  UPLOAD2.ZIP     8192 " + Today() + "  │");
@@ -179,10 +179,7 @@ TEST(OfflineFilesE2E, F2AndPgDnForEachTaggedFileStoreTheDescriptionsTheFilesCarr
     }
     ASSERT_TRUE(tmux.WaitForText("Area Description", s)) << s.Picture();
     EXPECT_FALSE(tmux.BellRang());
-    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
-    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-    ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+    ASSERT_TRUE(LeaveFromAreaList(tmux, s, status));
     EXPECT_EQ(status, 1);
 
     std::vector<FileRecord> entries = ReadDataFile(dir.Path + "/DATA/NEW.dir");
