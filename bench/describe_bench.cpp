@@ -1,15 +1,19 @@
-// Reading a description as F2 does, ReadDescription on the entry's DOS name
-// in-process: a 1 GiB ZIP whose FILE_ID.DIZ is its last member beside
-// `unzip -p` of that member (a process each, its start-up taken off); and the
-// same reading of a 1 MiB ZIP beside that of the 1 GiB one, which the central
-// directory makes the same. The archives store their filler as is, so making
-// them costs little more than writing the bytes.
+// F2 in the record editor, as the operator gives it: the editor opened on the
+// entry, F2, PgDn, run in-process on the scripted terminal (so with no
+// start-up of its own), timed from the form's opening to its end. A 1 GiB ZIP
+// whose FILE_ID.DIZ is its last member beside `unzip -p` of that member (a
+// process each, its start-up taken off); and the same of a 1 MiB ZIP beside
+// that of the 1 GiB one, which the central directory makes the same. The
+// archives store their filler as is, so making them costs little more than
+// writing the bytes.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench_support.h"
-#include "describe/describe.h"
+#include "filebase/record_editor.h"
+#include "kit/form.h"
+#include "kit/keys.h"
 #include "mkboard/archives.h"
 #include "processes.h"
 
@@ -25,13 +29,16 @@ bool WriteZip(const std::string &path, std::uint64_t filler) {
         {{"DOOM.WAD", "", filler}, {"FILE_ID.DIZ", "Doom v1.9 shareware\r\nid Software\r\n"}});
 }
 
-// Seconds one reading took; -1 when it gave no text or another.
-double TimeReading(const char *dosName) {
-    std::string text;
+// Seconds the editor took on an entry of C:\FILES\; -1 when F2 gave no text
+// or another.
+double TimeF2(const char *name) {
+    FileRecord rec = MakeEntry({.DosName = name, .FilePath = "C:\\FILES\\"});
+    StartBenchProgram({KeyF2, KeyPgDn});
+    std::uint8_t command = 0;
     const auto start = std::chrono::steady_clock::now();
-    const bool found = ReadDescription(dosName, 80, text);
+    EditFileRecord(rec, command);
     const double spent = SecondsSince(start);
-    return found && text == Text ? spent : -1;
+    return command == FormNext && rec.Description.Text() == Text ? spent : -1;
 }
 
 void DescribeBigZip(benchmark::State &state) {
@@ -40,7 +47,7 @@ void DescribeBigZip(benchmark::State &state) {
     InBoard here(board);
     double vfedit = 0, reference = 0, startup = 0;
     for (auto _ : state) {
-        const double spent = TimeReading("C:\\FILES\\BIG.ZIP");
+        const double spent = TimeF2("BIG.ZIP");
         if (spent < 0) state.SkipWithError("no description read");
         state.SetIterationTime(spent);
         vfedit += spent;
@@ -58,8 +65,8 @@ void DescribeAnySize(benchmark::State &state) {
     InBoard here(board);
     double vfedit = 0, reference = 0;
     for (auto _ : state) {
-        const double big = TimeReading("C:\\FILES\\BIG.ZIP");
-        const double small = TimeReading("C:\\FILES\\SMALL.ZIP");
+        const double big = TimeF2("BIG.ZIP");
+        const double small = TimeF2("SMALL.ZIP");
         if (big < 0 || small < 0) state.SkipWithError("no description read");
         state.SetIterationTime(big);
         vfedit += big;

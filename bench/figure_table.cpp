@@ -61,7 +61,7 @@ const Figure Figures[] = {
     {"DescribeBigZip", "vfedit", "F2: FILE_ID.DIZ, last member of a 1 GiB ZIP",
      "unzip -p of the same member", Unit::Seconds, GoalKind::RatioAtMost, 2},
     {"DescribeAnySize", "vfedit", "F2: the same of a 1 GiB ZIP",
-     "the same of a 1 MiB ZIP, in-process", Unit::Seconds, GoalKind::SameWithin, 1.5},
+     "the same F2 on a 1 MiB ZIP", Unit::Seconds, GoalKind::SameWithin, 1.5},
     {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
      "the same process on the conference menu", Unit::Bytes, GoalKind::ExcessAtMost, 8 * MiB},
 };

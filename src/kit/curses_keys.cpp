@@ -27,6 +27,7 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
         {KEY_IC, KeyIns},
         {KEY_DC, KeyDel},
         {KEY_F(1), KeyF1},
+        {KEY_F(2), KeyF2},
         {KEY_BTAB, KeyShiftTab},
         {KEY_BACKSPACE, KeyBackspace},
         {KEY_ENTER, KeyEnter},
@@ -68,6 +69,7 @@ const KeySequence *UsualKeySequences(int &count) {
         {"\033OF", KEY_END},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
         {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[Z", KEY_BTAB},
         {"\033OP", KEY_F(1)},  {"\033[11~", KEY_F(1)}, {"\033[[A", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},  {"\033[12~", KEY_F(2)}, {"\033[[B", KEY_F(2)},
         {"\033OM", KEY_ENTER},
     };
     count = static_cast<int>(sizeof sequences / sizeof sequences[0]);

@@ -2,12 +2,11 @@
 # The Debian package of `make deb`, tested without touching the machine's
 # packages: built from a release tree of its own, its metadata and contents
 # read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
-# binary loads owned by a package it depends on, and the unpacked binary run
+# binary needs owned by a package it depends on, and the unpacked binary run
 # on the sample board in tmux by the e2e tests; lintian reports no error on
 # it (where lintian is installed, as CI installs it; nothing is installed or
 # downloaded by the test itself). The install rules are checked with DESTDIR
-# and a prefix too.
-# Exit 77 (skipped) without the Debian tools.
+# and a prefix too. Exit 77 (skipped) without the Debian tools.
 #
 # deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
 set -eu
@@ -15,7 +14,7 @@ source_dir=$1
 work=$2
 e2e=$3
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file; do
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
         echo "skipped: ${tool%%:*} is missing (Debian package ${tool#*:})"
         exit 77
@@ -48,8 +47,9 @@ field Description | head -1 | grep -q "Vantorix v1.40" || fail "Description: $(f
 depends=$(field Depends)
 # Whether Depends names the package (versions and alternatives aside).
 depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
-for package in libc6 libncursesw6 libtinfo6 libstdc++6; do
-    depends_on "$package" || fail "Depends lacks $package: $depends"
+# libarchive's runtime is libarchive13t64 from Debian 13 on.
+for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
+    depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
 
 # Contents: the program and its man page under /usr, nothing elsewhere.
@@ -79,9 +79,14 @@ else
     echo "deb_test: lintian is not installed (Debian package lintian); its check is left out" >&2
 fi
 
-# Each library the binary loads belongs to a package it depends on, so a
-# fresh machine with only those packages can run it.
-for lib in $(ldd "$binary" | awk '/=>/ {print $3}'); do
+# Each library the binary asks for belongs to a package it depends on, so a
+# fresh machine with only those packages can run it; the libraries those load
+# in turn (libarchive's compressors) come with their packages' own Depends.
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+[ -n "$needed" ] || fail "readelf finds no library the binary needs"
+for name in $needed; do
+    lib=$(ldd "$binary" | awk -v name="$name" '$1 == name && $2 == "=>" {print $3}')
+    [ -n "$lib" ] || fail "$name is not found on this machine"
     owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null || true)
     owner=${owner%%:*}
     [ -n "$owner" ] || fail "$lib belongs to no package"

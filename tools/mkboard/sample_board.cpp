@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mkboard/archives.h"
 #include "mkboard/board.h"
 
 namespace {
@@ -25,9 +26,22 @@ const SampleFile Files[] = {
     {"FILES/GAMES/CHESS.ZIP", 77120},     {"FILES/GAMES/HIDDEN/SAVE.DAT", 512},
     {"FILES/COMMS/TELIX.ZIP", 318822},    {"FILES/COMMS/QMODEM.ZIP", 402113},
     {"DRIVE_D/GRAPHICS/VGADEMO.ZIP", 88112}, {"DRIVE_D/GRAPHICS/PCX2GIF.ZIP", 21400},
-    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440}, {"NEW/UPLOAD1.ZIP", 1000},
-    {"NEW/UPLOAD2.ZIP", 8192},            {"SYSOP/BOARD.CFG", 4096},
+    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440}, {"NEW/UPLOAD2.ZIP", 8192},
+    {"SYSOP/BOARD.CFG", 4096},
 };
+
+// New uploads that carry their descriptions, for F2 in the record editor: a
+// ZIP with a FILE_ID.DIZ in colour, and a FILES.BBS line for the other upload.
+bool WriteDescribedUploads(const std::string &dir) {
+    const std::string diz = "\x1b[1;33mDISK SLEUTH v2.1\x1b[0m \xC4 finds lost\r\n"
+                            "clusters and cross-linked files\r\n"
+                            "on FAT disks.    Shareware, $15.\r\n";
+    const std::string bbs = "UPLOAD2.ZIP  Modem init strings for forty modems\r\n"
+                            "UPLOAD9.ZIP  Listed but never uploaded\r\n\x1a";
+    return WriteArchive(dir + "/NEW/UPLOAD1.ZIP", ArchiveKind::Zip,
+                        {{"SLEUTH.EXE", std::string(4000, '\x90')}, {"FILE_ID.DIZ", diz}}) &&
+           WriteHostFile(dir + "/NEW/FILES.BBS", bbs);
+}
 
 std::vector<FileRecord> UtilityEntries() {
     const std::string path = "C:\\FILES\\UTILS\\";
@@ -225,6 +239,10 @@ bool WriteSampleBoard(const std::string &dir, std::string &problem) {
             problem = std::string("cannot write ") + f.HostPath;
             return false;
         }
+    if (!WriteDescribedUploads(dir)) {
+        problem = "cannot write the uploads in NEW";
+        return false;
+    }
     if (!WriteConferenceOne(dir) || !WriteConferenceTwo(dir) || !WriteConferenceThree(dir)) {
         problem = "cannot write the area directory and data files";
         return false;
