@@ -3,15 +3,19 @@
 #include "dos/fault_seam.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "dos/host_call.h"
 
 namespace {
 
 struct FaultState {
-    int Seen = 0;
-    int ArmedAt = 0; // 0: nothing armed
+    int Seen = 0;                      // operations of every kind
+    int SeenOfKind = 0;                // operations of the armed kind
+    int ArmedAt = 0;                   // 0: nothing armed
+    std::optional<HostOperation> Kind; // none: any kind counts
     int Error = 0;
+    std::size_t PartBytes = 0;
 };
 
 FaultState Fault;
@@ -21,14 +25,19 @@ std::vector<OpenSeen> Opens;
 } // namespace
 
 void ArmFault(int operation, int error) {
-    Fault.Seen = 0;
+    Fault = FaultState{};
     Fault.ArmedAt = operation > 0 ? operation : 0;
     Fault.Error = error;
 }
 
+void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes) {
+    ArmFault(nth, error);
+    Fault.Kind = kind;
+    Fault.PartBytes = partBytes;
+}
+
 void DisarmFault() {
-    Fault.Seen = 0;
-    Fault.ArmedAt = 0;
+    Fault = FaultState{};
 }
 
 int FileOperationsSeen() { return Fault.Seen; }
@@ -46,11 +55,17 @@ const std::vector<OpenSeen> &OpensSeen() { return Opens; }
 
 void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
 
-bool FaultFires() {
+bool FaultFires(HostOperation kind, std::size_t *partBytes) {
     ++Fault.Seen;
-    if (Fault.ArmedAt == 0 || Fault.Seen != Fault.ArmedAt) return false;
+    if (Fault.ArmedAt == 0) return false;
+    if (Fault.Kind) {
+        if (*Fault.Kind != kind || ++Fault.SeenOfKind != Fault.ArmedAt) return false;
+    } else if (Fault.Seen != Fault.ArmedAt) {
+        return false;
+    }
     // One failure per arming: what follows (an orderly end, a clean-up) runs as usual.
     Fault.ArmedAt = 0;
+    if (partBytes) *partBytes = kind == HostOperation::Write ? Fault.PartBytes : 0;
     errno = Fault.Error;
     return true;
 }

@@ -7,21 +7,33 @@
 // or create reports failure as usual; any other failed operation takes the
 // runtime-error path like a real failure. The fault fires once per arming.
 //
+// A fault can also be armed on the Nth operation of one kind (the first fsync,
+// the second write), and a write can be made to fail part-way: it puts the
+// first bytes of what it was given on the disk, then fails, as a disk that
+// fills up in the middle of a write does.
+//
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
 // the host was asked for (path and flags), so that a test can tell how every
 // file was opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #ifdef VFEDIT_FAULT_SEAM
 
+enum class HostOperation { Open, Read, Write, Copy, Seek, Truncate, Rename, Erase, Fsync };
+
 void ArmFault(int operation, int error); // operation counts from 1
+// The nth operation of that kind from now fails (n counts from 1). A write
+// armed with partBytes writes that many of its bytes (no more than it was
+// given) before it fails; other kinds ignore partBytes.
+void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes = 0);
 void DisarmFault();
-int FileOperationsSeen(); // counted since the last ArmFault or DisarmFault
+int FileOperationsSeen(); // counted since the last arming or DisarmFault
 
 // DiskFree reports bytes for every drive that exists (still -1 for one that does
 // not); a negative value goes back to the host's figure.

@@ -116,20 +116,25 @@ bool DosNameExists(std::string_view dosName) {
     return ResolveDosPath(dosName, host) && ::lstat(host.c_str(), &st) == 0;
 }
 
-bool CreateDosFile(DosFile &file, std::string_view dosName) {
+bool DosDirectoryExists(std::string_view dosPath) {
+    // The last component of a name need not exist for it to resolve; every
+    // directory before it must.
+    std::string probe(dosPath);
+    probe += 'X';
+    std::string host;
+    return ResolveDosPath(probe, host);
+}
+
+bool CurrentDirectoryWritable() {
+    return ::access(".", W_OK | X_OK) == 0;
+}
+
+bool CreateNewDosFile(DosFile &file, std::string_view dosName) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;
     if (!ResolveDosPath(dosName, host)) return false;
-    struct stat st;
-    if (::lstat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
-        if (::unlink(host.c_str()) != 0) return false;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    // O_EXCL with O_NOFOLLOW: a link planted in the name since the unlink makes
-    // the create fail instead of writing where the link points.
+    // O_EXCL refuses any name that is there, a link too (never followed);
+    // resolution has already matched a name that folds alike.
     int fd =
         HostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -180,6 +185,19 @@ void WriteDosRecord(DosFile &file, const void *record) {
     ssize_t put = HostWriteAll(file.Handle, record, file.RecordSize);
     if (put < 0) FailWith(ErrDiskWrite);
     if (static_cast<std::size_t>(put) != file.RecordSize) RuntimeError(ErrDiskWrite);
+}
+
+void AppendDosRecord(DosFile &file, const void *record) {
+    RequireOpen(file);
+    SeekDosFile(file, ByteLength(file) / file.RecordSize);
+    const off_t end = BytePos(file);
+    const ssize_t put = HostWriteAll(file.Handle, record, file.RecordSize);
+    if (put == static_cast<ssize_t>(file.RecordSize)) return;
+    const int code = put < 0 ? RuntimeCodeForErrno(errno, ErrDiskWrite) : ErrDiskWrite;
+    // Whatever part of the record landed goes again; if even that fails, the
+    // write's error is the one reported.
+    HostTruncate(file.Handle, end);
+    RuntimeError(code);
 }
 
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size) {

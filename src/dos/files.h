@@ -9,7 +9,8 @@
 // name does not resolve, the host file is not a regular file after following
 // links (a directory, FIFO, device or dangling link), or it has no write
 // permission bit, also for root: that is how a DOS read-only attribute shows.
-// No open ever blocks. Files are never created except by CreateDosFile.
+// No open ever blocks. Files are never created except by CreateNewDosFile,
+// which never replaces anything.
 // Opening or creating into a DosFile that is open closes it first.
 //
 // Counts and positions are in records of the file's record size; a trailing
@@ -49,11 +50,20 @@ HostIdentity IdentityOfDosFile(const DosFile &file);
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.
 bool DosNameExists(std::string_view dosName);
-// A byte file made anew, replacing a file of that name (a copy's target). As
-// DOS, it refuses to replace a read-only file (no write bit). A
-// link standing in its place is removed, never followed; a directory, FIFO or
-// device of that name is refused. Mode 0666 less the umask.
-bool CreateDosFile(DosFile &file, std::string_view dosName);
+// True when the directory that a name written directly behind dosPath would lie
+// in is there ("C:\FILES\" itself, the current directory of "C:", the root
+// for "C:\OLD"): every directory on the way exists and is a directory.
+bool DosDirectoryExists(std::string_view dosPath);
+// Whether this user may make files in the current directory (host permissions,
+// a read-only mount).
+bool CurrentDirectoryWritable();
+// A byte file made anew under a name that nothing has yet (a copy's target):
+// false when anything stands under the name or under one that folds alike —
+// a file (read-only or not), a directory, a link (dangling too) or a special
+// file — and nothing there is touched or followed. The host makes the name
+// exclusively, so a file that appears after a look is never replaced. Mode
+// 0666 less the umask.
+bool CreateNewDosFile(DosFile &file, std::string_view dosName);
 bool DosFileIsOpen(const DosFile &file);
 
 void SeekDosFile(DosFile &file, std::int64_t record);
@@ -64,6 +74,12 @@ bool DosFileAtEnd(DosFile &file);         // no whole record at the position
 
 void ReadDosRecord(DosFile &file, void *record);        // a short read is error 100
 void WriteDosRecord(DosFile &file, const void *record); // a short write is error 101
+// Writes one record behind the last whole record of the file as it is now,
+// whatever another handle to the file wrote or cut meanwhile, so an append
+// never leaves a gap; a trailing partial record is written over. A write that
+// fails part-way is cut back before the runtime error, so the file is left
+// with whole records only. The position ends behind the record.
+void AppendDosRecord(DosFile &file, const void *record);
 // Blocks of bytes at the byte position of any open file (a record file too):
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);

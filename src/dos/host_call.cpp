@@ -10,7 +10,7 @@
 int HostOpen(const char *path, int flags, mode_t mode) {
 #ifdef VFEDIT_FAULT_SEAM
     NoteOpen(path, flags);
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Open)) return -1;
 #endif
     int fd;
     do {
@@ -76,21 +76,27 @@ ssize_t CopyThroughBuffer(int in, int out, std::size_t size) {
 
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Read)) return -1;
 #endif
     return HostReadAllUncounted(fd, buffer, size);
 }
 
 ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    std::size_t part = 0;
+    if (FaultFires(HostOperation::Write, &part)) {
+        const int error = errno;
+        if (part > 0) HostWriteAllUncounted(fd, buffer, std::min(part, size));
+        errno = error;
+        return -1;
+    }
 #endif
     return HostWriteAllUncounted(fd, buffer, size);
 }
 
 ssize_t HostCopyAll(int in, int out, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Copy)) return -1;
 #endif
     std::size_t done = 0;
 #ifdef __linux__
@@ -114,14 +120,14 @@ ssize_t HostCopyAll(int in, int out, std::size_t size) {
 
 off_t HostSeek(int fd, off_t offset) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Seek)) return -1;
 #endif
     return ::lseek(fd, offset, SEEK_SET);
 }
 
 int HostTruncate(int fd, off_t length) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Truncate)) return -1;
 #endif
     int result;
     do {
@@ -132,7 +138,7 @@ int HostTruncate(int fd, off_t length) {
 
 int HostRename(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Rename)) return -1;
 #endif
     int result;
     do {
@@ -143,7 +149,7 @@ int HostRename(const char *from, const char *to) {
 
 int HostUnlink(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Erase)) return -1;
 #endif
     int result;
     do {
@@ -154,7 +160,7 @@ int HostUnlink(const char *path) {
 
 int HostFsync(int fd) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires()) return -1;
+    if (FaultFires(HostOperation::Fsync)) return -1;
 #endif
     int result;
     do {

@@ -35,8 +35,12 @@ int HostUnlink(const char *path);
 int HostFsync(int fd);
 
 #ifdef VFEDIT_FAULT_SEAM
-// Counts one operation; true, with errno set, when it is the one armed to fail.
-bool FaultFires();
+#include "dos/fault_seam.h"
+
+// Counts one operation of the kind; true, with errno set, when it is the one
+// armed to fail; partBytes, when given, is how much of a failing write still
+// reaches the disk.
+bool FaultFires(HostOperation kind, std::size_t *partBytes = nullptr);
 // The free space a test has fixed for every existing drive (PretendDiskFree).
 bool PretendedDiskFree(std::int64_t &bytes);
 // Keeps an open the host is asked for (OpensSeen).

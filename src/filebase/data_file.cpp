@@ -39,8 +39,11 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
     WriteDosRecord(file, &entry);
 }
 
-void AppendFileRecord(DosFile &file, const FileRecord &entry) {
-    WriteFileRecord(file, DosFileSize(file), entry);
+void AppendFileRecord(DosFile &file, const FileRecord &entry) { AppendDosRecord(file, &entry); }
+
+bool IsSameDataFile(const DosFile &file, std::string_view name) {
+    HostIdentity other;
+    return IdentityOfDosName(name, other) && other == IdentityOfDosFile(file);
 }
 
 // Survivors are read a block at a time ahead of where they are written, and

@@ -40,8 +40,14 @@ void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
 // them, so a short read is a disk read error.
 void ReadFileRecords(DosFile &file, FileRecord *entries, std::size_t count);
 void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry);
-// Positions the file behind its last whole record and writes there.
+// Every record added to a data file goes this way: behind its last whole
+// record as the file is at that moment (AppendDosRecord), so no gap, zero
+// record or partial record is ever left, whatever another handle did to it.
 void AppendFileRecord(DosFile &file, const FileRecord &entry);
+
+// True when name (a DataPath followed by ".dir", however spelled) reaches the
+// host file that file has open. A name that reaches nothing is another file.
+bool IsSameDataFile(const DosFile &file, std::string_view name);
 
 // Removes the records with the given numbers (from 0, ascending, no repeats);
 // numbers past the end of the file are ignored.

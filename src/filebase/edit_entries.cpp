@@ -49,7 +49,6 @@ void AddEntriesByHand(std::uint16_t area) {
         WaitForKey();
         return;
     }
-    SeekDosFile(DataFile, DosFileSize(DataFile));
     DateTime today{};
     GetDosDate(today.Year, today.Month, today.Day);
     // Cleared once: each form after the first starts from the entry before it.
@@ -61,7 +60,7 @@ void AddEntriesByHand(std::uint16_t area) {
         entry.UploadStamp.Set(PackTime(today));
         entry.ValidationStamp.Set(PackTime(today));
         EditFileRecord(entry, command);
-        if (command != FormQuit) WriteDosRecord(DataFile, &entry);
+        if (command != FormQuit) AppendFileRecord(DataFile, entry);
     }
     CloseDosFile(DataFile);
 }

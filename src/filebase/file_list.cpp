@@ -94,10 +94,12 @@ void DrawFileListScreen(const AreaRecord &area) {
         "    FileName     Size                    Description",
     };
     WriteAt(3, 3, headers[ListMode % 3]);
-    WriteAt(1, 1, "Free Space: " + std::to_string(FreeSpaceOfPath(area.FilePath.Text())));
+    // Ten places before the title band's bar at column 23.
+    WriteAt(1, 1, "Free Space: " + ByteCountText(FreeSpaceOfPath(area.FilePath.Text()), 10));
     WriteAt(1, 25, "Total Files: " + PadLeft(std::to_string(FileCount), 4) +
                        " [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle");
-    WriteAt(62, 1, "Tag Size: " + std::to_string(TagSize));
+    // Nine places to the screen's edge: a tenth would land on the next row.
+    WriteAt(62, 1, "Tag Size: " + ByteCountText(TagSize, 9));
 }
 
 void ToggleTag(std::uint16_t row) {

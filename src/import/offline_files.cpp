@@ -57,7 +57,6 @@ void DrawOfflineScreen() {
 
 void AppendTaggedOfflineFiles(std::uint16_t area) {
     ClearRegion();
-    SeekDosFile(DataFile, DosFileSize(DataFile));
     // Every entry of one call carries the same date; only the time moves on.
     DateTime now{};
     GetDosDate(now.Year, now.Month, now.Day);
@@ -73,7 +72,7 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
         entry.ValidationStamp.Set(PackTime(now));
         std::uint8_t command = 0;
         EditFileRecord(entry, command);
-        if (command != FormQuit) WriteDosRecord(DataFile, &entry);
+        if (command != FormQuit) AppendFileRecord(DataFile, entry);
     }
 }
 

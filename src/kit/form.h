@@ -19,11 +19,24 @@
 // thousands separator of a number field, shown between two digits; "m" "d" "y"
 // and "h" "m" "s" the digits of a date or a time (digit or blank); every other
 // character is a literal, shown and skipped by the cursor. An empty picture
-// takes any character in each of the field's width positions.
+// takes any character, up to the capacity of the field's variable; typing past
+// it is refused. A text longer than the field's width scrolls inside its cells
+// while it is edited, so every stored character can be seen and kept; a field
+// not being edited shows the start of its text.
+//
+// Caller's keys (BindFormKey): a bound key hands the text of the field being
+// edited to the caller, who may give a new one; it replaces the edit as if
+// typed (stored on leaving, dropped by FormQuit), or the key is refused. A key
+// bound to one field gives that field its new text from wherever the cursor
+// is: from another field the text is held for it, shown in it, and stored when
+// the form ends with FormNext, FormPrevious or FormDone (FormQuit drops it);
+// entering the field edits the held text. The form's movement and ending keys
+// stay the form's; a bound key goes before the line-editing keys.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +79,19 @@ struct FormField {
     std::int64_t Lowest = 0, Highest = 0;
 };
 
+// Gets the number (from 0) of the field being edited and its text as edited,
+// trailing blanks cut; true with a new text in text, false to refuse the key.
+using FormKeyHandler = std::function<bool(int field, std::string &text)>;
+
+struct FormKey {
+    int Key; // a character, or 0x100 | the scan code of an extended key
+    FormKeyHandler Handler;
+    int Field = -1; // the field the key fills; -1 for the field being edited
+};
+
 struct FormRecord {
     std::vector<FormField> Fields;
+    std::vector<FormKey> Keys;
 };
 
 // An empty form covering the whole screen.
@@ -124,6 +148,20 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
 void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                     std::string_view picture, int row, int column, std::uint16_t help,
                     std::uint8_t lowest, std::uint8_t highest, std::uint8_t &value);
+
+// Binds a keyboard word (a character, or an extended key's scan code in the
+// high byte) to handler while this form is edited. A new text that the field
+// cannot take whole (longer than its capacity, or a character one of its places
+// refuses) is refused with a beep and the edit stays as it was; a read-only
+// form refuses the key.
+void BindFormKey(FormRecord &form, std::uint16_t key, FormKeyHandler handler);
+// The same for a key that fills field (counted from 0) wherever the cursor is:
+// the handler still gets the field being edited and its text, and gives the
+// new text of field. In field itself it replaces the edit as above; from
+// another field it is held for field (see Caller's keys). The key is refused
+// with a beep when field is protected or not in the form, or when field
+// cannot take the new text whole.
+void BindFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler handler);
 
 // Draws the form and edits it from field startField (counted from 0; the next
 // unprotected field if that one is protected) until a command ends it; returns

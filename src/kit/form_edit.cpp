@@ -16,6 +16,14 @@ char &SlotChar(FieldEdit &edit, std::size_t slot) {
     return edit.Text[static_cast<std::size_t>(edit.Slots[slot])];
 }
 
+// Scrolls a text longer than its cells so that the cursor stays in view.
+void FollowCursor(FieldEdit &edit) {
+    if (edit.Cells == 0) return;
+    if (edit.Cursor < edit.Scroll) edit.Scroll = edit.Cursor;
+    std::size_t last = edit.Cursor < edit.Slots.size() ? edit.Cells - 1 : edit.Cells;
+    if (edit.Cursor > edit.Scroll + last) edit.Scroll = edit.Cursor - last;
+}
+
 } // namespace
 
 bool TypeIntoField(FieldEdit &edit, std::uint8_t c, bool insert) {
@@ -29,6 +37,7 @@ bool TypeIntoField(FieldEdit &edit, std::uint8_t c, bool insert) {
     }
     SlotChar(edit, edit.Cursor) = static_cast<char>(c);
     ++edit.Cursor;
+    FollowCursor(edit);
     return true;
 }
 
@@ -47,30 +56,56 @@ void BackspaceInField(FieldEdit &edit) {
     if (edit.Cursor == 0) return;
     --edit.Cursor;
     DeleteInField(edit);
+    FollowCursor(edit);
 }
 
 void CursorLeftInField(FieldEdit &edit) {
     if (edit.Cursor > 0) --edit.Cursor;
+    FollowCursor(edit);
 }
 
 void CursorRightInField(FieldEdit &edit) {
     if (edit.Cursor < edit.Slots.size()) ++edit.Cursor;
+    FollowCursor(edit);
 }
 
-void CursorHomeInField(FieldEdit &edit) { edit.Cursor = 0; }
+void CursorHomeInField(FieldEdit &edit) {
+    edit.Cursor = 0;
+    FollowCursor(edit);
+}
 
 void CursorEndInField(FieldEdit &edit) {
     edit.Cursor = 0;
     for (std::size_t k = edit.Slots.size(); k > 0; --k) {
         if (SlotChar(edit, k - 1) != ' ') {
             edit.Cursor = k;
-            return;
+            break;
         }
     }
+    FollowCursor(edit);
+}
+
+bool PutTextInField(FieldEdit &edit, const std::string &text) {
+    std::size_t count = edit.Slots.size();
+    if (text.size() > count) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (!Takes(edit.SlotTakes[k], static_cast<std::uint8_t>(text[k]))) return false;
+    for (std::size_t k = 0; k < count; ++k) SlotChar(edit, k) = k < text.size() ? text[k] : ' ';
+    edit.Cursor = text.size();
+    FollowCursor(edit);
+    return true;
+}
+
+std::string FieldSlotText(const FieldEdit &edit) {
+    std::string text;
+    for (int i : edit.Slots) text += edit.Text[static_cast<std::size_t>(i)];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 int FieldCursorColumn(const FormField &field, const FieldEdit &edit) {
+    const int scroll = static_cast<int>(edit.Scroll);
     if (edit.Slots.empty()) return field.Column;
-    if (edit.Cursor < edit.Slots.size()) return field.Column + edit.Slots[edit.Cursor];
-    return field.Column + edit.Slots.back() + 1;
+    if (edit.Cursor < edit.Slots.size()) return field.Column + edit.Slots[edit.Cursor] - scroll;
+    return field.Column + edit.Slots.back() + 1 - scroll;
 }

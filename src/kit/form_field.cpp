@@ -266,6 +266,15 @@ void StartFieldEdit(const FormField &field, FieldEdit &edit) {
             edit.Slots.push_back(static_cast<int>(i));
             edit.SlotTakes.push_back(takes);
         }
+    } else if (field.Kind == FieldKind::Text && field.Picture.empty()) {
+        // All the variable holds, not only what the cells show: an edit must
+        // keep what lies beyond them.
+        edit.Text = Fitted(BoundText(field), field.Capacity);
+        edit.Slots.resize(edit.Text.size());
+        for (std::size_t i = 0; i < edit.Text.size(); ++i) edit.Slots[i] = static_cast<int>(i);
+        edit.SlotTakes.assign(edit.Text.size(), 'X');
+        if (field.Capacity > static_cast<std::size_t>(field.Width))
+            edit.Cells = static_cast<std::size_t>(field.Width);
     } else {
         edit.Text = ShownFieldText(field);
         for (std::size_t i = 0; i < edit.Text.size(); ++i) {
@@ -277,6 +286,10 @@ void StartFieldEdit(const FormField &field, FieldEdit &edit) {
         edit.FixedLayout = edit.Slots.size() < edit.Text.size();
     }
     edit.Original = edit.Text;
+}
+
+std::string EditedFieldCells(const FieldEdit &edit) {
+    return edit.Cells == 0 ? edit.Text : edit.Text.substr(edit.Scroll, edit.Cells);
 }
 
 bool StoreFieldEdit(const FormField &field, const FieldEdit &edit) {

@@ -77,7 +77,8 @@ bool MoveDosFile(const std::string &source, const std::string &target,
         return true;
     }
     DosFile to;
-    if (!CreateDosFile(to, target)) {
+    // Made exclusively: a file that took the name after the check stays whole.
+    if (!CreateNewDosFile(to, target)) {
         CloseDosFile(from);
         return false;
     }

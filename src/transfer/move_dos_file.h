@@ -12,7 +12,8 @@
 
 #include <string>
 
-// False only when the target cannot be created. A source that does not open
+// False only when the target cannot be created — something already stands
+// under its name, or its directory is missing. A source that does not open
 // for reading and writing is left alone and the result is true: its entry
 // still moves. Failures of the file operations end the program through the
 // runtime error.

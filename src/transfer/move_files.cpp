@@ -1,14 +1,17 @@
 #include "transfer/move_files.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
+#include "kit/cp437.h"
 #include "kit/terminal.h"
 #include "transfer/delete_entries.h"
 #include "transfer/move_dos_file.h"
@@ -47,14 +50,23 @@ bool OnOneDrive(const std::string &a, const std::string &b) {
     return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
 }
 
-std::string Bytes(std::int64_t n) {
-    std::string text = std::to_string(n);
-    text += " Bytes";
-    return text;
+std::string NamesakeLine(const FileRecord &entry, const char *what, const std::string &destPath) {
+    std::string line = "  File: ";
+    line += entry.DosName.Text();
+    line += what;
+    line += destPath;
+    return line;
 }
 
-// One tagged file's part of the check: false when its namesake is there.
-bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required) {
+// Ten places before "Not enough disk space." and "Choose Another Area.".
+std::string Bytes(std::int64_t n) { return ByteCountText(n, 10, " Bytes"); }
+
+// One tagged file's part of the check: false when its namesake is there, or
+// when a file tagged before it goes to the same name (landing counts the files
+// that go to each name, as DOS compares names), which its copy or rename would
+// meet. The name gets its line once, at the second file.
+bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required,
+                     std::map<std::string, int> &landing) {
     const std::string source = FullName(entry.FilePath.Text(), entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {
@@ -68,13 +80,19 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
     CloseDosFile(file);
     // Anything of that name counts, a read-only file too: a copy must never
     // replace a file the check could not open.
-    if (!DosNameExists(FullName(destPath, entry))) return true;
-    std::string line = "  File: ";
-    line += entry.DosName.Text();
-    line += " exists on ";
-    line += destPath;
-    WriteLine(line);
-    return false;
+    const bool there = DosNameExists(FullName(destPath, entry));
+    if (there) WriteLine(NamesakeLine(entry, " exists on ", destPath));
+    const int landed = ++landing[UpCaseName(entry.DosName.Text())];
+    if (landed == 2) WriteLine(NamesakeLine(entry, " is tagged twice for ", destPath));
+    return !there && landed == 1;
+}
+
+// A rename or a copy into a directory that is not there would stop the move
+// part-way. Asked only of a drive that is there: one that is not has no free
+// space, which refuses the move already.
+bool DestDirMissing(const std::string &destPath) {
+    const int drive = DriveOfPath(destPath);
+    return drive >= 0 && DriveExists(drive) && !DosDirectoryExists(destPath);
 }
 
 } // namespace
@@ -91,10 +109,15 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     bool result = true;
     WriteLineEnd();
     WriteLineEnd();
+    if (DestDirMissing(destPath)) {
+        WriteLine("  Directory: " + destPath + " does not exist.");
+        result = false;
+    }
+    std::map<std::string, int> landing;
     for (std::uint16_t row : TaggedRows()) {
         FileRecord entry;
         ReadFileRecord(DataFile, row - 1, entry);
-        if (!CheckTaggedFile(entry, destPath, required)) {
+        if (!CheckTaggedFile(entry, destPath, required, landing)) {
             result = false;
             destFileExists = true;
         }
@@ -118,7 +141,6 @@ void MoveTaggedRecords(std::uint16_t destArea) {
         ReadLine();
         EndProgram(1);
     }
-    SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
     RowsToMove = TaggedRows();
     const std::string destPath = dest.FilePath.Text();
     Moved.clear();
@@ -138,7 +160,10 @@ void MoveTaggedRecords(std::uint16_t destArea) {
 }
 
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
-    if (destConference == SourceConference && destArea == SourceArea) {
+    // A destination whose data file is the source's under another spelling
+    // lists the same entries: it is the source area itself.
+    if ((destConference == SourceConference && destArea == SourceArea) ||
+        IsSameDataFile(DataFile, DataFileName(DestAreas[destArea]))) {
         RefuseSameArea();
         return;
     }
@@ -155,11 +180,13 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         moveDone = true;
         return;
     }
+    const bool destDirMissing = !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
     WriteAt(10, 10,
-            destFileExists
-                ? "Message: 1 or More Files Exists on the Destination Directory              "
-                : "         Message: NOT Enough Free Space on Destination Drive.             ");
-    WriteAt(10, 11, Blanks(74));
+            destFileExists   ? "Message: 1 or More Files Exists on the Destination Directory              "
+            : destDirMissing ? "Message: Destination Directory does not exist.                            "
+                             : "         Message: NOT Enough Free Space on Destination Drive.             ");
+    WriteAt(10, 11, destDirMissing ? "         Please Choose another Area.                                      "
+                                   : Blanks(74));
     WriteAt(10, 12, Blanks(74));
     WaitForKey();
 }

@@ -2,10 +2,18 @@
 // FileCount; SourceConference and SourceArea name it) to an area of DestAreas:
 // each DOS file with its entry, whose FilePath becomes the destination's and
 // nothing else changes. The destination choice runs MoveTaggedFiles; it
-// refuses the source area itself and a destination FilePath of more than 50
-// characters, then checks the destination (CheckDestination), moves the files
-// and appends their entries (MoveTaggedRecords), and removes the moved entries
-// from the source (DeleteEntries, on the rows it moved).
+// refuses the source area itself — by number, or an area whose data file is
+// the source's under another spelling (one host file) — and a destination
+// FilePath of more than 50 characters, then checks the destination
+// (CheckDestination), moves the files and appends their entries
+// (MoveTaggedRecords), and removes the moved entries from the source
+// (DeleteEntries, on the rows it moved).
+//
+// A move never replaces a file: a copy's target is made exclusively, a rename
+// never replaces its target, and the check refuses a name that is in the
+// destination or that two tagged files share. A target that appears after
+// the check stops the move (a copy's with "MOVE ERROR!!!!!", a rename's with
+// the runtime error).
 //
 // A move that stops part-way — "MOVE ERROR!!!!!" or a runtime error — first
 // takes back the file being moved, and removes from DataFile the entries of the
@@ -19,9 +27,13 @@
 
 // Sets moveDone after a completed move and leaves it as it was otherwise.
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
-// True when no tagged file is already in the destination directory and the
-// destination drive has the space for the files to be copied (each file's
-// size + 1; 64-bit, equal passes). destFileExists tells the two refusals apart.
+// True when the destination directory is there (on a drive that is), no
+// tagged file is already in it, no two tagged files go to one name there
+// (DosNames equal as DOS compares them, UpCaseName; each such name has one
+// line), and the destination drive has the space for the files to be copied
+// (each file's size + 1; 64-bit, equal passes). A source that does not open
+// counts for neither. destFileExists tells the namesake refusal from the
+// others.
 bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
 // Moves every tagged file and appends its entry to the destination data file,
 // which it opens and leaves open for MoveTaggedFiles to close.

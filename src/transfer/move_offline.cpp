@@ -45,8 +45,7 @@ void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     int moved = 0;
     WriteAt(12, 11, "Moving File Records: ");
     const std::string destPath = DestAreas[destArea].FilePath.Text();
-    // Counted first: records appended meanwhile (a destination sharing this
-    // data file) are not read again.
+    // Counted first, so that the pass reads only what was there when it began.
     const std::int64_t records = DosFileSize(DataFile);
     Appended.clear();
     SetRuntimeCleanup(UndoOfflineMove);
@@ -58,7 +57,7 @@ void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             MoveCursor(46, 11);
             WriteText(std::to_string(moved));
             entry.FilePath.Assign(destPath);
-            WriteDosRecord(DestDataFile, &entry);
+            AppendFileRecord(DestDataFile, entry);
             Appended.push_back(n);
         }
         ++FileCount;
@@ -80,10 +79,12 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
         return;
     }
     if (!OpenDataFile(DestDataFile, DataFileName(dest))) StopWithoutDataFile(dest);
-    SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
     for (std::uint16_t i = 1; i <= AreaCount; ++i) {
         if (!AreaTagged[i]) continue;
-        if (SourceConference == destConference && i == destArea) {
+        // An area whose data file is the destination's, however spelled,
+        // lists the same entries: it is the destination itself.
+        if ((SourceConference == destConference && i == destArea) ||
+            IsSameDataFile(DestDataFile, DataFileName(Areas[i]))) {
             RefuseSameArea();
             continue;
         }

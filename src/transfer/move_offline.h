@@ -17,9 +17,11 @@
 #include <cstdint>
 
 // Refuses a destination FilePath of more than 50 characters before anything
-// moves, and skips the destination area itself among the tagged areas, each
-// with its message. Sets moveDone once a tagged area has been worked on.
+// moves, and skips among the tagged areas the destination area itself and any
+// area whose data file is the destination's under another spelling (one host
+// file), each with the same-area message; the later tagged areas still move.
+// Sets moveDone once a tagged area has been worked on.
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
-// Moves the offline entries of Areas[area] into DestDataFile, open and
-// positioned behind its last record.
+// Moves the offline entries of Areas[area] into DestDataFile, which is open;
+// each is appended behind its last record as it is then.
 void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);

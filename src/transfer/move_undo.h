@@ -1,8 +1,8 @@
 // What a move stopped part-way does to the two data files, so that each entry
 // ends in exactly one of them: the entries already appended to DestDataFile
-// leave DataFile, and a record that the failing write left half written at the
-// end of DestDataFile is cut. Run by the moves' clean-ups (runtime_error.h) and
-// before "MOVE ERROR!!!!!"; its own failures end the program as usual.
+// leave DataFile. (An append that fails part-way cuts its own partial record,
+// AppendFileRecord.) Run by the moves' clean-ups (runtime_error.h) and before
+// "MOVE ERROR!!!!!"; its own failures end the program as usual.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // Working colours: yellow (14) on blue (1).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ void DrawTitleFrame();
 // Writes Prompt and a blank at (Column, Row) until Y, N, y or n is typed, then
 // echoes the answer behind it. True for yes.
 bool AskYesNo(std::string_view prompt, int column, int row);
+
+// A byte count for a place of `places` characters: in decimal followed by unit
+// when the digits fit; otherwise scaled to the largest binary unit it reaches,
+// cut to one decimal ("79.8 GiB"), the unit then taking the place of unit. The
+// number itself stays exact wherever it is compared or summed.
+std::string ByteCountText(std::int64_t bytes, int places, std::string_view unit = "");
 
 // Blanks, n of them (for wiping a line before a status text).
 std::string Blanks(int n);

@@ -146,6 +146,52 @@ TEST(AreaList, LengthBytesPastTheirFieldAreCut) {
     EXPECT_EQ(TextAt(r.Screens.at(1), 17, 9, 48), "    1. " + std::string(41, 'L'));
 }
 
+TEST(AreaList, BracketAndPeriodWorkOnTheHighlightedArea) {
+    TestBoard board;
+    std::vector<AreaRecord> areas;
+    for (int k = 1; k <= 3; ++k) {
+        std::string n = std::to_string(k);
+        areas.push_back(MakeArea("Area " + n, "C:\\A" + n + "\\", "C:\\DATA\\A" + n));
+        board.WriteEntries("DATA/A" + n + ".dir", {});
+        board.WriteFile("A" + n + "/FILE" + n + ".ZIP", 10);
+    }
+    board.WriteAreas(1, areas);
+    // "[" on area 2 adds an entry by hand; "." on area 3 offers its files
+    // (".", "..", FILE3.ZIP) and adds the tagged one.
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, "[", "By hand", KeyPgDn, KeyEsc,
+                                               KeyDown, ".", KeyDown, KeyDown, KeyTab, KeyIns,
+                                               KeyPgDn, KeyEsc, KeyEsc}));
+    const ScreenSnapshot *offline = nullptr;
+    for (const ScreenSnapshot &s : r.Screens)
+        if (!offline && ScreenHas(s, "Add Offline Files")) offline = &s;
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(TextAt(*offline, 24, 11, 12), "  FILE3.ZIP ");
+    EXPECT_FALSE(ScreenHas(*offline, "FILE1.ZIP"));
+    EXPECT_TRUE(board.ReadEntries("DATA/A1.dir").empty());
+    std::vector<FileRecord> two = board.ReadEntries("DATA/A2.dir");
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(two[0].Description.Text(), "By hand");
+    std::vector<FileRecord> three = board.ReadEntries("DATA/A3.dir");
+    ASSERT_EQ(three.size(), 1u);
+    EXPECT_EQ(three[0].DosName.Text(), "FILE3.ZIP");
+    EXPECT_EQ(three[0].FilePath.Text(), "C:\\A3\\");
+    EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(AreaList, TagsAreClearedEachTimeTheListOpens) {
+    TestBoard board;
+    board.WriteAreas(1, NumberedAreas(3));
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", KeyTab, KeyTab, KeyEsc, KeyEnter, KeyIns, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &tagged = r.Screens.at(3);
+    EXPECT_EQ(TextAt(tagged, 17, 10, 2), "[ ");
+    const ScreenSnapshot &again = r.Screens.at(5);
+    ASSERT_TRUE(ScreenHas(again, "Area Description")) << ScreenPicture(again);
+    for (int row = 9; row <= 11; ++row) EXPECT_EQ(TextAt(again, 17, row, 2), "  ") << row;
+    // With no tag left, Ins shows the list again instead of a destination.
+    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Area Description")) << ScreenPicture(r.Screens.at(6));
+}
+
 TEST(AreaList, InsWithoutTagsAndDelRedisplayTheList) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(3));

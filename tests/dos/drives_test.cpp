@@ -110,6 +110,21 @@ TEST_F(Drives, CurrentDriveIsTheDeepestRootHoldingTheDirectory) {
     EXPECT_FALSE(DriveExists(0));
 }
 
+// A root holds a directory only up to a separator: c's root does not hold cc.
+TEST_F(Drives, ARootWhoseNameBeginsAnotherDirectoryDoesNotHoldIt) {
+    MakeDir("cc");
+    MakeDir("cc/dosdevices");
+    Link("../../c", "cc/dosdevices/c:");
+    Link("../../d", "cc/dosdevices/d:");
+    MoveTo("cc");
+    EXPECT_EQ(CurrentDrive(), 0);
+    EXPECT_FALSE(DriveExists(0));
+    std::string host;
+    EXPECT_FALSE(ResolveDosPath("\\FILES", host)) << host;
+    ASSERT_TRUE(ResolveDosPath("AREA1.DIR", host));
+    EXPECT_EQ(host, Host("cc/AREA1.DIR"));
+}
+
 TEST_F(Drives, DriveMapIsReadFromTheCurrentDirectory) {
     std::string root;
     ASSERT_TRUE(DriveRoot(4, root));

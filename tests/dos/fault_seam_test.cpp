@@ -36,7 +36,7 @@ void CopyAndClean() {
     if (!OpenDosFile(source, "C:\\SRC.DAT", 1)) std::exit(41);
     SeekDosFile(source, 2);
     ReadDosBlock(source, buffer, sizeof buffer);
-    if (!CreateDosFile(copy, "C:\\COPY.DAT")) std::exit(44);
+    if (!CreateNewDosFile(copy, "C:\\COPY.DAT")) std::exit(44);
     WriteDosBlock(copy, buffer, sizeof buffer);
     CopyDosBlock(source, copy, 4);
     FlushDosFile(copy);
@@ -87,6 +87,57 @@ TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
             else
                 EXPECT_NE(::access(Host(name).c_str(), F_OK), 0) << name;
         }
+    }
+}
+
+TEST_F(FaultSeam, FailsTheNthOperationOfOneKindAndPartOfAWrite) {
+    struct Case {
+        HostOperation Kind;
+        int Nth;
+        std::size_t Part;
+        int Error, Exit;
+        const char *CopyOnC;
+    } cases[] = {
+        {HostOperation::Fsync, 1, 0, EIO, 101, "23456789"},
+        {HostOperation::Open, 2, 0, EACCES, 44, nullptr}, // the create
+        {HostOperation::Write, 1, 3, ENOSPC, 101, "234"},
+        {HostOperation::Write, 1, 99, ENOSPC, 101, "2345"}, // no more than it was given
+        {HostOperation::Read, 1, 3, EIO, 100, nullptr},     // only a write writes a part
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "operation " << static_cast<int>(c.Kind) << ", part " << c.Part);
+        std::remove(Host("c/COPY.DAT").c_str());
+        EXPECT_EXIT(
+            {
+                ArmFaultOn(c.Kind, c.Nth, c.Error, c.Part);
+                CopyAndClean();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(c.Exit), "");
+        if (c.CopyOnC)
+            EXPECT_EQ(ReadHostFile(Host("c/COPY.DAT")), c.CopyOnC);
+        else
+            EXPECT_NE(::access(Host("c/COPY.DAT").c_str(), F_OK), 0);
+    }
+}
+
+// A record file that takes part of an append and then fails is cut back to its
+// whole records, as is a partial record that stood at its end.
+TEST_F(FaultSeam, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+    Touch("c/DATA.DIR", "AAAABBBBcc");
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        EXPECT_EXIT(
+            {
+                DosFile file;
+                if (!OpenDosFile(file, "C:\\DATA.DIR", 4)) std::exit(41);
+                ArmFaultOn(HostOperation::Write, 1, error, 3);
+                AppendDosRecord(file, "XXXX");
+                std::exit(0);
+            },
+            testing::ExitedWithCode(101), "");
+        EXPECT_EQ(ReadHostFile(Host("c/DATA.DIR")), "AAAABBBB");
     }
 }
 

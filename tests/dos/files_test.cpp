@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST_F(Files, RecordFilesCountWholeRecordsOnly) {
     EXPECT_EQ(Content("c/FILES/DATA.DIR"), "XXXX");
 }
 
+// Two handles to one file under two spellings: whatever one cuts or adds, the
+// other's appends go behind the last whole record as the file is then.
+TEST_F(Files, AnAppendGoesAtTheEndAsTheFileIsThen) {
+    Touch("c/FILES/DATA.DIR", "AAAABBBBcc");
+    DosFile one, other;
+    ASSERT_TRUE(OpenDosFile(one, "C:\\FILES\\DATA.DIR", 4));
+    ASSERT_TRUE(OpenDosFile(other, "c:\\files\\data.dir", 4));
+    AppendDosRecord(one, "XXXX"); // over the partial record
+    EXPECT_EQ(Content("c/FILES/DATA.DIR"), "AAAABBBBXXXX");
+    SeekDosFile(other, 1);
+    TruncateDosFile(other);
+    AppendDosRecord(one, "YYYY");
+    AppendDosRecord(other, "ZZZZ");
+    EXPECT_EQ(DosFilePos(one), 2);
+    CloseDosFile(one);
+    CloseDosFile(other);
+    EXPECT_EQ(Content("c/FILES/DATA.DIR"), "AAAAYYYYZZZZ");
+}
+
 TEST_F(Files, EmptyFileOpensWithNoRecord) {
     Touch("c/FILES/EMPTY.DIR");
     DosFile file;
@@ -179,7 +199,7 @@ TEST_F(Files, CopiesFromPositionToPositionOnOneFilesystemAndAcrossTwo) {
         SCOPED_TRACE(target);
         DosFile from, to;
         ASSERT_TRUE(OpenDosFile(from, "C:\\FILES\\SRC.BIN", 1));
-        ASSERT_TRUE(CreateDosFile(to, target));
+        ASSERT_TRUE(CreateNewDosFile(to, target));
         SeekDosFile(from, 5);
         WriteDosBlock(to, "xy", 2);
         EXPECT_EQ(CopyDosBlock(from, to, 200000), 200000u);
@@ -220,43 +240,51 @@ TEST_F(Files, OperationsOnAClosedFileEndWithError103) {
     EXPECT_EXIT(CloseDosFile(file), testing::ExitedWithCode(103), "");
 }
 
-TEST_F(Files, CreateReplacesAFileAndNeverFollowsALink) {
-    Touch("c/VICTIM.TXT", "keep");
-    Link("../VICTIM.TXT", "c/FILES/OUT.BIN");
-    Touch("c/FILES/old.bin", "old content");
+TEST_F(Files, CreateMakesANewNameInTheCaseGiven) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    for (const char *name : {"C:\\FILES\\OUT.BIN", "C:\\FILES\\OLD.BIN"}) {
-        DosFile file;
-        ASSERT_TRUE(CreateDosFile(file, name)) << name;
-        WriteDosBlock(file, "new", 3);
-        CloseDosFile(file);
-    }
-    EXPECT_EQ(Content("c/VICTIM.TXT"), "keep");
+    DosFile file;
+    ASSERT_TRUE(CreateNewDosFile(file, "C:\\FILES\\New.Bin"));
+    WriteDosBlock(file, "new", 3);
+    CloseDosFile(file);
     struct stat st;
-    ASSERT_EQ(::lstat(Host("c/FILES/OUT.BIN").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(Host("c/FILES/New.Bin").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(Content("c/FILES/OUT.BIN"), "new");
-    // The file of that name is replaced under its host name.
-    EXPECT_EQ(Content("c/FILES/old.bin"), "new");
-    EXPECT_NE(::access(Host("c/FILES/OLD.BIN").c_str(), F_OK), 0);
+    EXPECT_EQ(Content("c/FILES/New.Bin"), "new");
 }
 
-TEST_F(Files, CreateRefusesWhatIsNotAFileAndAReadOnlyFile) {
-    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+// Nothing that stands under the name, or under one that folds alike, is
+// replaced, followed or touched.
+TEST_F(Files, CreateRefusesEveryNameThatIsThere) {
+    Touch("c/VICTIM.TXT", "keep");
+    Link("../VICTIM.TXT", "c/FILES/OUT.BIN");
+    Link("GONE.BIN", "c/FILES/DANGLING.BIN");
+    Touch("c/FILES/old.bin", "old content");
     Touch("c/FILES/RO.BIN", "read-only");
     ASSERT_EQ(::chmod(Host("c/FILES/RO.BIN").c_str(), 0444), 0);
-    for (const char *name : {"C:\\FILES\\GAMES", "C:\\FILES\\PIPE", "C:\\NOPE\\NEW.BIN", "C:\\",
-                             "C:\\FILES\\RO.BIN"}) {
+    ASSERT_EQ(::mkfifo(Host("c/FILES/PIPE").c_str(), 0666), 0);
+    for (const char *name : {"C:\\FILES\\OUT.BIN", "C:\\FILES\\DANGLING.BIN", "C:\\FILES\\OLD.BIN",
+                             "C:\\FILES\\old.bin", "C:\\FILES\\RO.BIN", "C:\\FILES\\GAMES",
+                             "C:\\FILES\\PIPE", "C:\\NOPE\\NEW.BIN", "C:\\"}) {
         DosFile file;
-        EXPECT_FALSE(CreateDosFile(file, name)) << name;
+        EXPECT_FALSE(CreateNewDosFile(file, name)) << name;
         EXPECT_FALSE(DosFileIsOpen(file)) << name;
     }
+    EXPECT_EQ(Content("c/VICTIM.TXT"), "keep");
+    EXPECT_EQ(Content("c/FILES/old.bin"), "old content");
+    EXPECT_EQ(Content("c/FILES/RO.BIN"), "read-only");
+    char link[32] = {};
+    ASSERT_GT(::readlink(Host("c/FILES/DANGLING.BIN").c_str(), link, sizeof link - 1), 0);
+    EXPECT_STREQ(link, "GONE.BIN");
+    EXPECT_NE(::access(Host("c/FILES/GONE.BIN").c_str(), F_OK), 0);
     struct stat st;
     ASSERT_EQ(::lstat(Host("c/FILES/GAMES").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(Content("c/FILES/RO.BIN"), "read-only");
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto &item : std::filesystem::directory_iterator(Host("c/FILES")))
+        ++names;
+    EXPECT_EQ(names, 6u); // nothing new beside them
 }
 
 TEST_F(Files, ANameExistsWhateverStandsUnderIt) {
@@ -275,6 +303,27 @@ TEST_F(Files, ANameExistsWhateverStandsUnderIt) {
         {"E:\\FILES\\PLAIN.TXT", false},
     };
     for (const Case &c : cases) EXPECT_EQ(DosNameExists(c.Dos), c.Exists) << c.Dos;
+}
+
+TEST_F(Files, TheDirectoryOfAPathIsWhereNamesBehindItWouldLie) {
+    Touch("c/FILES/PLAIN.TXT", "x");
+    Link("FILES", "c/LINKED");
+    struct Case {
+        const char *Dos;
+        bool Exists;
+    } cases[] = {
+        {"C:\\FILES\\", true},
+        {"c:/files/games/", true},
+        {"C:\\LINKED\\", true},
+        {"C:\\FILES", true}, // names behind it lie in C:\ ("C:\FILESA.ZIP")
+        {"C:", true},        // the current directory of C:, C:\BBS
+        {"BBS\\", false},    // C:\BBS\BBS
+        {"C:\\NOWHERE\\", false},
+        {"C:\\NOWHERE\\DEEPER\\", false},
+        {"C:\\FILES\\PLAIN.TXT\\", false},
+        {"E:\\", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DosDirectoryExists(c.Dos), c.Exists) << c.Dos;
 }
 
 TEST_F(Files, RenameMovesBetweenDirectoriesAndDrives) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "mkboard/board.h"
+
 std::string MkboardBinary() {
     const char *path = std::getenv("MKBOARD_BINARY");
     return path && *path ? path : MKBOARD_BUILT_BINARY;
@@ -14,6 +16,10 @@ bool WriteSampleBoardTo(const std::string &dir, std::string &problem) {
     if (!RunCommand({MkboardBinary(), dir}, "", status, out, problem)) return false;
     if (status != 0 && problem.empty()) problem = "mkboard ended with " + std::to_string(status);
     return status == 0;
+}
+
+bool WriteBareBoardTo(const std::string &dir) {
+    return WriteHostFile(dir + "/areadir.1", "");
 }
 
 bool MenuShows(const PaneScreen &s) {

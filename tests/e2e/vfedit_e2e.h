@@ -20,6 +20,9 @@ constexpr int PaneBlack = 0, PaneGreen = 2, PaneBlue = 4, PaneLightGrey = 7, Pan
 // Writes the sample board into dir with the built mkboard; false, with what it
 // said, when it fails.
 bool WriteSampleBoardTo(const std::string &dir, std::string &problem);
+// The least the program starts in: an empty area directory file for
+// conference 1, so every conference has no file areas.
+bool WriteBareBoardTo(const std::string &dir);
 
 bool MenuShows(const PaneScreen &s); // title, heading and all five rows
 // The conference whose row is in the highlight colour; 0 for none, -1 for several.

@@ -10,6 +10,7 @@
 #include "dos/clock.h"
 #include "dos/date_time.h"
 #include "kit/keys.h"
+#include "mkboard/archives.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
@@ -126,6 +127,24 @@ TEST(EditEntries, PgUpOnTheFirstRowWritesAndShowsTheSameEntryAgain) {
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
+TEST(EditEntries, PgUpFromALaterEntryGoesBackOneEntry) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "C ", KeyPgUp,
+                                               "B ", KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    const char *const shown[] = {"C.ZIP ", "B.ZIP ", "A.ZIP "};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ScreenSnapshot &s = r.Screens.at(4 + 3 * k);
+        ASSERT_TRUE(IsEditor(s)) << ScreenPicture(s);
+        EXPECT_TRUE(HasTextAt(s, 18, 2, shown[k])) << k;
+    }
+    std::vector<FileRecord> expected = entries;
+    expected[2].Description.Assign("C About C.ZIP");
+    expected[1].Description.Assign("B About B.ZIP");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
 TEST(EditEntries, EscInTheFirstFormWritesNothing) {
     TestBoard board;
     std::vector<FileRecord> entries = ThreeEntries();
@@ -202,6 +221,22 @@ TEST(AddEntriesByHand, PgDnPgDnEscAppendsTwoEntriesTheSecondFromTheFirst) {
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
+TEST(AddEntriesByHand, PgUpWritesTheEntryAndGoesOnToTheNext) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", "[", "Up", KeyPgUp, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &next = r.Screens.at(5);
+    ASSERT_TRUE(IsEditor(next)) << ScreenPicture(next);
+    EXPECT_TRUE(HasTextAt(next, 15, 6, "Up "));
+    EXPECT_TRUE(HasTextAt(next, 68, 2, "10:20:34"));
+    std::vector<FileRecord> written = board.ReadEntries(DataName);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(Bytes({written[0]}), Bytes(entries));
+    EXPECT_EQ(written[1].Description.Text(), "Up");
+    EXPECT_EQ(written[1].UploadStamp.Get(), Stamp(2024, 5, 17, 10, 20, 30));
+}
+
 TEST(AddEntriesByHand, AnEmptyDataFileGetsItsFirstEntry) {
     TestBoard board;
     std::vector<FileRecord> none;
@@ -226,6 +261,56 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
     EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
     EXPECT_FALSE(board.Exists(DataName));
     EXPECT_FALSE(board.Exists("DATA"));
+}
+
+// F2 in the record editor, from the file list and in an entry added by hand:
+// B.ZIP carries its FILE_ID.DIZ.
+void WriteDescribedB(const TestBoard &board) {
+    ASSERT_TRUE(WriteArchive(board.Path("FILES/B.ZIP"), ArchiveKind::Zip,
+                             {{"B.EXE", "MZ"}, {"FILE_ID.DIZ", "Bee archive,\r\n  version 2"}}));
+}
+
+TEST(EditEntries, F2FillsTheDescriptionFromTheEntrysFile) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    WriteDescribedB(board);
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", KeyEnter, KeyDown, KeyEnter, KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(5), 15, 6, "Bee archive, version 2 "));
+    const ScreenSnapshot &list = r.Screens.at(7);
+    ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 6, "  B.ZIP        01/02/1990 Bee archive, version 2  "));
+    std::vector<FileRecord> expected = entries;
+    expected[1].Description.Assign("Bee archive, version 2");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(AddEntriesByHand, F2FindsTheFileByTheNameAndPathTyped) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    WriteDescribedB(board);
+    // F2 before the name is typed finds no file.
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", "[", KeyF2, KeyCtrlPgUp, "B.ZIP", KeyDown, KeyDown,
+                                "C:\\FILES\\", KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_EQ(r.Screens.at(3).Beeps, 1);
+    EXPECT_TRUE(HasTextAt(r.Screens.at(3), 15, 6, std::string(44, ' ')));
+    const ScreenSnapshot &filled = r.Screens.at(21);
+    ASSERT_TRUE(IsEditor(filled)) << ScreenPicture(filled);
+    EXPECT_TRUE(HasTextAt(filled, 15, 6, "Bee archive, version 2 "));
+    EXPECT_EQ(std::make_pair(filled.CursorX, filled.CursorY), std::make_pair(27, 4));
+    FileRecord added;
+    std::memset(&added, 0, sizeof added);
+    added.DosName.Assign("B.ZIP");
+    added.FilePath.Assign("C:\\FILES\\");
+    added.Description.Assign("Bee archive, version 2");
+    added.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    added.ValidationStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(added);
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 // each case.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "areas/area_dir.h"
 #include "dos/fault_seam.h"
 #include "filebase/file_list.h"
@@ -44,8 +42,7 @@ TEST(FileList, OneEntryInTheDateView) {
     const ScreenSnapshot &s = ListScreen(r);
     EXPECT_TRUE(HasTextAt(s, 24, 1, "Vantorix v1.40 File Base Editor v1.3"));
     EXPECT_EQ(AttrAt(s, 24, 1), 0x0F);
-    // A free space of eleven digits or more runs over the frame's left bar.
-    EXPECT_TRUE(s.Cells[0][22].Char == 179 || std::isdigit(s.Cells[0][22].Char));
+    EXPECT_EQ(s.Cells[0][22].Char, 179);
     EXPECT_EQ(s.Cells[0][59].Char, 179);
     EXPECT_TRUE(HasTextAt(s, 23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE"));
     EXPECT_EQ(AttrAt(s, 23, 2), 0x1E);
@@ -117,6 +114,19 @@ TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
     EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 7"));
 }
 
+TEST(FileList, InsWithNoTaggedRowDoesNothing) {
+    TestBoard board;
+    WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
+    // A row tagged and untagged again leaves nothing tagged.
+    ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &after = ListScreen(r, 1, 4);
+    ASSERT_TRUE(ScreenHas(after, "Total Files:    2")) << ScreenPicture(after);
+    EXPECT_FALSE(ScreenHas(after, "Pick Destination"));
+    EXPECT_EQ(AttrAt(after, 3, 6), 10); // the highlight stays where it was: not rebuilt
+    EXPECT_TRUE(HasTextAt(after, 62, 1, "Tag Size: 0 "));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(7), "Area Description"));
+}
+
 TEST(FileList, HoldsTwoThousandRowsAtMost) {
     for (int count : {2000, 2500}) {
         TestBoard board;
@@ -161,6 +171,36 @@ TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
     // The open of the data file, then its records in reads of 256.
     EXPECT_EQ(r.ExitCode, 1 + 8);
     EXPECT_TRUE(HasTextAt(r.Screens.at(0), 1, 25, "Total Files: 2000"));
+}
+#endif
+
+#ifdef VFEDIT_FAULT_SEAM
+TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
+    struct Case {
+        std::int64_t Free;
+        const char *Left; // columns 1..24 of row 1
+    } cases[] = {
+        {9999999999, "Free Space: 9999999999\xB3V"},
+        {10000000000, "Free Space: 9.3 GiB   \xB3V"},
+        {std::int64_t{3} << 40, "Free Space: 3.0 TiB   \xB3V"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Free);
+        TestBoard board;
+        WriteArea(board, {PlainEntry("A.ZIP", 999999999), PlainEntry("B.ZIP", 1)});
+        std::int64_t free = c.Free;
+        ScenarioResult r = RunScenario(board.Dir.Path, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyEsc,
+                                                             KeyEsc, KeyEsc}),
+                                       [free] {
+                                           PretendDiskFree(free);
+                                           StartProgram();
+                                       });
+        for (int k = 0; k <= 2; ++k) EXPECT_EQ(TextAt(ListScreen(r, 1, k), 1, 1, 24), c.Left) << k;
+        // Nine places for the tag size to the screen's edge; nothing goes on at row 2.
+        EXPECT_EQ(TextAt(ListScreen(r, 1, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
+        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
+        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 1, 2, 22), std::string(22, ' '));
+    }
 }
 #endif
 

@@ -54,7 +54,15 @@ struct FormOptions {
     int StartField = 0;
     bool ReadOnly = false;
     std::int32_t TimeLowest = 0, TimeHighest = 0;
+    // F2 bound: in the Name field it puts brackets round the text, elsewhere it is refused.
+    bool BindF2 = false;
+    // F3 bound to this field (-1: unbound): from field n with text t it gives
+    // "n:t", or Gives when that is set.
+    int BindF3To = -1;
+    std::string Gives{};
 };
+
+constexpr std::uint16_t KeyF3 = 0x3D00;
 
 struct FormRun {
     ScenarioResult Result;
@@ -95,6 +103,17 @@ FormRun RunForm(const FormVars &start, const std::vector<std::uint16_t> &keys,
         AddNumberField(form, "Size:", 5, 2, "###,###,###", 5, 10, 0, 0, 0, v.Size);
         AddNumberField(form, "Disk ", 5, 30, "99", 5, 35, 0, std::uint8_t{0}, std::uint8_t{0},
                        v.Disk);
+        if (options.BindF2)
+            BindFormKey(form, KeyF2, [](int field, std::string &text) {
+                if (field != 0) return false;
+                text = "[" + text + "]";
+                return true;
+            });
+        if (options.BindF3To >= 0)
+            BindFormKey(form, KeyF3, options.BindF3To, [&](int field, std::string &text) {
+                text = options.Gives.empty() ? std::to_string(field) + ":" + text : options.Gives;
+                return true;
+            });
         v.Command = EditForm(form, options.StartField, options.ReadOnly);
         DisposeForm(form);
         std::FILE *f = std::fopen(out.c_str(), "wb");
@@ -204,8 +223,9 @@ TEST(Form, LineEditingInATextField) {
         {Keys({KeyRight, KeyLeft, KeyBackspace, "J"}), "JHELLO", 0},
         {Keys({KeyEnd, KeyHome, "A"}), "AHELLO", 0},
         {Keys({KeyF1, "\xE9"}), "\xE9HELLO", 0},
-        {Keys({"1234567", "8"}), "1234567HELLO", 1}, // no room for the eighth
-        {Keys({KeyIns, KeyEnd, "1234567", "8"}), "HELLO1234567", 1},
+        // The variable holds 20: typing past that is refused, whatever the cells.
+        {Keys({"123456789012345", "6"}), "123456789012345HELLO", 1},
+        {Keys({KeyIns, KeyEnd, "123456789012345", "6"}), "HELLO123456789012345", 1},
         {Keys({"X", KeyBackspace}), "HELLO", 0},
     };
     for (const Case &c : cases) {
@@ -213,6 +233,142 @@ TEST(Form, LineEditingInATextField) {
         EXPECT_EQ(run.Vars.Name.Text(), c.Stored);
         EXPECT_EQ(run.Beeps(), c.Beeps) << c.Stored;
         EXPECT_EQ(run.CursorAt(c.Keys.size() + 1), std::make_pair(10, 3)) << c.Stored;
+    }
+}
+
+TEST(Form, ATextLongerThanItsCellsScrollsInsideThem) {
+    FormVars v = StartVars();
+    SetText(v.Name, "ABCDEFGHIJKLMNOPQRST"); // 20 in 12 cells, columns 10..21
+    FormRun run = RunForm(v, Keys({KeyEnd, "Z", KeyBackspace, KeyHome, "X", KeyTab, KeyShiftTab,
+                                   KeyRight, KeyRight, KeyRight, KeyRight, KeyRight, KeyRight,
+                                   KeyRight, KeyRight, KeyRight, KeyRight, KeyRight, KeyRight,
+                                   KeyPgDn}));
+    struct Shown {
+        std::size_t Key; // the screen while the form waited for this key
+        const char *Cells;
+        int CursorColumn;
+        std::uint8_t Attr;
+    };
+    const Shown shown[] = {
+        {0, "ABCDEFGHIJKL", 10, 0x0E},
+        {1, "IJKLMNOPQRST", 22, 0x0E}, // End: the cursor behind the last character
+        {2, "IJKLMNOPQRST", 22, 0x0E}, // "Z" past the capacity: refused
+        {3, "IJKLMNOPQRS ", 21, 0x0E},
+        {4, "ABCDEFGHIJKL", 10, 0x0E},
+        {5, "XABCDEFGHIJK", 11, 0x0E},
+        {6, "XABCDEFGHIJK", 22, 0x02}, // left: its start again
+        {18, "XABCDEFGHIJK", 21, 0x0E},
+        {19, "ABCDEFGHIJKL", 21, 0x0E}, // the thirteenth slot
+    };
+    for (const Shown &c : shown) {
+        const ScreenSnapshot &s = run.Result.Screens.at(c.Key);
+        EXPECT_TRUE(HasTextAt(s, 10, 2, c.Cells)) << "key " << c.Key;
+        EXPECT_EQ(AttrAt(s, 10, 2), c.Attr) << "key " << c.Key;
+        EXPECT_EQ(AttrAt(s, 21, 2), c.Attr) << "key " << c.Key;
+        // The field keeps its twelve cells: the one behind it is not drawn.
+        EXPECT_EQ(s.Cells[1][21].Char, ' ') << "key " << c.Key;
+        EXPECT_EQ(AttrAt(s, 22, 2), 0x07) << "key " << c.Key;
+        if (c.Attr == 0x0E) {
+            EXPECT_EQ(run.CursorAt(c.Key), std::make_pair(c.CursorColumn, 2)) << "key " << c.Key;
+        }
+    }
+    EXPECT_EQ(run.CursorAt(6), std::make_pair(10, 3));
+    EXPECT_EQ(run.Beeps(), 1);
+    EXPECT_EQ(run.Vars.Name.Text(), "XABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(run.Vars.Command, FormNext);
+}
+
+TEST(Form, ACallersKeySetsTheTextOfTheFieldBeingEdited) {
+    FormOptions bound;
+    bound.BindF2 = true;
+    // Shown as if typed, stored on leaving.
+    FormRun once = RunForm(StartVars(), Keys({KeyF2, KeyPgDn}), bound);
+    EXPECT_TRUE(HasTextAt(once.Result.Screens.at(1), 10, 2, "[HELLO]     "));
+    EXPECT_EQ(once.CursorAt(1), std::make_pair(17, 2));
+    EXPECT_EQ(once.Vars.Name.Text(), "[HELLO]");
+    EXPECT_EQ(once.Beeps(), 0);
+    // A text longer than the variable holds is refused and the edit stays.
+    std::vector<std::uint16_t> eight(8, KeyF2);
+    FormRun full = RunForm(StartVars(), With(eight, {KeyPgDn}), bound);
+    EXPECT_EQ(full.Beeps(), 1);
+    EXPECT_TRUE(HasTextAt(full.Result.Screens.at(7), 10, 2, "ELLO]]]]]]] "));
+    EXPECT_EQ(full.CursorAt(7), std::make_pair(21, 2));
+    EXPECT_EQ(full.Vars.Name.Text(), "[[[[[[[HELLO]]]]]]]");
+    // Esc drops it like typing; a field whose handler says no, and a read-only
+    // form, refuse the key.
+    FormRun dropped = RunForm(StartVars(), Keys({KeyF2, KeyEsc}), bound);
+    FormRun otherField = RunForm(StartVars(), Keys({KeyTab, KeyF2, KeyPgDn}), bound);
+    bound.ReadOnly = true;
+    FormRun readOnly = RunForm(StartVars(), Keys({KeyF2, KeyPgDn}), bound);
+    FormVars start = StartVars();
+    for (const FormRun *run : {&dropped, &otherField, &readOnly})
+        EXPECT_EQ(std::memcmp(&run->Vars, &start, offsetof(FormVars, Command)), 0);
+    EXPECT_EQ(dropped.Beeps(), 0);
+    EXPECT_EQ(otherField.Beeps(), 1);
+    EXPECT_EQ(readOnly.Beeps(), 1);
+    // Unbound, the key does nothing.
+    FormRun unbound = RunForm(StartVars(), Keys({KeyF2, KeyPgDn}));
+    EXPECT_EQ(unbound.Vars.Name.Text(), "HELLO");
+    EXPECT_EQ(unbound.Beeps(), 0);
+}
+
+TEST(Form, AKeyBoundToAFieldFillsItFromAnotherFieldOnlyWhenTheFormEnds) {
+    FormOptions fill;
+    fill.BindF3To = 0;
+    fill.StartField = 4;
+    // From Points: Name shows the text in its own colour, the cursor stays.
+    FormRun stored = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), fill);
+    const ScreenSnapshot &shown = stored.Result.Screens.at(1);
+    EXPECT_TRUE(HasTextAt(shown, 10, 2, "4:5         "));
+    EXPECT_EQ(AttrAt(shown, 10, 2), 0x02);
+    EXPECT_EQ(stored.CursorAt(1), std::make_pair(30, 4));
+    FormVars expected = StartVars();
+    expected.Name.Assign("4:5");
+    EXPECT_EQ(std::memcmp(&stored.Vars, &expected, offsetof(FormVars, Command)), 0);
+    EXPECT_EQ(stored.Beeps(), 0);
+    // Esc drops it, though the cursor never was in the field.
+    FormRun dropped = RunForm(StartVars(), Keys({"7", KeyTab, KeyF3, KeyEsc}), fill);
+    EXPECT_EQ(Bytes(dropped.Vars.Name), Bytes(StartVars().Name));
+    EXPECT_EQ(dropped.Vars.Points, 75);
+    // Entering the field edits the text it was given.
+    FormRun entered = RunForm(StartVars(), Keys({KeyF3, KeyCtrlPgUp, "X", KeyPgDn}), fill);
+    EXPECT_TRUE(HasTextAt(entered.Result.Screens.at(2), 10, 2, "4:5 "));
+    EXPECT_EQ(entered.CursorAt(2), std::make_pair(10, 2));
+    EXPECT_EQ(entered.Vars.Name.Text(), "X4:5");
+    // In the field itself it is the same as an unbound caller's key.
+    fill.StartField = 0;
+    FormRun inField = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), fill);
+    EXPECT_EQ(inField.CursorAt(1), std::make_pair(17, 2));
+    EXPECT_EQ(inField.Vars.Name.Text(), "0:HELLO");
+    // A held text the field refuses when the form ends: a beep, the cursor in
+    // it, the form still open.
+    FormOptions date;
+    date.BindF3To = 1;
+    date.Gives = "99999999";
+    FormRun refused = RunForm(StartVars(), Keys({KeyF3, KeyPgDn, KeyEsc}), date);
+    EXPECT_TRUE(HasTextAt(refused.Result.Screens.at(2), 10, 3, "99/99/9999"));
+    EXPECT_EQ(refused.CursorAt(2), std::make_pair(10, 3));
+    EXPECT_EQ(refused.Beeps(), 1);
+    EXPECT_EQ(refused.Vars.Command, FormQuit);
+    EXPECT_EQ(Bytes(refused.Vars.Date), Bytes(StartVars().Date));
+    // A protected field, one not in the form, a text it cannot take and a
+    // read-only form refuse the key.
+    struct Refusal {
+        int Field;
+        const char *Gives;
+        bool ReadOnly;
+    };
+    for (const Refusal &r : {Refusal{3, "", false}, Refusal{9, "", false},
+                             Refusal{1, "1/2/1999", false}, Refusal{0, "", true}}) {
+        FormOptions o;
+        o.BindF3To = r.Field;
+        o.Gives = r.Gives;
+        o.ReadOnly = r.ReadOnly;
+        o.StartField = 4;
+        FormRun run = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), o);
+        EXPECT_EQ(run.Beeps(), 1) << r.Field;
+        FormVars start = StartVars();
+        EXPECT_EQ(std::memcmp(&run.Vars, &start, offsetof(FormVars, Command)), 0) << r.Field;
     }
 }
 

@@ -125,10 +125,9 @@ TEST(CheckRun, ProgressLineOnlyOnATerminal) {
 #ifdef VFEDIT_FAULT_SEAM
 TEST(CheckRun, ARuntimeErrorIsALineOnStandardError) {
     CleanBoard board;
-    // The opens, seeks and reads before it: areadir.1 (3), then UTIL.dir's
-    // open and seek; the sixth operation reads its records.
+    // The first read is areadir.1's; the second, UTIL.dir's records.
     const CommandRun run = RunInChild(board.Dir.Path, [] {
-        ArmFault(6, EIO);
+        ArmFaultOn(HostOperation::Read, 2, EIO);
         return RunCheckCommand({});
     });
     EXPECT_EQ(run.Status, 100);

@@ -108,6 +108,8 @@ TEST(BadInput, LengthBytesOf255InEveryTextField) {
     ASSERT_EQ(area.FilePath.Text().size(), 147u);
     OddTexts other = t;
     other.Name = "The other conference's area, as long as it can be ";
+    // A data file of its own: one shared with the source would be the source area.
+    other.DataPath = "C:\\DATA\\" + std::string(72, 'M');
     TestBoard board;
     board.WriteAreas(1, {area});
     board.WriteAreas(2, {OddArea(other)});

@@ -62,6 +62,24 @@ TEST(DeleteEntries, TaggedRowsTwoAndFourOfFiveLeaveTheOthersInOrder) {
     EXPECT_EQ(r.ExitCode, 1);
 }
 
+TEST(DeleteEntries, NoToTheFirstQuestionDeletesNothingAndKeepsTheTags) {
+    TestBoard board;
+    std::vector<FileRecord> entries = FiveEntries();
+    WriteArea(board, entries);
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDel, "n",
+                                               KeyDel, "y", "n", KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &asked = r.Screens.at(5);
+    EXPECT_TRUE(HasTextAt(asked, 30, 10, "Delete File Entries? ")) << ScreenPicture(asked);
+    const ScreenSnapshot &back = r.Screens.at(6);
+    ASSERT_TRUE(ScreenHas(back, "Total Files:    5")) << ScreenPicture(back);
+    EXPECT_TRUE(HasTextAt(back, 3, 6, "[ B.ZIP "));
+    EXPECT_TRUE(HasTextAt(back, 62, 1, "Tag Size: 100 "));
+    EXPECT_EQ(AttrAt(back, 3, 7), 10); // the highlight where Tab left it
+    // The tag still stands: the second Del deletes that entry.
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DataFileHost),
+                            {entries[0], entries[2], entries[3], entries[4]}));
+}
+
 TEST(DeleteEntries, WithoutErasingOnlyTheFunctionTextIsWritten) {
     TestBoard board;
     WriteArea(board, FiveEntries());

@@ -306,6 +306,68 @@ TEST(Faults, ADeletionWithItsDosFilesStoppedAtAnyStep) {
     RunEveryFault({"deletion", "C:\\FILES\\", "FILES/", SevenFiles(true)}, Operation::Delete);
 }
 
+// The move of the flow's first two tagged files with one fault armed; the
+// board and the child's end as they are left.
+ScenarioResult RunMoveWithFault(const TestBoard &board, const Flow &flow, HostOperation kind,
+                                int nth, std::size_t partBytes) {
+    const std::string tags = TagsOf(flow);
+    return RunScenario(board.Dir.Path, Keys({KeyEnter}), [tags, kind, nth, partBytes] {
+        OpenTaggedList(1, 1, tags);
+        LoadDestAreas(2);
+        ArmFaultOn(kind, nth, ENOSPC, partBytes);
+        bool done = false;
+        MoveTaggedFiles(2, 1, done);
+        EndProgram(done ? 0 : 9);
+    });
+}
+
+// F1 is in the destination with its entry; F2 and every later file, and their
+// entries, are where they were, whole; the destination data file holds whole
+// records only.
+void ExpectStoppedAtTheSecondFile(const TestBoard &board, const Flow &flow,
+                                  const ScenarioResult &r) {
+    EXPECT_EQ(r.ExitCode, 101);
+    EXPECT_TRUE(ShowsRuntimeError(r.Last(), 101)) << ScreenPicture(r.Last());
+    std::vector<FileRecord> source;
+    for (const TrackedFile &f : flow.Files)
+        if (f.Name != "F1.ZIP") source.push_back(EntryOf(flow, f));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+    EXPECT_EQ(board.ReadBytes(DestData).size(), 2 * sizeof(FileRecord));
+    EXPECT_TRUE(SameRecords(
+        board.ReadEntries(DestData),
+        {FullEntry("OWN.ZIP", DestPath), WithFilePath(EntryOf(flow, flow.Files[0]), DestPath)}));
+    EXPECT_EQ(board.ReadBytes(std::string(DestDir) + "F1.ZIP"), flow.Files[0].Content);
+    EXPECT_FALSE(board.Exists(flow.SourceDir + "F1.ZIP"));
+    for (std::size_t k = 1; k < flow.Files.size(); ++k) {
+        EXPECT_EQ(board.ReadBytes(flow.SourceDir + flow.Files[k].Name), flow.Files[k].Content)
+            << flow.Files[k].Name;
+        EXPECT_FALSE(board.Exists(DestDir + flow.Files[k].Name)) << flow.Files[k].Name;
+    }
+}
+
+// A copy reaches the disk before its entry is written and its source erased:
+// when the flush of F2's copy fails, the copy goes and F2 stays, file and entry.
+TEST(Faults, AFailingFlushOfACopyLeavesItsSourceAndEntry) {
+    const Flow flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)};
+    TestBoard board;
+    WriteFlowBoard(board, flow);
+    ExpectStoppedAtTheSecondFile(board, flow,
+                                 RunMoveWithFault(board, flow, HostOperation::Fsync, 2, 0));
+}
+
+// The append of F2's entry puts part of the record on the disk, then fails.
+TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+    for (const Flow &flow :
+         {Flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)},
+          Flow{"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)}}) {
+        SCOPED_TRACE(flow.Name);
+        TestBoard board;
+        WriteFlowBoard(board, flow);
+        ExpectStoppedAtTheSecondFile(board, flow,
+                                     RunMoveWithFault(board, flow, HostOperation::Write, 2, 100));
+    }
+}
+
 } // namespace
 
 #endif

@@ -85,6 +85,46 @@ TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
     EXPECT_EQ(r.ExitCode, 1);
 }
 
+// One data file reached by other spellings (the current drive is C:) is the
+// source area itself, in any conference: refused, and not a byte changes.
+TEST(MoveFiles, AnAreaWhoseDataFileIsTheSourcesIsTheSourceArea) {
+    struct Case {
+        int Conference, Area;
+    } cases[] = {{1, 2}, {1, 3}, {2, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "conference " << c.Conference << ", area " << c.Area);
+        TestBoard board;
+        board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\A1"),
+                             MakeArea("Lower", "D:\\LOWER\\", "c:\\data\\a1"),
+                             MakeArea("Relative", "D:\\REL\\", "DATA\\A1")});
+        board.WriteAreas(2, {MakeArea("Rooted", "D:\\ROOT\\", "\\Data\\A1")});
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\")};
+        board.WriteEntries("DATA/A1.dir", source);
+        const std::string before = board.ReadBytes("DATA/A1.dir");
+        board.WriteFile("FILES/A.ZIP", 10);
+        board.WriteFile("FILES/B.ZIP", 20);
+        for (const char *dir : {"LOWER", "REL", "ROOT"})
+            board.WriteFile(std::string("DRIVE_D/") + dir + "/.keep", 0);
+        ScenarioResult r = RunProgram(board, MoveKeys("TT", c.Conference, c.Area,
+                                                      Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_EQ(board.ReadBytes("DATA/A1.dir"), before);
+        EXPECT_EQ(FilesIn(board, "DATA"), std::vector<std::string>{"A1.dir"});
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+        EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 20));
+        for (const char *dir : {"LOWER", "REL", "ROOT"})
+            EXPECT_EQ(FilesIn(board, std::string("DRIVE_D/") + dir),
+                      std::vector<std::string>{".keep"});
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
 TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
     struct Case {
         int Conference, Area;
@@ -110,6 +150,30 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
         EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
         EXPECT_NE(FirstScreenWith(r, "Total Files:    2"), nullptr);
         EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
+// The source conference is the one chosen in the menu: from conference 2's
+// area 1, conference 2's area 1 is the source itself and conference 1's is not.
+TEST(MoveFiles, TheConferenceChosenInTheMenuIsTheSourceConference) {
+    for (int destConference : {2, 1}) {
+        SCOPED_TRACE(destConference);
+        TestBoard board;
+        WriteMoveBoard(board, {});
+        std::vector<std::uint16_t> keys = Keys({KeyDown, KeyEnter, KeyEnter, KeyTab, KeyIns});
+        keys.push_back(CharKeyWord(static_cast<std::uint8_t>('0' + destConference)));
+        std::vector<std::uint16_t> rest = Keys({"1", " ", KeyEsc, KeyEsc, " ", KeyEsc, KeyEsc});
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        ScenarioResult r = RunProgram(board, keys);
+        const bool refused = destConference == 2;
+        EXPECT_EQ(FirstScreenWith(r, "Message: Can not move files to same Conference & Area.") !=
+                      nullptr,
+                  refused);
+        EXPECT_EQ(board.ReadEntries(DestData).size(), refused ? 1u : 0u);
+        EXPECT_EQ(board.Exists("DRIVE_D/FILES/OWN.ZIP"), refused);
+        EXPECT_EQ(board.Exists("FILES/OWN.ZIP"), !refused);
+        EXPECT_EQ(NamesIn(board, SourceData),
+                  refused ? std::vector<std::string>{} : std::vector<std::string>{"OWN.ZIP"});
     }
 }
 
@@ -162,6 +226,119 @@ TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
     }
 }
 
+// Two tagged files, each alone in its own folder, whose names are one name to
+// DOS (case folded by the board's upper-case table): the second would replace
+// the first one's copy. The check refuses the move and says which name.
+struct SharedName {
+    const char *Name;
+    const char *FirstPath, *FirstHost; // DOS FilePath, host file below the board
+    const char *SecondPath, *SecondHost;
+    const char *FirstName, *SecondName; // DosNames, CP437
+    bool SecondPresent;
+};
+
+const SharedName SharedNames[] = {
+    {"copy and copy", "C:\\SRC\\", "SRC/SAME.ZIP", "C:\\SRC2\\", "SRC2/SAME.ZIP", "SAME.ZIP",
+     "SAME.ZIP", true},
+    {"rename and copy, names in two cases", "D:\\SRC\\", "DRIVE_D/SRC/Same.zip", "C:\\FILES\\",
+     "FILES/SAME.ZIP", "Same.zip", "SAME.ZIP", true},
+    {"accented letters folded", "C:\\SRC\\", "SRC/\xC3\xA9T\xC3\xA9.ZIP", "C:\\SRC2\\",
+     "SRC2/\xC3\x89T\xC3\x89.ZIP", "\x82T\x82.ZIP", "\x90T\x90.ZIP", true},
+    {"the second is missing: nothing lands twice", "C:\\SRC\\", "SRC/SAME.ZIP", "C:\\SRC2\\",
+     "SRC2/SAME.ZIP", "SAME.ZIP", "SAME.ZIP", false},
+};
+
+TEST(MoveFiles, TwoTaggedFilesOfOneNameAreRefused) {
+    for (const SharedName &c : SharedNames) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry(c.FirstName, c.FirstPath),
+                                          FullEntry("OTHER.ZIP", "C:\\FILES\\"),
+                                          FullEntry(c.SecondName, c.SecondPath)};
+        WriteMoveBoard(board, source);
+        WriteHostFile(board.Path(c.FirstHost), "the first file");
+        board.WriteFile("FILES/OTHER.ZIP", 10);
+        if (c.SecondPresent) WriteHostFile(board.Path(c.SecondHost), "the second file");
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("TTT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
+        if (!c.SecondPresent) {
+            EXPECT_EQ(refused, nullptr);
+            EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
+            EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/SAME.ZIP"), "the first file");
+            EXPECT_EQ(
+                NamesIn(board, DestData),
+                (std::vector<std::string>{"OWN.ZIP", c.FirstName, "OTHER.ZIP", c.SecondName}));
+            continue;
+        }
+        ASSERT_NE(refused, nullptr);
+        std::string line =
+            "  File: " + std::string(c.SecondName) + " is tagged twice for D:\\FILES\\";
+        line.resize(80, ' ');
+        EXPECT_EQ(RowText(*refused, 14), line);
+        EXPECT_EQ(RowText(*refused, 15), std::string(80, ' '));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_TRUE(
+            SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\")}));
+        EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), std::vector<std::string>{"OWN.ZIP"});
+        EXPECT_EQ(board.ReadBytes(c.FirstHost), "the first file");
+        EXPECT_EQ(board.ReadBytes(c.SecondHost), "the second file");
+        EXPECT_EQ(board.ReadBytes("FILES/OTHER.ZIP"), Content('x', 10));
+    }
+}
+
+// The same two files moved without the check, as when a file takes the name
+// after it: the second move never replaces the first one's file. A copy's
+// target that cannot be made is a MOVE ERROR, a rename onto a name that is
+// there a runtime error; either way the move stops with each entry beside its
+// file, and nothing after it moves.
+TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
+    struct Case {
+        const char *Name;
+        const char *FirstPath, *FirstHost, *FirstName;
+        const char *SecondPath, *SecondHost, *SecondName;
+        const char *Landed; // the first file in the destination, below the board
+        int ExitCode;
+    } cases[] = {
+        {"copy, then copy", "C:\\SRC\\", "SRC/SAME.ZIP", "SAME.ZIP", "C:\\SRC2\\", "SRC2/SAME.ZIP",
+         "SAME.ZIP", "DRIVE_D/FILES/SAME.ZIP", 1},
+        {"rename, then copy", "D:\\SRC\\", "DRIVE_D/SRC/Same.zip", "Same.zip", "C:\\FILES\\",
+         "FILES/SAME.ZIP", "SAME.ZIP", "DRIVE_D/FILES/Same.zip", 1},
+        {"copy, then rename", "C:\\FILES\\", "FILES/SAME.ZIP", "SAME.ZIP", "D:\\SRC\\",
+         "DRIVE_D/SRC/Same.zip", "Same.zip", "DRIVE_D/FILES/SAME.ZIP", 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry(c.FirstName, c.FirstPath),
+                                          FullEntry(c.SecondName, c.SecondPath),
+                                          FullEntry("LAST.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source);
+        WriteHostFile(board.Path(c.FirstHost), "the first file");
+        WriteHostFile(board.Path(c.SecondHost), "the second file");
+        board.WriteFile("FILES/LAST.ZIP", 10);
+        ScenarioResult r = RunScenario(board.Dir.Path, {}, [] {
+            OpenTaggedList(1, 1, "TTT");
+            LoadDestAreas(2);
+            MoveTaggedRecords(1);
+            EndProgram(0);
+        });
+        EXPECT_EQ(r.ExitCode, c.ExitCode);
+        EXPECT_TRUE(ScreenHas(r.Last(), c.ExitCode == 1 ? "MOVE ERROR!!!!!" : "Runtime error 5"))
+            << ScreenPicture(r.Last());
+        EXPECT_EQ(board.ReadBytes(c.Landed), "the first file");
+        EXPECT_FALSE(board.Exists(c.FirstHost));
+        EXPECT_EQ(board.ReadBytes(c.SecondHost), "the second file");
+        EXPECT_EQ(board.ReadBytes("FILES/LAST.ZIP"), Content('x', 10));
+        EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES").size(), 2u);
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), {source[1], source[2]}));
+        EXPECT_TRUE(
+            SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                                                      WithFilePath(source[0], "D:\\FILES\\")}));
+    }
+}
+
 TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
     struct Case {
         std::int64_t Free, Size;
@@ -211,11 +388,13 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
 }
 
 // The check run on its own for conference 1's area 1, tagged as given, towards
-// conference 2's area 1; the screen recorded at a key wait after it.
-ScenarioResult RunCheck(const TestBoard &board, std::string_view tags) {
+// conference 2's area 1; the screen recorded at a key wait after it (or at the
+// refusal's own wait). The exit code is 0 when it passed, 9 when not.
+ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
+                        std::int64_t free = 5000000000) {
     std::string kept(tags);
-    return RunScenario(board.Dir.Path, Keys({" "}), [kept] {
-        PretendDiskFree(5000000000);
+    return RunScenario(board.Dir.Path, Keys({" ", " "}), [kept, free] {
+        PretendDiskFree(free);
         OpenTaggedList(1, 1, kept);
         LoadDestAreas(2);
         bool exists = false;
@@ -260,6 +439,35 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
+    }
+}
+
+TEST(MoveFiles, AByteFigureLongerThanTenDigitsIsScaledBeforeTheNextText) {
+    const std::int64_t tib3 = std::int64_t{3} << 40;
+    struct Case {
+        std::int64_t Free, Size; // the copy needs Size + 1
+        const char *FreeText, *RequiredText;
+    } cases[] = {
+        {9999999999, 9999999999, "9999999999 Bytes", "9.3 GiB"},
+        {10000000000, 200000000000, "9.3 GiB", "186.2 GiB"},
+        // Shown alike, refused all the same: the comparison is of the bytes.
+        {tib3, tib3, "3.0 TiB", "3.0 TiB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Free);
+        TestBoard board;
+        WriteMoveBoard(board, {FullEntry("A.ZIP", "C:\\FILES\\")});
+        ASSERT_TRUE(
+            WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
+        ScenarioResult r = RunCheck(board, "T", c.Free);
+        EXPECT_EQ(r.ExitCode, 9);
+        const ScreenSnapshot &s = r.Screens.at(0);
+        std::string free = "Free Disk Space: " + std::string(c.FreeText);
+        std::string required = "Required Disk Space: " + std::string(c.RequiredText);
+        EXPECT_EQ(TextAt(s, 12, 11, 37), free + std::string(37 - free.size(), ' '));
+        EXPECT_EQ(TextAt(s, 12, 12, 37), required + std::string(37 - required.size(), ' '));
+        EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
+        EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
     }
 }
 
@@ -431,24 +639,78 @@ TEST(MoveFiles, AMoveErrorLeavesEveryEntryWithItsFile) {
     EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/B.ZIP"), Content('x', 100));
 }
 
+// An entry holds 50 characters of FilePath: a destination path of 50 moves, whole
+// in every entry; one of 51 is refused before anything moves.
 TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
-    TestBoard board;
-    std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
-    const std::string longPath = "D:\\" + std::string(47, 'L') + "\\"; // 51 characters
-    WriteMoveBoard(board, source, longPath);
-    board.WriteFile("FILES/A.ZIP", 10);
-    board.WriteFile("DRIVE_D/" + std::string(47, 'L') + "/.keep", 0);
-    ScenarioResult r =
-        RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
-    ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(
-        HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
-    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
-    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
-    EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
-    EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
-    EXPECT_EQ(r.ExitCode, 1);
+    for (std::size_t length : {50u, 51u}) {
+        SCOPED_TRACE(length);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+        const std::string dir(length - 4, 'L');
+        const std::string path = "D:\\" + dir + "\\";
+        ASSERT_EQ(path.size(), length);
+        WriteMoveBoard(board, source, path);
+        board.WriteFile("FILES/A.ZIP", 10);
+        board.WriteFile("DRIVE_D/" + dir + "/.keep", 0);
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+        EXPECT_EQ(r.ExitCode, 1);
+        if (length == 50) {
+            EXPECT_EQ(refused, nullptr);
+            EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
+            EXPECT_TRUE(
+                SameRecords(board.ReadEntries(DestData),
+                            {FullEntry("OWN.ZIP", "D:\\FILES\\"), WithFilePath(source[0], path)}));
+            EXPECT_EQ(board.ReadEntries(DestData).at(1).FilePath.Text(), path);
+            EXPECT_EQ(board.ReadBytes("DRIVE_D/" + dir + "/A.ZIP"), Content('x', 10));
+            continue;
+        }
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+    }
 }
 
 } // namespace
+
+TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
+    // A rename (the same drive) and a copy (another drive) would both stop part-way.
+    const auto PaddedRow = [](std::string text) {
+        text.resize(80, ' ');
+        return text;
+    };
+    for (const char *destPath : {"C:\\NOWHERE\\", "D:\\NOWHERE\\"}) {
+        SCOPED_TRACE(destPath);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source, destPath);
+        board.WriteFile("FILES/A.ZIP", 10);
+        const std::string destData = board.ReadBytes(DestData);
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination Directory");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
+                              "Message: Destination Directory does not exist." +
+                                  std::string(25, ' ')));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11,
+                              "         Please Choose another Area." + std::string(35, ' ')));
+        EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
+        EXPECT_EQ(RowText(*refused, 14), PaddedRow("  Directory: " + std::string(destPath) +
+                                                   " does not exist."));
+        EXPECT_EQ(RowText(*refused, 15), PaddedRow("  File: C:\\FILES\\B.ZIP does not exist."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_EQ(board.ReadBytes(DestData), destData);
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+        EXPECT_FALSE(board.Exists("NOWHERE"));
+        EXPECT_FALSE(board.Exists("DRIVE_D/NOWHERE"));
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}

@@ -5,7 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "areas/area_dir.h"
+#include "dos/fault_seam.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
 #include "kit/keys.h"
@@ -96,22 +99,86 @@ TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
     }
 }
 
+// The destination area tagged among the sources is refused, whether it comes
+// after the others or before them; every other tagged area moves into it.
 TEST(MoveOffline, TheTaggedDestinationIsRefusedWhileTheOthersMoveIntoIt) {
-    OfflineBoard b;
-    ScenarioResult r =
-        RunProgram(b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc}));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
-    ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(
-        HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
-    EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
-    // Area 1 was done, so the choice ends: the area list comes back.
-    EXPECT_TRUE(ScreenHas(*(refused + 1), "Area Description"));
-    EXPECT_TRUE(
-        SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
-                    {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
-                     WithFilePath(b.One[2], "C:\\TWO\\"), WithFilePath(b.One[3], "C:\\TWO\\")}));
-    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
+    for (int dest : {2, 1}) {
+        SCOPED_TRACE(dest);
+        OfflineBoard b;
+        ScenarioResult r =
+            RunProgram(b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1",
+                                      CharKeyWord(static_cast<std::uint8_t>('0' + dest)), " ",
+                                      KeyEsc, KeyEsc}));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
+        // The other area was done, so the choice ends: the area list comes back.
+        EXPECT_TRUE(ScreenHas(*(refused + 1), "Area Description"));
+        if (dest == 2) {
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
+                                    {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
+                                     WithFilePath(b.One[2], "C:\\TWO\\"),
+                                     WithFilePath(b.One[3], "C:\\TWO\\")}));
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
+        } else {
+            std::vector<FileRecord> one = b.One;
+            one.push_back(WithFilePath(b.Two[0], "C:\\ONE\\"));
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), one));
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"), {b.Two[1]}));
+        }
+    }
+}
+
+// Areas One, Lower and Relative share one data file under three spellings
+// (the current drive is C:), as does the destination Rooted of conference 2;
+// Four has a data file of its own. With all four tagged, each sharer is
+// refused like the destination area itself, and Four still moves, its entries
+// appended at the shared file's end.
+TEST(MoveOffline, AnAreaWhoseDataFileIsTheDestinationsIsRefusedLikeIt) {
+    struct Case {
+        int Conference, Area;
+        const char *DestPath;
+    } cases[] = {{2, 1, "D:\\ROOT\\"}, {1, 2, "C:\\LOWER\\"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "conference " << c.Conference << ", area " << c.Area);
+        TestBoard board;
+        board.WriteAreas(1, {MakeArea("One", "C:\\ONE\\", "C:\\DATA\\A1"),
+                             MakeArea("Lower", "C:\\LOWER\\", "c:\\data\\a1"),
+                             MakeArea("Relative", "C:\\REL\\", "DATA\\A1"),
+                             MakeArea("Four", "C:\\FOUR\\", "C:\\DATA\\B1")});
+        board.WriteAreas(2, {MakeArea("Rooted", "D:\\ROOT\\", "\\DATA\\A1")});
+        // Only O2 and F1, F3 of the entries' files are there.
+        const std::vector<FileRecord> shared = {FullEntry("O1.ZIP", "C:\\ONE\\"),
+                                                FullEntry("O2.ZIP", "C:\\ONE\\"),
+                                                FullEntry("O3.ZIP", "C:\\ONE\\")};
+        const std::vector<FileRecord> four = {
+            FullEntry("F1.ZIP", "C:\\FOUR\\"), FullEntry("F2.ZIP", "C:\\FOUR\\"),
+            FullEntry("F3.ZIP", "C:\\FOUR\\"), FullEntry("F4.ZIP", "C:\\FOUR\\")};
+        board.WriteEntries("DATA/A1.dir", shared);
+        board.WriteEntries("DATA/B1.dir", four);
+        for (const char *file : {"ONE/O2.ZIP", "FOUR/F1.ZIP", "FOUR/F3.ZIP"})
+            board.WriteFile(file, 10);
+        ScenarioResult r =
+            RunProgram(board, Keys({"1", KeyTab, KeyTab, KeyTab, KeyTab, KeyIns,
+                                    CharKeyWord(static_cast<std::uint8_t>('0' + c.Conference)),
+                                    CharKeyWord(static_cast<std::uint8_t>('0' + c.Area)), " ", " ",
+                                    " ", KeyEsc, KeyEsc}));
+        std::vector<std::size_t> refusals;
+        for (std::size_t k = 0; k < r.Screens.size(); ++k)
+            if (TextAt(r.Screens[k], 10, 11, 36) == "         Please Choose another Area.")
+                refusals.push_back(k);
+        ASSERT_EQ(refusals.size(), 3u);
+        EXPECT_TRUE(ScreenHas(r.Screens.at(refusals.back() + 1), "Area Description"));
+        EXPECT_EQ(board.ReadBytes("DATA/A1.dir").size(), 5 * sizeof(FileRecord));
+        EXPECT_TRUE(SameRecords(board.ReadEntries("DATA/A1.dir"),
+                                {shared[0], shared[1], shared[2], WithFilePath(four[1], c.DestPath),
+                                 WithFilePath(four[3], c.DestPath)}));
+        EXPECT_EQ(board.ReadBytes("DATA/B1.dir").size(), 2 * sizeof(FileRecord));
+        EXPECT_TRUE(SameRecords(board.ReadEntries("DATA/B1.dir"), {four[0], four[2]}));
+        EXPECT_EQ(FilesIn(board, "DATA"), (std::vector<std::string>{"A1.dir", "B1.dir"}));
+    }
 }
 
 TEST(MoveOffline, WithEveryTaggedAreaRefusedTheAreaPickComesBack) {
@@ -141,17 +208,49 @@ TEST(MoveOffline, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
     EXPECT_FALSE(b.Board.Exists("DATA/LOST.dir"));
 }
 
+// 50 characters of FilePath go whole into the entries; 51 are refused first.
 TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
-    OfflineBoard b;
-    b.Board.WriteAreas(2,
-                       {MakeArea("Lost", "D:\\" + std::string(48, 'L') + "\\", "C:\\DATA\\LOST")});
-    ScenarioResult r =
-        RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
-    ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
-    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
-    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"), b.Lost));
+    for (std::size_t length : {50u, 51u}) {
+        SCOPED_TRACE(length);
+        OfflineBoard b;
+        const std::string path = "D:\\" + std::string(length - 4, 'L') + "\\";
+        b.Board.WriteAreas(2, {MakeArea("Lost", path, "C:\\DATA\\LOST")});
+        ScenarioResult r =
+            RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+        if (length == 50) {
+            EXPECT_EQ(refused, nullptr);
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                                    {b.Lost[0], WithFilePath(b.One[1], path),
+                                     WithFilePath(b.One[2], path), WithFilePath(b.One[3], path)}));
+            EXPECT_EQ(b.Board.ReadEntries("DATA/LOST.dir").at(1).FilePath.Text(), path);
+            EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
+            continue;
+        }
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"), b.Lost));
+    }
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+// The append of One's second offline entry (A3) puts part of the record on the
+// disk, then fails: the destination keeps whole records only, and the entry
+// appended before it (A2) leaves its area, so each entry is in one data file.
+TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+    OfflineBoard b;
+    ScenarioResult r = RunScenario(b.Board.Dir.Path, Keys({"1", KeyTab, KeyIns, "2", "1"}), [] {
+        ArmFaultOn(HostOperation::Write, 2, ENOSPC, 100);
+        StartProgram();
+    });
+    EXPECT_EQ(r.ExitCode, 101);
+    EXPECT_TRUE(ScreenHas(r.Last(), "Runtime error 101")) << ScreenPicture(r.Last());
+    EXPECT_EQ(b.Board.ReadBytes("DATA/LOST.dir").size(), 2 * sizeof(FileRecord));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                            {b.Lost[0], WithFilePath(b.One[1], LostPath)}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0], b.One[2], b.One[3]}));
+}
+#endif
 
 } // namespace

@@ -89,4 +89,32 @@ TEST(AskYesNo, AcceptsBothCases) {
     }
 }
 
+TEST(ByteCountText, FiguresFitTheirPlaceAndLongerOnesAreScaled) {
+    struct Case {
+        std::int64_t Bytes;
+        int Places;
+        const char *Text;
+    };
+    const std::int64_t lowest = -9223372036854775807 - 1;
+    const Case cases[] = {
+        {0, 10, "0 Bytes"},
+        {-1, 10, "-1 Bytes"},
+        {9999999999, 10, "9999999999 Bytes"},
+        {10000000000, 10, "9.3 GiB"},
+        {85740617728, 10, "79.8 GiB"},       // cut, not rounded
+        {2000000000000, 10, "1.8 TiB"},
+        {std::int64_t{3} << 40, 10, "3.0 TiB"},
+        {(std::int64_t{1024} << 30) - 1, 10, "1023.9 GiB"},
+        {(std::int64_t{1024} << 30) - 1, 9, "0.9 TiB"}, // one place short: the next unit
+        {999999999, 9, "999999999 Bytes"},
+        {1000000000, 9, "953.6 MiB"},
+        {-10000000000, 10, "-9.3 GiB"},
+        {9223372036854775807, 10, "7.9 EiB"},
+        {lowest, 10, "-8.0 EiB"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ByteCountText(c.Bytes, c.Places, " Bytes"), c.Text) << c.Bytes;
+    EXPECT_EQ(ByteCountText(1234, 10), "1234");
+}
+
 } // namespace
