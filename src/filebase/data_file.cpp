@@ -90,12 +90,21 @@ void DeleteRecord(std::uint16_t r) {
 
 namespace {
 
-char *PutDigits(char *out, int value, int digits) {
-    for (int k = digits - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// "00" .. "99": two digits at a time, for listings of many dates.
+constexpr struct TwoDigits {
+    char Text[200];
+    constexpr TwoDigits() : Text() {
+        for (int n = 0; n < 100; ++n) {
+            Text[2 * n] = static_cast<char>('0' + n / 10);
+            Text[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
     }
-    return out + digits;
+} Digits;
+
+char *PutTwo(char *out, int value) {
+    out[0] = Digits.Text[2 * value];
+    out[1] = Digits.Text[2 * value + 1];
+    return out + 2;
 }
 
 } // namespace
@@ -103,11 +112,12 @@ char *PutDigits(char *out, int value, int digits) {
 char *PutDateText(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    out = PutDigits(out, dt.Month % 100, 2);
+    out = PutTwo(out, dt.Month % 100);
     *out++ = '/';
-    out = PutDigits(out, dt.Day % 100, 2);
+    out = PutTwo(out, dt.Day % 100);
     *out++ = '/';
-    return PutDigits(out, dt.Year % 10000, 4);
+    const int year = dt.Year % 10000;
+    return PutTwo(PutTwo(out, year / 100), year % 100);
 }
 
 std::string DateText(std::uint32_t stamp) {

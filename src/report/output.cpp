@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -69,22 +68,44 @@ bool FinishOutput(ReportOutput &out, std::string &problem) {
     return false;
 }
 
-char *PutBoardText(char *out, std::string_view cp437, bool raw) {
-    if (raw) return std::copy(cp437.begin(), cp437.end(), out);
-    const auto &glyphs = Glyphs();
-    const char *in = cp437.data();
-    const char *const end = in + cp437.size();
-    // Eight bytes at a time while they are all printable ASCII, as most are.
-    for (std::uint64_t word; end - in >= 8; in += 8, out += 8) {
-        std::memcpy(&word, in, 8);
-        constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
-        // A byte below 0x20 borrows, one of 0x7F or above carries or has its high bit.
-        if (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) break;
-        std::memcpy(out, in, 8);
+namespace {
+
+constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+
+// Eight bytes all printable ASCII: none below 0x20 (it would borrow) and none
+// of 0x7F or above (it would carry, or has its high bit). A borrow or carry
+// between bytes comes only from such a byte, so no unprintable one slips by.
+bool Printable8(const char *in) {
+    std::uint64_t word;
+    std::memcpy(&word, in, 8);
+    return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0;
+}
+
+bool AllPrintable(const char *in, std::size_t size) {
+    if (size < 8) {
+        for (std::size_t k = 0; k < size; ++k)
+            if (static_cast<unsigned char>(in[k]) < 0x20 ||
+                static_cast<unsigned char>(in[k]) >= 0x7F)
+                return false;
+        return true;
     }
-    for (const char byte : std::string_view(in, static_cast<std::size_t>(end - in))) {
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        if (!Printable8(in + k)) return false;
+    return k == size || Printable8(in + size - 8); // the tail, overlapping
+}
+
+} // namespace
+
+char *PutBoardText(char *out, std::string_view cp437, bool raw) {
+    // Most texts are printable ASCII, which is itself.
+    if (raw || AllPrintable(cp437.data(), cp437.size())) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        return out + cp437.size();
+    }
+    const auto &glyphs = Glyphs();
+    for (const char byte : cp437) {
         const auto c = static_cast<unsigned char>(byte);
-        // Printable ASCII is itself; the rest takes its glyph.
         if (c >= 0x20 && c < 0x7F) {
             *out++ = byte;
         } else {
@@ -109,14 +130,39 @@ std::string BoardText(std::string_view cp437, bool raw) {
 }
 
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {
+    // Written from the right, two digits at a time: a listing writes a number
+    // per entry.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (length < width) out = std::fill_n(out, width - length, ' ');
-    return std::copy(digits, end, out);
+    char *const end = digits + sizeof digits;
+    char *start = end;
+    std::uint64_t rest =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    for (; rest >= 100; rest /= 100) {
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * (rest % 100), 2);
+    }
+    if (rest >= 10) {
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * rest, 2);
+    } else {
+        *--start = static_cast<char>('0' + rest);
+    }
+    if (number < 0) *--start = '-';
+    const auto length = static_cast<std::size_t>(end - start);
+    for (; width > length; --width)
+        *out++ = ' ';
+    for (const char *c = start; c != end; ++c)
+        *out++ = *c;
+    return out;
 }
 
-void AppendNumber(std::string &out, std::int64_t number) { AppendNumberIn(out, number, 0); }
+void AppendNumber(std::string &out, std::int64_t number) {
+    AppendNumberIn(out, number, 0);
+}
 
 void AppendNumberIn(std::string &out, std::int64_t number, std::size_t width) {
     char text[48];
