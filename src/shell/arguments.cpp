@@ -26,7 +26,8 @@ const CommandRow Commands[] = {
     {"list", ProgramCommand::List, true, false, false, true},
 };
 
-constexpr std::string_view Usage = "usage: vfedit [--help | --version | check [options] | list [options]]";
+constexpr std::string_view Usage =
+    "usage: vfedit [--help | --version | check [options] | list [options]]";
 
 } // namespace
 
