@@ -33,19 +33,21 @@ struct ReportBoard {
             std::snprintf(dir, sizeof dir, "A%02d", a);
             std::snprintf(data, sizeof data, "D%02d", a);
             const std::string filePath = std::string("C:\\FILES\\") + dir + "\\";
-            Areas.push_back(MakeArea("Area " + std::to_string(a), filePath,
-                                     std::string("C:\\DATA\\") + data));
+            Areas.push_back(
+                MakeArea("Area " + std::to_string(a), filePath, std::string("C:\\DATA\\") + data));
             std::vector<FileRecord> entries;
             for (int i = 0; i < EntriesPerArea; ++i) {
                 char name[16];
                 std::snprintf(name, sizeof name, "F%02d%05d.ZIP", a, i);
-                entries.push_back(MakeEntry({.DosName = name, .FilePath = filePath,
+                entries.push_back(MakeEntry({.DosName = name,
+                                             .FilePath = filePath,
                                              .Description = "A file of the benchmark board",
                                              .ByteSize = 1,
                                              .UploadStamp = Stamp(1995, 1 + i % 12, 1 + i % 28),
                                              .ValidationStamp = Stamp(1995, 1, 1)}));
                 // Every tenth entry's file is missing.
-                if (i % 10 != 0 && !WriteHostFile(Board / (std::string("FILES/") + dir + "/" + name), "x"))
+                if (i % 10 != 0 &&
+                    !WriteHostFile(Board / (std::string("FILES/") + dir + "/" + name), "x"))
                     throw std::runtime_error("writing the board's files");
             }
             // A tenth more files that have no entry.
@@ -80,15 +82,18 @@ void CommandBeside(benchmark::State &state, const Command &command, int status,
                    const std::vector<Command> &reference) {
     const ReportBoard &board = TheBoard();
     InBoard here(board.Board);
-    double vfedit = 0, referenceSeconds = 0, startup = 0;
+    double vfedit = 0, referenceSeconds = 0, startup = 0, ownStartup = 0;
     for (auto _ : state) {
         const double spent = TimeProcess(command, status);
         state.SetIterationTime(spent);
         vfedit += spent;
         referenceSeconds += TimeProcesses(reference);
         startup += StartupSeconds(static_cast<int>(reference.size()));
+        // What vfedit's own start-up is of it: loading the program and its libraries.
+        ownStartup += TimeProcess({VfeditBinary(), "--version"}, 0);
     }
     ReportFigure(state, vfedit, referenceSeconds, startup);
+    ReportPart(state, "ownStartup", ownStartup);
 }
 
 void CheckBoard(benchmark::State &state) {
