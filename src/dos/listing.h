@@ -24,10 +24,10 @@ enum class DosFileKind : std::uint8_t { Missing, Regular, Directory, Other };
 
 struct DosFileFacts {
     DosFileKind Kind = DosFileKind::Missing; // a dangling link is missing
-    bool ReadOnly = false;     // a regular file without any write bit
-    bool OpensToWrite = false; // OpenDosFile would open it (for reading and writing)
-    std::int64_t Size = 0;     // a regular file's
-    HostIdentity Identity;     // of what is there
+    bool ReadOnly = false;                   // a regular file without any write bit
+    bool OpensToWrite = false;               // OpenDosFile would open it (for reading and writing)
+    std::int64_t Size = 0;                   // a regular file's
+    HostIdentity Identity;                   // of what is there
 };
 
 struct ListedName {

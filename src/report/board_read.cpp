@@ -22,7 +22,8 @@ void ReadConferenceAreas(std::uint16_t conference, AreaDirContents &contents) {
     contents.Opened = true;
     contents.Records = DosFileSize(file);
     contents.PartialBytes = DosFileBytes(file) % static_cast<std::int64_t>(sizeof(AreaRecord));
-    contents.Areas.resize(static_cast<std::size_t>(std::min<std::int64_t>(contents.Records, MaxAreas)));
+    contents.Areas.resize(
+        static_cast<std::size_t>(std::min<std::int64_t>(contents.Records, MaxAreas)));
     if (!contents.Areas.empty()) {
         SeekDosFile(file, 0);
         const std::size_t bytes = contents.Areas.size() * sizeof(AreaRecord);
@@ -35,7 +36,8 @@ bool OpenDataFileReading(const std::string &name, DataFileReading &reading) {
     reading.Records = reading.PartialBytes = reading.Next = 0;
     if (name.empty() || !OpenDataFileToRead(reading.File, name)) return false;
     reading.Records = DosFileSize(reading.File);
-    reading.PartialBytes = DosFileBytes(reading.File) % static_cast<std::int64_t>(sizeof(FileRecord));
+    reading.PartialBytes =
+        DosFileBytes(reading.File) % static_cast<std::int64_t>(sizeof(FileRecord));
     // Kept from file to file when the reading is used again.
     if (reading.Block.size() < static_cast<std::size_t>(ReadBlock))
         reading.Block.resize(static_cast<std::size_t>(ReadBlock));

@@ -27,10 +27,11 @@ void CheckSwapFiles(CheckState &state) {
 
 void ConferenceDamage(CheckState &state, std::uint16_t conference, std::string_view problem,
                       std::string message) {
-    WriteFinding(state.Writer, {.Kind = FindingKind::Damage,
-                                .Problem = problem,
-                                .At = {conference, 0, -1, std::string(AreaDirNames[conference - 1])},
-                                .Message = std::move(message)});
+    WriteFinding(state.Writer,
+                 {.Kind = FindingKind::Damage,
+                  .Problem = problem,
+                  .At = {conference, 0, -1, std::string(AreaDirNames[conference - 1])},
+                  .Message = std::move(message)});
 }
 
 void CheckConference(CheckState &state, std::uint16_t conference) {
@@ -40,8 +41,7 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
     EnterPlace(state.Writer, conference, 0, "");
     const std::string name(AreaDirNames[conference - 1]);
     if (!contents.Opened) {
-        ConferenceDamage(state, conference, "cannot-open",
-                         name + " cannot be opened for reading");
+        ConferenceDamage(state, conference, "cannot-open", name + " cannot be opened for reading");
         return;
     }
     ++state.Writer.Counts.Conferences;

@@ -32,12 +32,14 @@ void HashesInSeveralAreas(std::vector<NameMark> &marks, std::unordered_set<std::
     for (std::size_t start = 0; start < marks.size();) {
         const std::uint64_t hash = marks[start] & ~AreaOfMark;
         std::size_t end = start + 1;
-        while (end < marks.size() && (marks[end] & ~AreaOfMark) == hash) ++end;
+        while (end < marks.size() && (marks[end] & ~AreaOfMark) == hash)
+            ++end;
         // One mark per name and area, so two marks of a hash are two areas
         // (or two names that share the hash, which the second reading sorts out).
         if (end - start > 1) {
             several.insert(hash);
-            for (std::size_t k = start; k < end; ++k) areas[marks[k] & AreaOfMark] = true;
+            for (std::size_t k = start; k < end; ++k)
+                areas[marks[k] & AreaOfMark] = true;
         }
         start = end;
     }
@@ -70,8 +72,8 @@ void ReportNamesAcross(CheckState &state) {
     }
     std::vector<std::pair<Place, const std::string *>> found;
     for (const auto &[name, at] : places) {
-        const bool inSeveral = std::any_of(at.begin(), at.end(),
-                                           [&](const Place &p) { return !SameArea(p, at.front()); });
+        const bool inSeveral = std::any_of(
+            at.begin(), at.end(), [&](const Place &p) { return !SameArea(p, at.front()); });
         if (inSeveral) found.emplace_back(at.front(), &name);
     }
     std::sort(found.begin(), found.end(),
@@ -123,7 +125,8 @@ void ReportSharedPlaces(CheckState &state) {
     std::sort(found.begin(), found.end(), [](const Finding &a, const Finding &b) {
         return PlaceBefore(a.Places.front(), b.Places.front());
     });
-    for (const Finding &f : found) WriteFinding(state.Writer, f);
+    for (const Finding &f : found)
+        WriteFinding(state.Writer, f);
 }
 
 // A file's bytes, as the DOS layer reads them; false when it no longer opens.
@@ -188,7 +191,8 @@ void ReportSameContents(CheckState &state, std::vector<HashedFile> &files) {
         f.Problem = "same-content";
         f.Size = marks[files[i].First].Size;
         for (std::size_t k : same)
-            for (std::size_t m = files[k].First; m < files[k].End; ++m) f.Places.push_back(marks[m].At);
+            for (std::size_t m = files[k].First; m < files[k].End; ++m)
+                f.Places.push_back(marks[m].At);
         std::sort(f.Places.begin(), f.Places.end(), PlaceBefore);
         f.Message = std::to_string(f.Size) + " bytes of one content: ";
         for (std::size_t k = 0; k < f.Places.size(); ++k) {
@@ -217,7 +221,8 @@ void CompareContents(CheckState &state) {
         std::vector<HashedFile> files;
         while (end < marks.size() && marks[end].Size == marks[start].Size) {
             std::size_t last = end + 1;
-            while (last < marks.size() && marks[last].Identity == marks[end].Identity) ++last;
+            while (last < marks.size() && marks[last].Identity == marks[end].Identity)
+                ++last;
             files.push_back({0, end, last});
             end = last;
         }

@@ -35,7 +35,9 @@ Place PlaceOf(const AreaCheck &a, std::int64_t record = -1, std::string file = {
     return {a.Conference, a.Area, record, std::move(file)};
 }
 
-void Write(AreaCheck &a, Finding finding) { WriteFinding(a.State.Writer, finding); }
+void Write(AreaCheck &a, Finding finding) {
+    WriteFinding(a.State.Writer, finding);
+}
 
 std::string EntryLead(std::int64_t record, const FileRecord &entry) {
     return "record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
@@ -45,16 +47,18 @@ template <std::size_t N>
 void CheckLength(AreaCheck &a, const ShortString<N> &text, std::string_view field, Place at,
                  const std::string &lead) {
     if (text.Length <= N) return;
-    Write(a, {.Kind = FindingKind::Damage,
-              .Problem = "length-beyond",
-              .At = std::move(at),
-              .Field = field,
-              .Message = lead + std::string(field) + "'s length byte " +
-                         std::to_string(text.Length) + " is beyond its " + std::to_string(N) +
-                         " characters"});
+    Write(a,
+          {.Kind = FindingKind::Damage,
+           .Problem = "length-beyond",
+           .At = std::move(at),
+           .Field = field,
+           .Message = lead + std::string(field) + "'s length byte " + std::to_string(text.Length) +
+                      " is beyond its " + std::to_string(N) + " characters"});
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool IsRealStamp(std::uint32_t stamp) {
     DateTime dt;
@@ -124,9 +128,9 @@ void CheckFilePath(AreaCheck &a) {
 void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, FileStand stand,
                   const std::string &lead) {
     static const std::pair<FileStand, std::string_view> problems[] = {
-        {FileStand::Missing, "missing"},     {FileStand::NoDrive, "no-drive"},
+        {FileStand::Missing, "missing"},          {FileStand::NoDrive, "no-drive"},
         {FileStand::NoDirectory, "no-directory"}, {FileStand::NotAFile, "not-a-file"},
-        {FileStand::ReadOnly, "read-only"},  {FileStand::Refused, "cannot-open"},
+        {FileStand::ReadOnly, "read-only"},       {FileStand::Refused, "cannot-open"},
     };
     std::string_view problem;
     for (const auto &[s, word] : problems)
@@ -189,7 +193,8 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
                                  ", but the file holds " + std::to_string(file.Facts.Size) +
                                  " bytes"});
         if (a.State.Options.Content && file.Facts.Size > 0)
-            a.State.Contents.push_back({file.Facts.Size, file.Facts.Identity, PlaceOf(a, -1, full)});
+            a.State.Contents.push_back(
+                {file.Facts.Size, file.Facts.Identity, PlaceOf(a, -1, full)});
     }
     const std::string name = UpCaseName(entry.DosName.Text());
     if (!name.empty()) a.Names[name].push_back(record);
@@ -244,7 +249,9 @@ void ReportNamesTwice(AreaCheck &a) {
     std::sort(twice.begin(), twice.end());
     for (const auto &[first, name] : twice) {
         const std::vector<std::int64_t> &records = a.Names[*name];
-        Finding f{.Kind = FindingKind::NameTwice, .Problem = "entered-twice", .At = PlaceOf(a),
+        Finding f{.Kind = FindingKind::NameTwice,
+                  .Problem = "entered-twice",
+                  .At = PlaceOf(a),
                   .Name = *name};
         f.Message = *name + " is entered in records ";
         for (std::size_t k = 0; k < records.size(); ++k) {
@@ -264,7 +271,8 @@ void ReportUnlisted(AreaCheck &a) {
         ++a.State.Writer.Counts.Files;
         const std::string full = a.FilePath + listed.Dos;
         if (a.State.Options.Content && listed.Facts.Size > 0)
-            a.State.Contents.push_back({listed.Facts.Size, listed.Facts.Identity, PlaceOf(a, -1, full)});
+            a.State.Contents.push_back(
+                {listed.Facts.Size, listed.Facts.Identity, PlaceOf(a, -1, full)});
         if (!a.EntriesRead || a.Names.count(listed.Dos)) continue;
         Write(a, {.Kind = FindingKind::Unlisted,
                   .Problem = "no-entry",

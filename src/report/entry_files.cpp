@@ -8,7 +8,9 @@ namespace {
 // entries lie mostly in their areas' directories, bounded for one that does not.
 constexpr std::size_t OtherNamesKept = 100000;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Why a directory that names no readable directory is not there.
 FileStand WhyNoDirectory(std::string_view dirPart) {
@@ -89,13 +91,16 @@ bool StartAreaFiles(EntryFiles &files, std::string_view filePath, FileStand &sta
     return files.HomeRead;
 }
 
-DosDirectory &AreaDirectory(EntryFiles &files) { return files.Home; }
+DosDirectory &AreaDirectory(EntryFiles &files) {
+    return files.Home;
+}
 
 EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
     std::string full(filePath);
     full += dosName;
     std::size_t cut = full.size();
-    while (cut > 0 && !IsSeparator(full[cut - 1])) --cut;
+    while (cut > 0 && !IsSeparator(full[cut - 1]))
+        --cut;
     if (cut == 0 && full.size() >= 2 && full[1] == ':') cut = 2;
     const std::string dirPart = full.substr(0, cut);
     const std::string_view name = std::string_view(full).substr(cut);

@@ -26,9 +26,13 @@ const KindText Kinds[FindingKinds] = {
     {"swap-file", "swap files left in the board directory"},
 };
 
-const KindText &TextOf(FindingKind kind) { return Kinds[static_cast<int>(kind)]; }
+const KindText &TextOf(FindingKind kind) {
+    return Kinds[static_cast<int>(kind)];
+}
 
-std::string Utf8(std::string_view cp437) { return BoardText(cp437, false); }
+std::string Utf8(std::string_view cp437) {
+    return BoardText(cp437, false);
+}
 
 Json PlaceJson(const Place &place) {
     Json j;
@@ -56,7 +60,8 @@ Json FindingJson(const FindingWriter &writer, const Finding &f) {
     if (f.Recorded >= 0) j["byte_size"] = f.Recorded;
     if (!f.Places.empty()) {
         Json places = Json::array();
-        for (const Place &p : f.Places) places.push_back(PlaceJson(p));
+        for (const Place &p : f.Places)
+            places.push_back(PlaceJson(p));
         j["places"] = std::move(places);
     }
     j["message"] = Utf8(f.Message);
@@ -131,7 +136,8 @@ void WriteJsonSummary(FindingWriter &w) {
 
 std::int64_t FindingCounts::Total() const {
     std::int64_t total = 0;
-    for (std::int64_t n : Of) total += n;
+    for (std::int64_t n : Of)
+        total += n;
     return total;
 }
 

@@ -40,10 +40,10 @@ struct Finding {
     FindingKind Kind = FindingKind::Damage;
     std::string_view Problem{}; // a short fixed word for scripts: "missing", "partial-record" ...
     Place At{};
-    std::string Name{};         // an entry's or a file's DOS name
-    std::string_view Field{};   // the record's field concerned
-    std::int64_t Size = -1;     // a file's size
-    std::int64_t Recorded = -1; // an entry's ByteSize
+    std::string Name{};          // an entry's or a file's DOS name
+    std::string_view Field{};    // the record's field concerned
+    std::int64_t Size = -1;      // a file's size
+    std::int64_t Recorded = -1;  // an entry's ByteSize
     std::vector<Place> Places{}; // every place of a finding that has several
     std::string Message{};       // the finding in words
 };

@@ -33,7 +33,9 @@ struct ListState {
     bool AnyEntry = false; // in the area being listed
 };
 
-std::string Utf8(std::string_view cp437) { return BoardText(cp437, false); }
+std::string Utf8(std::string_view cp437) {
+    return BoardText(cp437, false);
+}
 
 // What has been written into Out goes on to the output, in its order.
 void PassOn(ListState &s) {
@@ -78,7 +80,8 @@ void EndListing(ListState &s) {
     PassOn(s);
 }
 
-void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record) {
+void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
+               const AreaRecord &record) {
     s.AnyEntry = false;
     switch (s.Options.Format) {
     case ListFormat::Text:
@@ -93,7 +96,8 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area, const
         break;
     case ListFormat::Json: {
         s.Out += s.AnyArea ? ",\n" : "\n";
-        Json heading = {{"conference", conference}, {"area", area}, {"name", Utf8(record.Name.Text())}};
+        Json heading = {
+            {"conference", conference}, {"area", area}, {"name", Utf8(record.Name.Text())}};
         std::string text = heading.dump();
         text.pop_back(); // the entries go inside
         s.Out += text;
@@ -112,8 +116,8 @@ void EndArea(ListState &s) {
     PassOn(s);
 }
 
-void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area,
-               const AreaRecord &record, std::int64_t number, const FileRecord &entry) {
+void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record,
+               std::int64_t number, const FileRecord &entry) {
     const bool raw = s.Options.Cp437;
     switch (s.Options.Format) {
     case ListFormat::Text: {
@@ -171,14 +175,16 @@ void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area,
     PassOn(s);
 }
 
-void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record) {
+void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
+              const AreaRecord &record) {
     StartArea(s, conference, area, record);
     DataFileReading &reading = s.Reading;
     const std::string name = DataFileName(record);
     if (!OpenDataFileReading(name, reading)) {
-        std::fprintf(stderr, "vfedit list: conference %u, area %u: no data file %s\n",
-                     unsigned{conference}, unsigned{area},
-                     BoardText(name.empty() ? record.DataPath.Text() : name, s.Options.Cp437).c_str());
+        std::fprintf(
+            stderr, "vfedit list: conference %u, area %u: no data file %s\n", unsigned{conference},
+            unsigned{area},
+            BoardText(name.empty() ? record.DataPath.Text() : name, s.Options.Cp437).c_str());
         EndArea(s);
         return;
     }

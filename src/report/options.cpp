@@ -53,8 +53,8 @@ struct Words {
     }
 };
 
-bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low,
-              std::uint16_t high, std::uint16_t &number, std::string &problem) {
+bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low, std::uint16_t high,
+              std::uint16_t &number, std::string &problem) {
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < low ||

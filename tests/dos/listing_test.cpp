@@ -38,10 +38,11 @@ class Listing : public DosBoard {
 TEST_F(Listing, LooksUpEveryNameAsAResolutionAndAnOpenWould) {
     DosDirectory dir;
     ASSERT_TRUE(ReadDosDirectory("C:\\FILES\\", dir));
-    const char *names[] = {"A.ZIP",     "a.zip",    "RO.ZIP",    "ro.zip",    "dup.txt",
-                           "DUP.TXT",   "Dup.Txt",  "MIXED.TXT", "mixed.txt", "Mixed.Txt",
-                           "CAF\x90.ZIP", "caf\x82.zip", "long name.text", "LONG NAME.TEXT",
-                           "LINK.ZIP",  "DANGLE.ZIP", "PIPE.DAT", "SUB",      "NONE.ZIP"};
+    const char *names[] = {
+        "A.ZIP",          "a.zip",          "RO.ZIP",    "ro.zip",     "dup.txt",     "DUP.TXT",
+        "Dup.Txt",        "MIXED.TXT",      "mixed.txt", "Mixed.Txt",  "CAF\x90.ZIP", "caf\x82.zip",
+        "long name.text", "LONG NAME.TEXT", "LINK.ZIP",  "DANGLE.ZIP", "PIPE.DAT",    "SUB",
+        "NONE.ZIP"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         const DosFileFacts listed = LookUpDosName(dir, name);

@@ -23,8 +23,11 @@ TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
     CleanBoard board;
     std::filesystem::remove(board.Path("FILES/UTIL/B.ZIP"));
     board.WriteFile("FILES/CAFE/NEW.ZIP", 7);
-    board.Games.push_back(MakeEntry({.DosName = "a.zip", .FilePath = "D:\\GAMES\\", .ByteSize = 100,
-                                     .UploadStamp = BoardStamp, .ValidationStamp = BoardStamp}));
+    board.Games.push_back(MakeEntry({.DosName = "a.zip",
+                                     .FilePath = "D:\\GAMES\\",
+                                     .ByteSize = 100,
+                                     .UploadStamp = BoardStamp,
+                                     .ValidationStamp = BoardStamp}));
     board.WriteFile("DRIVE_D/GAMES/a.zip", 100);
     board.Rewrite();
     const CommandRun run = RunVfedit(board, {"check", "--json"});
@@ -106,7 +109,8 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         SCOPED_TRACE(c.Name);
         CleanBoard board;
         if (!c.Board)
-            for (const char *name : {"areadir.1", "areadir.2"}) std::filesystem::remove(board.Path(name));
+            for (const char *name : {"areadir.1", "areadir.2"})
+                std::filesystem::remove(board.Path(name));
         if (!c.DriveMap) std::filesystem::remove_all(board.Path("dosdevices"));
         ExpectRefused(RunVfedit(board, c.Args), c.Named);
     }
@@ -114,9 +118,11 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
 
 TEST(CheckRun, ProgressLineOnlyOnATerminal) {
     CleanBoard board;
-    const CommandRun run = RunInChild(board.Dir.Path, [] { return RunCheckCommand({}); }, true);
+    const CommandRun run = RunInChild(
+        board.Dir.Path, [] { return RunCheckCommand({}); }, true);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Err.find("\rvfedit check: conference 1, area 2 of 2"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("\rvfedit check: conference 1, area 2 of 2"), std::string::npos)
+        << run.Err;
     // Wiped at the end: blanks over the last text, the cursor back at the start.
     EXPECT_EQ(run.Err.substr(run.Err.size() - 2), " \r") << run.Err;
     EXPECT_EQ(run.Out, RunVfedit(board, {"check"}).Out); // the report itself as ever

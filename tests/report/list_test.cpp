@@ -54,7 +54,8 @@ std::vector<Listed> Entries(const CleanBoard &b) {
         int Conference, Area;
         const AreaRecord &Record;
         const std::vector<FileRecord> &Entries;
-    } areas[] = {{1, 1, b.Conference1[0], b.Util}, {1, 2, b.Conference1[1], b.Games},
+    } areas[] = {{1, 1, b.Conference1[0], b.Util},
+                 {1, 2, b.Conference1[1], b.Games},
                  {2, 1, b.Conference2[0], b.Cafe}};
     for (const auto &a : areas)
         for (std::size_t k = 0; k < a.Entries.size(); ++k)
@@ -98,11 +99,15 @@ TEST(List, CsvRowsAreTheRecords) {
     EXPECT_EQ(row, "conference,area,area_name,record,dos_name,file_path,size,uploaded,description");
     for (const Listed &e : Entries(board)) {
         ASSERT_TRUE(std::getline(lines, row));
-        const std::vector<std::string> expected = {
-            std::to_string(e.Conference), std::to_string(e.Area), Cp437ToUtf8(e.AreaName),
-            std::to_string(e.Record), e.Entry.DosName.Text(), e.Entry.FilePath.Text(),
-            std::to_string(e.Entry.ByteSize.Get()), IsoDateOf(e.Entry.UploadStamp.Get()),
-            Cp437ToUtf8(e.Entry.Description.Text())};
+        const std::vector<std::string> expected = {std::to_string(e.Conference),
+                                                   std::to_string(e.Area),
+                                                   Cp437ToUtf8(e.AreaName),
+                                                   std::to_string(e.Record),
+                                                   e.Entry.DosName.Text(),
+                                                   e.Entry.FilePath.Text(),
+                                                   std::to_string(e.Entry.ByteSize.Get()),
+                                                   IsoDateOf(e.Entry.UploadStamp.Get()),
+                                                   Cp437ToUtf8(e.Entry.Description.Text())};
         EXPECT_EQ(CsvFields(row), expected) << row;
     }
     EXPECT_FALSE(std::getline(lines, row)) << row;
@@ -119,11 +124,15 @@ TEST(List, JsonAreasHoldTheRecords) {
     for (const Listed &e : Entries(board)) {
         if (expected.empty() || expected.back()["conference"] != e.Conference ||
             expected.back()["area"] != e.Area)
-            expected.push_back({{"conference", e.Conference}, {"area", e.Area},
-                                {"name", Cp437ToUtf8(e.AreaName)}, {"entries", Json::array()}});
+            expected.push_back({{"conference", e.Conference},
+                                {"area", e.Area},
+                                {"name", Cp437ToUtf8(e.AreaName)},
+                                {"entries", Json::array()}});
         expected.back()["entries"].push_back(
-            {{"record", e.Record}, {"dos_name", e.Entry.DosName.Text()},
-             {"file_path", e.Entry.FilePath.Text()}, {"size", e.Entry.ByteSize.Get()},
+            {{"record", e.Record},
+             {"dos_name", e.Entry.DosName.Text()},
+             {"file_path", e.Entry.FilePath.Text()},
+             {"size", e.Entry.ByteSize.Get()},
              {"uploaded", IsoDateOf(e.Entry.UploadStamp.Get())},
              {"description", Cp437ToUtf8(e.Entry.Description.Text())}});
     }
@@ -136,20 +145,23 @@ TEST(List, NarrowedByConferenceAreaAndOffline) {
         const char *Listing;
     };
     const Case cases[] = {
-        {{"--conference", "1", "--area", "2"}, "Conference 1, area 2: Games\n"
-                                               "C.ZIP               300  03/05/1995  A game\n"},
-        {{"--area=1"}, "Conference 1, area 1: Utilities\n"
-                       "A.ZIP               100  03/05/1995  First utility\n"
-                       "B.ZIP               200  03/05/1995  Second utility\n"
-                       "\n"
-                       "Conference 2, area 1: Café Corner\n"
-                       "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n"},
-        {{"--offline"}, "Conference 1, area 1: Utilities\n"
-                        "B.ZIP               200  03/05/1995  Second utility\n"
-                        "\n"
-                        "Conference 1, area 2: Games\n"
-                        "\n"
-                        "Conference 2, area 1: Café Corner\n"},
+        {{"--conference", "1", "--area", "2"},
+         "Conference 1, area 2: Games\n"
+         "C.ZIP               300  03/05/1995  A game\n"},
+        {{"--area=1"},
+         "Conference 1, area 1: Utilities\n"
+         "A.ZIP               100  03/05/1995  First utility\n"
+         "B.ZIP               200  03/05/1995  Second utility\n"
+         "\n"
+         "Conference 2, area 1: Café Corner\n"
+         "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n"},
+        {{"--offline"},
+         "Conference 1, area 1: Utilities\n"
+         "B.ZIP               200  03/05/1995  Second utility\n"
+         "\n"
+         "Conference 1, area 2: Games\n"
+         "\n"
+         "Conference 2, area 1: Café Corner\n"},
         {{"--conference", "3"}, ""},
     };
     CleanBoard board;

@@ -28,9 +28,11 @@ TEST(ReadOnly, EveryFileOfTheBoardAsItWas) {
     CleanBoard board;
     Spoil(board);
     const auto before = BoardPicture(board);
-    const std::vector<std::vector<std::string>> runs = {
-        {"check"}, {"check", "--content", "--json"}, {"list", "--offline"},
-        {"list", "--format", "csv"}, {"list", "--format", "json"}};
+    const std::vector<std::vector<std::string>> runs = {{"check"},
+                                                        {"check", "--content", "--json"},
+                                                        {"list", "--offline"},
+                                                        {"list", "--format", "csv"},
+                                                        {"list", "--format", "json"}};
     for (const auto &args : runs) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         const CommandRun run = RunVfedit(board, args);
@@ -58,8 +60,8 @@ TEST(ReadOnly, EveryOpenIsForReadingOnly) {
         opened.push_back(std::filesystem::path(path).filename().string());
     }
     // The opens are the board's files, and the two files whose contents were compared.
-    for (const char *name : {"areadir.1", "areadir.2", "UTIL.dir", "GAMES.dir", "CAFE.dir",
-                             "C.ZIP", "D.ZIP"})
+    for (const char *name :
+         {"areadir.1", "areadir.2", "UTIL.dir", "GAMES.dir", "CAFE.dir", "C.ZIP", "D.ZIP"})
         EXPECT_NE(std::find(opened.begin(), opened.end(), name), opened.end()) << name;
 }
 #endif
@@ -67,8 +69,8 @@ TEST(ReadOnly, EveryOpenIsForReadingOnly) {
 TEST(ReadOnly, ReadOnlyAreaDirectoryAndDataFilesAreRead) {
     CleanBoard board;
     const std::string listing = RunVfedit(board, {"list"}).Out;
-    for (const char *name : {"areadir.1", "areadir.2", "DATA/UTIL.dir", "DATA/GAMES.dir",
-                             "DATA/CAFE.dir"})
+    for (const char *name :
+         {"areadir.1", "areadir.2", "DATA/UTIL.dir", "DATA/GAMES.dir", "DATA/CAFE.dir"})
         ASSERT_EQ(::chmod(board.Path(name).c_str(), 0444), 0) << name;
     const CommandRun check = RunVfedit(board, {"check"});
     EXPECT_EQ(check.Status, 0) << check.Out;

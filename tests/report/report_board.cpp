@@ -23,8 +23,12 @@ namespace {
 
 FileRecord BoardEntry(const std::string &name, const std::string &path, std::int32_t size,
                       const std::string &description) {
-    return MakeEntry({.DosName = name, .FilePath = path, .Description = description,
-                      .ByteSize = size, .UploadStamp = BoardStamp, .ValidationStamp = BoardStamp,
+    return MakeEntry({.DosName = name,
+                      .FilePath = path,
+                      .Description = description,
+                      .ByteSize = size,
+                      .UploadStamp = BoardStamp,
+                      .ValidationStamp = BoardStamp,
                       .Uploader = "Sysop"});
 }
 
@@ -32,7 +36,8 @@ std::string ReadAll(std::FILE *file) {
     std::string text;
     std::rewind(file);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
     std::fclose(file);
     return text;
 }
@@ -75,7 +80,8 @@ CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, 
     CommandRun run;
     std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *opens = std::tmpfile();
     int master = -1, slave = -1;
-    if (!out || !err || !opens || (errTerminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0))
+    if (!out || !err || !opens ||
+        (errTerminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0))
         throw std::runtime_error("cannot make the child's files");
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -106,7 +112,8 @@ CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, 
     if (errTerminal) {
         // The child is gone, so the terminal holds all it wrote; EIO ends it.
         char buffer[4096];
-        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) run.Err.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+            run.Err.append(buffer, static_cast<std::size_t>(n));
         close(master);
         std::fclose(err);
     } else {
@@ -115,7 +122,8 @@ CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, 
     std::istringstream lines(ReadAll(opens));
     int flags;
     std::string path;
-    while (lines >> flags && std::getline(lines >> std::ws, path)) run.Opens.emplace_back(path, flags);
+    while (lines >> flags && std::getline(lines >> std::ws, path))
+        run.Opens.emplace_back(path, flags);
     return run;
 }
 

@@ -80,4 +80,3 @@ bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, in
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return true;
 }
-
