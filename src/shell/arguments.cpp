@@ -22,9 +22,12 @@ const CommandRow Commands[] = {
     {"--help", ProgramCommand::Help, false, false, false, false},
     {"-h", ProgramCommand::Help, false, false, false, false},
     {"--version", ProgramCommand::Version, false, false, false, false},
+    {"check", ProgramCommand::Check, true, false, false, true},
+    {"list", ProgramCommand::List, true, false, false, true},
 };
 
-constexpr std::string_view Usage = "usage: vfedit [--help | --version]";
+constexpr std::string_view Usage =
+    "usage: vfedit [--help | --version | check [options] | list [options]]";
 
 } // namespace
 
@@ -58,6 +61,12 @@ std::string HelpText() {
     return "vfedit - the Vantorix v1.40 File Base Editor\n"
            "\n"
            "Usage: vfedit              edit the board's file base (a terminal of 80 x 25)\n"
+           "       vfedit check        report what is wrong with the whole board\n"
+           "                           [--content] compare files of one size too\n"
+           "                           [--json] for scripts  [--cp437] texts as stored\n"
+           "       vfedit list         every entry of the board, area by area\n"
+           "                           [--format text|csv|json] [--conference N]\n"
+           "                           [--area N] [--offline] [--cp437]\n"
            "       vfedit --help       show this text\n"
            "       vfedit --version    show the version\n"
            "\n"
@@ -65,7 +74,8 @@ std::string HelpText() {
            "DOS drive letters are host directories named in the folder dosdevices/\n"
            "there: dosdevices/c: is a link to the directory that is drive C:. vfedit\n"
            "writes the board's data files and makes its swap files in the current\n"
-           "directory, so it needs write access to both.\n"
+           "directory, so it needs write access to both; check and list only read.\n"
+           "check exits with 0 when it finds nothing, 1 when it finds something.\n"
            "\n"
            "Keys:\n"
            "  every list       cursor keys, Home, End, PgUp, PgDn move; a letter jumps\n"

@@ -2,7 +2,9 @@
 // first argument names another command. Every command is one row of the
 // table in arguments.cpp, which says whether it needs the board (and then
 // write access to it) and a terminal, so main makes the same start-up checks
-// for all of them. --help and --version need neither.
+// for all of them. --help and --version need neither; check and list need
+// the board but no terminal and no write access, and take their own options
+// (report/options.h) as operands.
 //
 // ParseArguments is false for anything it does not know, with a one-line
 // problem that ends in the usage; the caller prints it and exits with 2.
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-enum class ProgramCommand : std::uint8_t { Editor, Help, Version };
+enum class ProgramCommand : std::uint8_t { Editor, Help, Version, Check, List };
 
 struct ProgramArguments {
     ProgramCommand Command = ProgramCommand::Editor;

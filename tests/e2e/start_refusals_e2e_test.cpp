@@ -132,12 +132,17 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
         {{"--help"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
         {{"-h"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
         {{"--frobnicate"}, 2, "",
-         "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version]\n"},
+         "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
         {{"areadir.1"}, 2, "",
-         "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version]\n"},
+         "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
         {{"--help", "me"}, 2, "",
-         "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version]\n"},
-        {{""}, 2, "", "vfedit: unknown argument ''; usage: vfedit [--help | --version]\n"},
+         "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
+        {{""}, 2, "",
+         "vfedit: unknown argument ''; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> argv = {VfeditBinary()};
@@ -153,13 +158,14 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
             EXPECT_EQ(out, "");
         }
     }
-    // The help names the board directory, the drive map, each screen's keys and the manual.
+    // The help names the board directory, the drive map, the commands, each
+    // screen's keys and the manual.
     int status = -1;
     std::string help, err;
     ASSERT_TRUE(RunCommand({VfeditBinary(), "--help"}, dir.Path, status, help, err));
-    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "conference menu",
-                             "area list", "file list", "record editor", "Ctrl+Z",
-                             "man vfedit"})
+    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check",
+                             "vfedit list", "conference menu", "area list", "file list",
+                             "record editor", "Ctrl+Z", "man vfedit"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
 }

@@ -1,21 +1,16 @@
 // What the e2e tests share about the program under test: where the built
-// binaries are (as the build made them, unless VFEDIT_BINARY or MKBOARD_BINARY
-// in the environment names others), running a command outside tmux, and
-// reading the conference menu off a captured pane.
+// mkboard is (as the build made it, unless MKBOARD_BINARY in the environment
+// names another; vfedit's and running a command outside tmux are in
+// support/run_command.h), and reading the conference menu off a captured pane.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/run_command.h"
 
-std::string VfeditBinary();
 std::string MkboardBinary();
-
-// Runs argv in dir (unless empty) with stdin from /dev/null; status is its exit
-// status (128 + signal when a signal ended it). False when it could not run.
-bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, int &status,
-                std::string &out, std::string &err);
 
 // tmux gives colours in the terminal's numbering; these are the DOS colours of
 // the program's screens as the ncurses backend maps them.
