@@ -72,9 +72,10 @@ void ReportNamesAcross(CheckState &state) {
     }
     std::vector<std::pair<Place, const std::string *>> found;
     for (const auto &[name, at] : places) {
-        const bool inSeveral = std::any_of(
-            at.begin(), at.end(), [&](const Place &p) { return !SameArea(p, at.front()); });
-        if (inSeveral) found.emplace_back(at.front(), &name);
+        const Place &front = at.front();
+        const bool inSeveral = std::any_of(at.begin(), at.end(),
+                                           [&front](const Place &p) { return !SameArea(p, front); });
+        if (inSeveral) found.emplace_back(front, &name);
     }
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return PlaceBefore(a.first, b.first); });
