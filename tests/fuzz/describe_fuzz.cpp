@@ -14,33 +14,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "describe/clean_text.h"
 #include "describe/describe.h"
 #include "describe/listed_description.h"
+#include "fuzz_dir.h"
 #include "mkboard/board.h"
 
 namespace {
 
 std::string DriveDir;
 
-void RemoveDrive() {
-    std::error_code ignored;
-    std::filesystem::remove_all(DriveDir, ignored);
-}
-
-// A drive C: of its own in a temporary directory, the current one from here
-// on and removed at exit.
+// A drive C: of its own in a temporary directory, the current one from here on.
 bool PrepareDrive() {
-    const char *base = std::getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/vfedit-describe-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data())) return false;
-    DriveDir = dir;
-    std::atexit(RemoveDrive);
-    return MapDrive(dir, 'c', "..") && chdir(dir.c_str()) == 0;
+    DriveDir = MakeFuzzDirectory("vfedit-describe-fuzz");
+    return !DriveDir.empty() && MapDrive(DriveDir, 'c', "..") && chdir(DriveDir.c_str()) == 0;
 }
 
 // The sum keeps the compiler from dropping the work whose results go unused.
