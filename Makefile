@@ -44,23 +44,27 @@ bench:
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_vfedit
 
-# libFuzzer on the readers of the board's files and on DOS path resolution,
-# for FUZZTIME seconds; new inputs that reach more code are kept in
-# tests/fuzz/corpus, an input that fails in tests/fuzz/crashes, and
-# `make check` replays them all.
+# libFuzzer for FUZZTIME seconds on each entry: board_fuzz (the readers of the
+# board's files and DOS path resolution) and describe_fuzz (the description
+# reader on uploads, seeded with small archives of every kind it reads). New
+# inputs that reach more code are kept in the entry's corpus under tests/fuzz,
+# an input that fails in its crashes folder, and `make check` replays them all.
 FUZZTIME ?= 60
 fuzz:
 	@tools/check-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz
-	@mkdir -p build-fuzz/corpus
-	@# Absolute paths: the fuzz entry works in a board directory of its own.
-	@build-fuzz/tests/fuzz/board_fuzz -max_total_time=$(FUZZTIME) -timeout=10 \
-	    -artifact_prefix=$(CURDIR)/tests/fuzz/crashes/ $(CURDIR)/build-fuzz/corpus \
-	    $(CURDIR)/tests/fuzz/corpus
-	@build-fuzz/tests/fuzz/board_fuzz -merge=1 $(CURDIR)/tests/fuzz/corpus \
-	    $(CURDIR)/build-fuzz/corpus 2>&1 | tail -1
+	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz
+	@# Absolute paths: the fuzz entries work in a board directory of their own.
+	@set -e; for run in board_fuzz:corpus:crashes describe_fuzz:describe_corpus:describe_crashes; do \
+	    entry=$${run%%:*}; dirs=$${run#*:}; corpus=$${dirs%%:*}; crashes=$${dirs#*:}; \
+	    mkdir -p build-fuzz/$$corpus; \
+	    build-fuzz/tests/fuzz/$$entry -max_total_time=$(FUZZTIME) -timeout=10 \
+	        -artifact_prefix=$(CURDIR)/tests/fuzz/$$crashes/ $(CURDIR)/build-fuzz/$$corpus \
+	        $(CURDIR)/tests/fuzz/$$corpus; \
+	    build-fuzz/tests/fuzz/$$entry -merge=1 $(CURDIR)/tests/fuzz/$$corpus \
+	        $(CURDIR)/build-fuzz/$$corpus 2>&1 | tail -1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz build-deb

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "areas/area_dir.h"
+#include "e2e/tmux_session.h"
 #include "kit/keys.h"
 #include "kit/pick.h"
 #include "kit/string_table.h"
@@ -100,6 +101,24 @@ bool WriteRealData(const std::string &path, std::uint64_t size) {
     }
     ok = ok && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+std::string VfeditBinary() {
+    const char *named = std::getenv("VFEDIT_BINARY");
+    return named && *named ? named : VFEDIT_BUILT_BINARY;
+}
+
+bool StartOnMenu(TmuxSession &tmux, const BenchBoard &board, std::string &problem) {
+    PaneScreen screen;
+    if (!tmux.Start(board.Path, {VfeditBinary()})) {
+        problem = tmux.Problem;
+        return false;
+    }
+    if (!tmux.WaitForText("Choose Conference", screen)) {
+        problem = "no conference menu:\n" + screen.Picture();
+        return false;
+    }
+    return true;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {

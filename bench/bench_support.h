@@ -52,6 +52,14 @@ void StartBenchProgram(const std::vector<std::uint16_t> &keys);
 // its writing is over before anything is timed.
 bool WriteRealData(const std::string &path, std::uint64_t size);
 
+// The built vfedit (VFEDIT_BINARY in the environment names another).
+std::string VfeditBinary();
+
+// The built program started in the board, in tmux, on its conference menu;
+// false with what went wrong.
+struct TmuxSession;
+bool StartOnMenu(TmuxSession &tmux, const BenchBoard &board, std::string &problem);
+
 // Seconds since start.
 double SecondsSince(std::chrono::steady_clock::time_point start);
 

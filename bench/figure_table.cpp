@@ -62,8 +62,26 @@ const Figure Figures[] = {
      "the same move of a 1 MiB file", Unit::Seconds, GoalKind::SameWithin, 1.2},
     {"OfflineSearch", "vfedit", "offline search, 5000 files against 30 000 records",
      "ls -l of the directory, then cat of the data file", Unit::Seconds, GoalKind::RatioAtMost, 3},
+    {"DescribeBigZip", "vfedit", "F2: FILE_ID.DIZ, last member of a 1 GiB ZIP",
+     "unzip -p of the same member", Unit::Seconds, GoalKind::RatioAtMost, 2},
+    {"DescribeAnySize", "vfedit", "F2: the same of a 1 GiB ZIP",
+     "the same F2 on a 1 MiB ZIP", Unit::Seconds, GoalKind::SameWithin, 1.5},
     {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
      "the same process on the conference menu", Unit::Bytes, GoalKind::ExcessAtMost, 8 * MiB},
+    {"CheckBoard", "vfedit", "check, 50 areas x 2000 entries with their files",
+     "cat of every data file (26 MiB), then ls -l of every area directory", Unit::Seconds,
+     GoalKind::RatioAtMost, 1.5},
+    {"CheckBoard", "ownStartup", "  of it: vfedit's start-up (vfedit --version)", "",
+     Unit::Seconds, GoalKind::PartOfAbove, 0},
+    {"ListBoard", "vfedit", "list of the same board",
+     "cat of every data file (26 MiB)", Unit::Seconds, GoalKind::RatioAtMost, 2},
+    {"ListBoard", "ownStartup", "  of it: vfedit's start-up (vfedit --version)", "",
+     Unit::Seconds, GoalKind::PartOfAbove, 0},
+    {"CheckPeakMemory", "vfedit", "peak resident memory of that check",
+     "the editor on the conference menu of that board", Unit::Bytes, GoalKind::ExcessAtMost,
+     8 * MiB},
+    {"CheckPeakMemory", "fewAreas", "  beside it: the check of 5 of the areas", "", Unit::Bytes,
+     GoalKind::PartOfAbove, 0},
 };
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char *format, ...) {
@@ -220,6 +238,7 @@ bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsI
                  "start-up; as many runs of `true`, timed beside it, measure that start-up, and\n"
                  "it is taken off (the start-up column) before the ratio. vfedit's times are\n"
                  "taken in-process, on its screen model; its bytes and memory are those of the\n"
-                 "built program running in tmux.\n");
+                 "built program running in tmux. The commands (check, list) are the built\n"
+                 "program run as a process too, their start-up left in.\n");
     return allMet;
 }

@@ -8,8 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "bench_support.h"
@@ -19,25 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string VfeditBinary() {
-    const char *named = std::getenv("VFEDIT_BINARY");
-    return named && *named ? named : VFEDIT_BUILT_BINARY;
-}
-
-// The program started in a 2000-row list's board, on its conference menu.
-bool StartOnMenu(TmuxSession &tmux, const BenchBoard &board, std::string &problem) {
-    PaneScreen screen;
-    if (!tmux.Start(board.Path, {VfeditBinary()})) {
-        problem = tmux.Problem;
-        return false;
-    }
-    if (!tmux.WaitForText("Choose Conference", screen)) {
-        problem = "no conference menu:\n" + screen.Picture();
-        return false;
-    }
-    return true;
-}
 
 bool OpenList(TmuxSession &tmux, std::string &problem) {
     PaneScreen screen;
@@ -135,15 +114,6 @@ void TerminalDownScrolls(benchmark::State &state) {
     TerminalDownKey(state, true);
 }
 BENCHMARK(TerminalDownScrolls)->UseManualTime()->Iterations(2);
-
-// The kernel's high-water mark of the process's resident memory, in bytes.
-double PeakResident(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
-    return -1;
-}
 
 void PeakMemory(benchmark::State &state) {
     BenchBoard board;

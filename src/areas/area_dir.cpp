@@ -25,6 +25,10 @@ bool OpenAreaDir(DosFile &file, std::string_view name) {
     return OpenDosFile(file, name, sizeof(AreaRecord));
 }
 
+bool OpenAreaDirToRead(DosFile &file, std::string_view name) {
+    return OpenDosFileToRead(file, name, sizeof(AreaRecord));
+}
+
 std::uint16_t LoadAreaDir(DosFile &file, AreaTable &table) {
     std::uint16_t n = 1;
     while (!DosFileAtEnd(file) && n <= MaxAreas) {

@@ -34,6 +34,8 @@ extern DosFile DestAreaDirFile;
 // Opens the existing file for reading and writing with 310-byte records; false
 // when it is missing or cannot be opened so (read-only, not a regular file).
 bool OpenAreaDir(DosFile &file, std::string_view name);
+// The same for reading only (the reports): read-only files open too.
+bool OpenAreaDirToRead(DosFile &file, std::string_view name);
 
 // Reads the records of an open directory file into table[1..], at most 50, and
 // returns how many. A trailing partial record is not read. A length byte larger

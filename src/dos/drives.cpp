@@ -220,6 +220,10 @@ bool DriveRoot(int drive, std::string &hostDir) {
     return true;
 }
 
+bool DriveMapPresent() {
+    return IsDirectory("dosdevices");
+}
+
 bool DriveExists(int drive) {
     std::string root;
     return DriveRoot(drive, root);

@@ -23,6 +23,7 @@ struct FaultState {
 
 FaultState Fault;
 std::int64_t PretendedFree = -1;
+std::vector<OpenSeen> Opens;
 
 } // namespace
 
@@ -55,6 +56,12 @@ bool PretendedDiskFree(std::int64_t &bytes) {
     bytes = PretendedFree;
     return PretendedFree >= 0;
 }
+
+void ForgetOpens() { Opens.clear(); }
+
+const std::vector<OpenSeen> &OpensSeen() { return Opens; }
+
+void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
 
 bool FaultFires(HostOperation kind, std::size_t *partBytes) {
     ++Fault.Seen;

@@ -17,11 +17,15 @@
 // SIGKILL or a power cut would end it then.
 //
 // The seam also lets a test fix the free space that DiskFree reports, so that
-// the free-space checks can be reached at chosen figures.
+// the free-space checks can be reached at chosen figures, and keeps the opens
+// the host was asked for (path and flags), so that a test can tell how every
+// file was opened.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -42,5 +46,15 @@ int FileOperationsSeen(); // counted since the last arming or DisarmFault
 // DiskFree reports bytes for every drive that exists (still -1 for one that does
 // not); a negative value goes back to the host's figure.
 void PretendDiskFree(std::int64_t bytes);
+
+// Every open and create the host is asked for from the last ForgetOpens on (or
+// the start): its host path and its flags (flags & O_ACCMODE is the access
+// mode). An open refused before the host is asked is not kept.
+struct OpenSeen {
+    std::string HostPath;
+    int Flags;
+};
+void ForgetOpens();
+const std::vector<OpenSeen> &OpensSeen();
 
 #endif

@@ -116,6 +116,19 @@ bool DosNameExists(std::string_view dosName) {
     return ResolveDosPath(dosName, host) && ::lstat(host.c_str(), &st) == 0;
 }
 
+bool DosDirectoryExists(std::string_view dosPath) {
+    // The last component of a name need not exist for it to resolve; every
+    // directory before it must.
+    std::string probe(dosPath);
+    probe += 'X';
+    std::string host;
+    return ResolveDosPath(probe, host);
+}
+
+bool CurrentDirectoryWritable() {
+    return ::access(".", W_OK | X_OK) == 0;
+}
+
 bool CreateNewDosFile(DosFile &file, std::string_view dosName) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;

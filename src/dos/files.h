@@ -50,6 +50,13 @@ HostIdentity IdentityOfDosFile(const DosFile &file);
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.
 bool DosNameExists(std::string_view dosName);
+// True when the directory that a name written directly behind dosPath would lie
+// in is there ("C:\FILES\" itself, the current directory of "C:", the root
+// for "C:\OLD"): every directory on the way exists and is a directory.
+bool DosDirectoryExists(std::string_view dosPath);
+// Whether this user may make files in the current directory (host permissions,
+// a read-only mount).
+bool CurrentDirectoryWritable();
 // A byte file made anew under a name that nothing has yet (a copy's target):
 // false when anything stands under the name or under one that folds alike —
 // a file (read-only or not), a directory, a link (dangling too) or a special

@@ -28,22 +28,6 @@ bool IsDosNameByte(std::uint8_t c) {
     return true;
 }
 
-// An upper-case CP437 name that DOS could hold: base of 1..8 bytes, then
-// optionally "." and 1..3 bytes of extension.
-bool IsDosName(std::string_view name) {
-    std::size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext =
-        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    if (base.empty() || base.size() > BaseLength || ext.size() > ExtLength) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
-    for (char c : base)
-        if (!IsDosNameByte(static_cast<std::uint8_t>(c))) return false;
-    for (char c : ext)
-        if (c == '.' || !IsDosNameByte(static_cast<std::uint8_t>(c))) return false;
-    return true;
-}
-
 PaddedName PadName(std::string_view name) {
     std::size_t dot = name == "." || name == ".." ? std::string_view::npos : name.find('.');
     std::string base(name.substr(0, dot));
@@ -175,6 +159,20 @@ void TakeNext(SearchRec &search) {
 }
 
 } // namespace
+
+bool IsDosName(std::string_view name) {
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > BaseLength || ext.size() > ExtLength) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;
+    for (char c : base)
+        if (!IsDosNameByte(static_cast<std::uint8_t>(c))) return false;
+    for (char c : ext)
+        if (c == '.' || !IsDosNameByte(static_cast<std::uint8_t>(c))) return false;
+    return true;
+}
 
 bool FindFirst(std::string_view pattern, std::uint8_t attrMask, SearchRec &search) {
     search = SearchRec{};

@@ -9,6 +9,7 @@
 
 int HostOpen(const char *path, int flags, mode_t mode) {
 #ifdef VFEDIT_FAULT_SEAM
+    NoteOpen(path, flags);
     if (FaultFires(HostOperation::Open)) return -1;
 #endif
     int fd;

@@ -13,7 +13,7 @@
 // host that splits a transfer never looks like a short read or write.
 //
 // In test builds the seam's state is read here too (FaultFires, and the free
-// space DiskFree reports when a test has fixed it).
+// space DiskFree reports when a test has fixed it), and every open is noted.
 #pragma once
 
 #include <sys/types.h>
@@ -47,4 +47,6 @@ int HostFsyncDirectory(const char *path);
 bool FaultFires(HostOperation kind, std::size_t *partBytes = nullptr);
 // The free space a test has fixed for every existing drive (PretendDiskFree).
 bool PretendedDiskFree(std::int64_t &bytes);
+// Keeps an open the host is asked for (OpensSeen).
+void NoteOpen(const char *path, int flags);
 #endif

@@ -10,6 +10,10 @@
 // failure inside the clean-up ends the program through RuntimeError again,
 // without a clean-up, with the code of that failure. An orderly end
 // (EndProgram) never runs it; an operation that stops itself cleans up first.
+//
+// The commands have no screen: after ReportRuntimeErrorsOnStandardError the
+// report is the line "<program>: Runtime error N" on standard error instead,
+// written after whatever the command had put out, and the exit status is N.
 #pragma once
 
 enum RuntimeCode : int {
@@ -32,5 +36,8 @@ int RuntimeCodeForErrno(int error, int fallback);
 
 using RuntimeCleanup = void (*)();
 void SetRuntimeCleanup(RuntimeCleanup cleanup);
+
+// program names the command in the line ("vfedit check").
+void ReportRuntimeErrorsOnStandardError(const char *program);
 
 [[noreturn]] void RuntimeError(int code);

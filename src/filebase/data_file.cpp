@@ -1,7 +1,6 @@
 #include "filebase/data_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "dos/date_time.h"
 #include "dos/runtime_error.h"
@@ -19,6 +18,10 @@ constexpr std::int64_t RemovalBlock = 512;
 
 bool OpenDataFile(DosFile &file, std::string_view name) {
     return OpenDosFile(file, name, sizeof(FileRecord));
+}
+
+bool OpenDataFileToRead(DosFile &file, std::string_view name) {
+    return OpenDosFileToRead(file, name, sizeof(FileRecord));
 }
 
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry) {
@@ -100,10 +103,39 @@ void DeleteRecord(std::uint16_t r) {
     if (r >= 1) RemoveRecords(DataFile, {static_cast<std::int64_t>(r) - 1});
 }
 
-std::string DateText(std::uint32_t stamp) {
+namespace {
+
+// "00" .. "99": two digits at a time, for listings of many dates.
+constexpr struct TwoDigits {
+    char Text[200];
+    constexpr TwoDigits() : Text() {
+        for (int n = 0; n < 100; ++n) {
+            Text[2 * n] = static_cast<char>('0' + n / 10);
+            Text[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
+    }
+} Digits;
+
+char *PutTwo(char *out, int value) {
+    out[0] = Digits.Text[2 * value];
+    out[1] = Digits.Text[2 * value + 1];
+    return out + 2;
+}
+
+} // namespace
+
+char *PutDateText(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", dt.Month % 100, dt.Day % 100, dt.Year % 10000);
-    return text;
+    out = PutTwo(out, dt.Month % 100);
+    *out++ = '/';
+    out = PutTwo(out, dt.Day % 100);
+    *out++ = '/';
+    const int year = dt.Year % 10000;
+    return PutTwo(PutTwo(out, year / 100), year % 100);
+}
+
+std::string DateText(std::uint32_t stamp) {
+    char text[10];
+    return std::string(text, PutDateText(text, stamp));
 }

@@ -31,6 +31,9 @@ extern std::int16_t FileCount;
 // False when the file is missing, read-only or cannot be opened for another
 // reason; positioned at record 0 otherwise.
 bool OpenDataFile(DosFile &file, std::string_view name);
+// The same for reading only (the reports): read-only files open too, and every
+// write to the file fails.
+bool OpenDataFileToRead(DosFile &file, std::string_view name);
 
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
 // count records from the file's position, in one read; the file must hold
@@ -60,3 +63,6 @@ void DeleteRecord(std::uint16_t r);
 
 // "mm/dd/yyyy" of a packed date-time (5 March 1980 gives 03/05/1980).
 std::string DateText(std::uint32_t stamp);
+// The same into the 10 characters at out, for listings of many entries; the
+// place behind them.
+char *PutDateText(char *out, std::uint32_t stamp);

@@ -1,20 +1,26 @@
 #include "filebase/record_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "describe/describe.h"
 #include "dos/date_time.h"
 #include "dos/files.h"
 #include "kit/console.h"
 #include "kit/form.h"
+#include "kit/keys.h"
 
 namespace {
 
 constexpr const char *DatePicture = "mm/dd/yyyy";
 constexpr const char *TimePicture = "hh:mm:ss";
-constexpr int DescriptionField = 7; // counted from 0
+// Fields counted from 0.
+constexpr int DosNameField = 0;
+constexpr int FilePathField = 6;
+constexpr int DescriptionField = 7;
 
 // One stamp as the form holds it, and as it stood when the form opened.
 struct StampFields {
@@ -84,6 +90,19 @@ bool LookUpDosFile(const FileRecord &rec, std::int32_t &size) {
     return true;
 }
 
+// F2: the description the entry's DOS file carries, or that its directory's
+// lists hold for it. The file is named as the form stands: the name and path
+// stored so far, or the text of whichever of them is being edited.
+bool DescribeFromFile(const FileRecord &rec, int field, std::string &text) {
+    auto edited = [&](int which, const std::string &stored) {
+        if (field != which) return stored;
+        return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    };
+    const std::string dosName =
+        edited(FilePathField, rec.FilePath.Text()) + edited(DosNameField, rec.DosName.Text());
+    return ReadDescription(dosName, decltype(rec.Description)::Capacity, text);
+}
+
 } // namespace
 
 void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
@@ -137,6 +156,9 @@ void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
     else
         AddTextField(form, "Dos File Size in Bytes: ", 15, 2, "", 15, 26, 12, 0, offline);
     SetProtection(false);
+    BindFormKey(form, KeyF2, DescriptionField, [&rec](int field, std::string &text) {
+        return DescribeFromFile(rec, field, text);
+    });
 
     command = EditForm(form, DescriptionField, false);
 

@@ -9,6 +9,13 @@
 // a date or time the operator did not change, or left blank, keeps its half of
 // the stamp bit for bit; a changed time packs odd seconds one lower. Every
 // other byte of the record is kept as it was.
+//
+// F2, from any field, fills Description from the entry's DOS file (FilePath
+// followed by DosName, as the form stands: a name or path being edited counts
+// as typed) through ReadDescription (describe/describe.h). The cursor stays
+// where it was; the new text is an edit of Description like any other, kept
+// only when the form ends with PgDn, PgUp or ^K^D. No description: the bell,
+// nothing changes.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,7 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
         {KEY_IC, KeyIns},
         {KEY_DC, KeyDel},
         {KEY_F(1), KeyF1},
+        {KEY_F(2), KeyF2},
         {KEY_BTAB, KeyShiftTab},
         {KEY_BACKSPACE, KeyBackspace},
         {KEY_ENTER, KeyEnter},
@@ -46,6 +47,7 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
         {extended.CtrlPgUp, KeyCtrlPgUp}, {extended.CtrlPgDn, KeyCtrlPgDn},
         {extended.CtrlHome, KeyCtrlHome}, {extended.CtrlEnd, KeyCtrlEnd},
         {extended.CtrlLeft, KeyCtrlLeft}, {extended.CtrlRight, KeyCtrlRight},
+        {extended.CtrlEnter, KeyCtrlEnter},
     };
     for (const Binding &b : found)
         if (b.Code > 0 && b.Code == code) {
@@ -67,6 +69,7 @@ const KeySequence *UsualKeySequences(int &count) {
         {"\033OF", KEY_END},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
         {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[Z", KEY_BTAB},
         {"\033OP", KEY_F(1)},  {"\033[11~", KEY_F(1)}, {"\033[[A", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},  {"\033[12~", KEY_F(2)}, {"\033[[B", KEY_F(2)},
         {"\033OM", KEY_ENTER},
     };
     count = static_cast<int>(sizeof sequences / sizeof sequences[0]);
@@ -75,6 +78,8 @@ const KeySequence *UsualKeySequences(int &count) {
 
 const char *const CtrlKeySequences[6] = {"\033[5;5~", "\033[6;5~", "\033[1;5H",
                                          "\033[1;5F", "\033[1;5D", "\033[1;5C"};
+
+const char *const CtrlEnterSequences[2] = {"\033[13;5u", "\033[27;5;13~"};
 
 SequenceStep EscapeSequenceStep(const std::string &sofar, std::uint32_t next) {
     // Long enough for any key; a run longer than this is no key at all.
@@ -110,9 +115,13 @@ KeyOutcome TranslateCursesKey(bool functionKey, std::uint32_t code,
         word = KeyTab;
         return KeyGiven;
     case 10:
+        word = KeyCtrlEnter;
+        return KeyGiven;
     case 13:
         word = KeyEnter;
         return KeyGiven;
+    case 26:
+        return KeySuspend;
     case 27:
         word = KeyEsc;
         return KeyGiven;

@@ -9,7 +9,13 @@
 // (UsualKeySequences) wherever the description names others or none. An escape
 // sequence that still matches nothing (F5 on a vt100, Shift+arrows) is read to
 // its end and dropped (EscapeSequenceStep), so an unknown key never acts as Esc
-// followed by typed letters.
+// followed by typed letters. An Esc followed, within the Esc wait, by a key that
+// starts no sequence is Alt (or Meta) with that key, which no screen binds: the
+// backend drops both.
+//
+// LF is Ctrl+Enter, as the DOS keyboard gave it (CR is Enter), and so are the
+// extended keyboard forms CSI 13;5u and CSI 27;5;13~. Ctrl+Z asks the backend to
+// suspend the program (KeySuspend).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,7 @@ struct ExtendedKeyCodes {
     int CtrlEnd = 0;
     int CtrlLeft = 0;
     int CtrlRight = 0;
+    int CtrlEnter = 0; // the code both CtrlEnterSequences are bound to
 };
 
 enum KeyOutcome : std::uint8_t {
@@ -31,6 +38,7 @@ enum KeyOutcome : std::uint8_t {
     KeyIgnored, // a key the program has no use for (an unknown function key, NUL)
     KeyRefused, // text with no CP437 form: the operator hears a beep
     KeyResized, // the terminal changed its size
+    KeySuspend, // Ctrl+Z: stop the program for the shell's job control
 };
 
 struct KeySequence {
@@ -47,6 +55,10 @@ const KeySequence *UsualKeySequences(int &count);
 // kPRV5 .. kRIT5: Ctrl+PgUp, Ctrl+PgDn, Ctrl+Home, Ctrl+End, Ctrl+Left,
 // Ctrl+Right, in the order of ExtendedKeyCodes.
 extern const char *const CtrlKeySequences[6];
+
+// The extended keyboard forms of Ctrl+Enter (xterm's modifyOtherKeys and the
+// CSI u form), which no terminal description names.
+extern const char *const CtrlEnterSequences[2];
 
 enum SequenceStep : std::uint8_t {
     NotASequence, // an Esc of its own; the bytes after it are keys of their own

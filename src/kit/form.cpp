@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -71,10 +72,24 @@ void PutText(int row, int column, const std::string &text, std::size_t cells, st
     }
 }
 
+// A new text given to a field by a bound key while the cursor was in another.
+struct HeldEdit {
+    int Field;
+    FieldEdit Edit; // cursor on its first slot, as when the field is entered
+};
+
+using HeldEdits = std::vector<HeldEdit>;
+
+template <typename Held> auto HeldFor(Held &held, int field) {
+    return std::find_if(held.begin(), held.end(),
+                        [field](const HeldEdit &h) { return h.Field == field; });
+}
+
 // The whole form over the screen it was opened on; current is the field being
-// edited (-1 for none).
+// edited (-1 for none). A field with a held text shows it as it would be
+// entered.
 void DrawForm(const FormRecord &form, const Cell (&background)[ScreenHeight][ScreenWidth],
-              int current, const FieldEdit &edit) {
+              int current, const FieldEdit &edit, const HeldEdits &held) {
     std::memcpy(Screen.Cells, background, sizeof Screen.Cells);
     for (const FormField &f : form.Fields)
         if (!f.Prompt.empty())
@@ -83,7 +98,10 @@ void DrawForm(const FormRecord &form, const Cell (&background)[ScreenHeight][Scr
     for (std::size_t i = 0; i < form.Fields.size(); ++i) {
         const FormField &f = form.Fields[i];
         bool editing = static_cast<int>(i) == current;
-        std::string text = editing ? EditedFieldCells(edit) : ShownFieldText(f);
+        auto h = HeldFor(held, static_cast<int>(i));
+        std::string text = editing           ? EditedFieldCells(edit)
+                           : h != held.end() ? EditedFieldCells(h->Edit)
+                                             : ShownFieldText(f);
         std::size_t cells = std::max(text.size(), static_cast<std::size_t>(f.Width));
         PutText(f.Row, f.Column, text, cells, editing ? f.EditAttr : f.FieldAttr, f.ControlAttr);
     }
@@ -198,16 +216,43 @@ bool EditKey(FieldEdit &edit, int key, bool &insert) {
     return TypeIntoField(edit, static_cast<std::uint8_t>(key), insert);
 }
 
-// A caller's key on the field being edited; false when it is refused.
-bool CallerKey(const FormKey &bound, int field, FieldEdit &edit) {
+// A caller's key on the field being edited, or for the field it is bound to;
+// false when it is refused.
+bool CallerKey(const FormRecord &form, const FormKey &bound, int field, FieldEdit &edit,
+               HeldEdits &held) {
+    const int target = bound.Field < 0 ? field : bound.Field;
+    if (!Enterable(form, target)) return false;
     std::string text = FieldSlotText(edit);
-    return bound.Handler(field, text) && PutTextInField(edit, text);
+    if (!bound.Handler(field, text)) return false;
+    if (target == field) return PutTextInField(edit, text);
+    auto h = HeldFor(held, target);
+    FieldEdit next;
+    if (h != held.end()) next = h->Edit;
+    else StartFieldEdit(form.Fields[static_cast<std::size_t>(target)], next);
+    if (!PutTextInField(next, text)) return false;
+    CursorHomeInField(next);
+    try {
+        if (h != held.end()) h->Edit = std::move(next);
+        else held.push_back(HeldEdit{target, std::move(next)});
+    } catch (const std::bad_alloc &) {
+        FailBuilding();
+    }
+    return true;
 }
 
 const FormKey *BoundKey(const FormRecord &form, int key) {
     for (const FormKey &k : form.Keys)
         if (k.Key == key) return &k;
     return nullptr;
+}
+
+void AddFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler handler) {
+    int k = CharOf(key) != 0 ? CharOf(key) : Extended | ScanOf(key);
+    try {
+        form.Keys.push_back(FormKey{k, std::move(handler), field});
+    } catch (const std::bad_alloc &) {
+        FailBuilding();
+    }
 }
 
 bool IsChangingKey(int key) {
@@ -229,12 +274,12 @@ void DisposeForm(FormRecord &form) {
 }
 
 void BindFormKey(FormRecord &form, std::uint16_t key, FormKeyHandler handler) {
-    int k = CharOf(key) != 0 ? CharOf(key) : Extended | ScanOf(key);
-    try {
-        form.Keys.push_back(FormKey{k, std::move(handler)});
-    } catch (const std::bad_alloc &) {
-        FailBuilding();
-    }
+    AddFormKey(form, key, -1, std::move(handler));
+}
+
+void BindFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler handler) {
+    // A negative field is none of the form's, so the key is always refused.
+    AddFormKey(form, key, field < 0 ? std::numeric_limits<int>::max() : field, std::move(handler));
 }
 
 void SetFormColours(int prompt, int field, int editing, int control) {
@@ -328,8 +373,20 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
     const bool cursorShown = Screen.CursorShown;
     bool insert = true;
     FieldEdit edit;
-    int current = StartingField(form, startField);
-    if (current >= 0) StartFieldEdit(form.Fields[static_cast<std::size_t>(current)], edit);
+    HeldEdits held;
+    int current = -1;
+    // Entering a field: from its held text, if a bound key gave it one.
+    auto enter = [&](int target) {
+        current = target;
+        auto h = HeldFor(held, target);
+        if (h == held.end()) {
+            StartFieldEdit(form.Fields[static_cast<std::size_t>(current)], edit);
+            return;
+        }
+        edit = std::move(h->Edit);
+        held.erase(h);
+    };
+    if (const int start = StartingField(form, startField); start >= 0) enter(start);
 
     // Leaving the field being edited: a refused text keeps the cursor in it.
     auto leave = [&]() {
@@ -340,12 +397,25 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
     };
     auto moveTo = [&](int target) {
         if (target < 0 || target == current || !leave()) return;
-        current = target;
-        StartFieldEdit(form.Fields[static_cast<std::size_t>(current)], edit);
+        enter(target);
+    };
+    // Ending: the held texts are stored after the field being edited; a refused
+    // one beeps and is entered.
+    auto storeHeld = [&]() {
+        while (!held.empty()) {
+            const HeldEdit &h = held.front();
+            if (!StoreFieldEdit(form.Fields[static_cast<std::size_t>(h.Field)], h.Edit)) {
+                Beep();
+                enter(h.Field);
+                return false;
+            }
+            held.erase(held.begin());
+        }
+        return true;
     };
 
     for (;;) {
-        DrawForm(form, background, current, edit);
+        DrawForm(form, background, current, edit, held);
         int key = ReadFormKey();
         KeyAction action = CommandKey(key);
         switch (action.What) {
@@ -357,8 +427,9 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
         case Action::First: moveTo(NextField(form, -1, 1)); break;
         case Action::Last: moveTo(NextField(form, static_cast<int>(form.Fields.size()), -1)); break;
         case Action::End:
-            if (action.Command == FormQuit || leave()) {
-                DrawForm(form, background, -1, edit);
+            if (action.Command == FormQuit || (leave() && storeHeld())) {
+                held.clear();
+                DrawForm(form, background, -1, edit, held);
                 Screen.CursorX = cursorX;
                 Screen.CursorY = cursorY;
                 Screen.CursorShown = cursorShown;
@@ -370,7 +441,7 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
             const FormKey *bound = BoundKey(form, key);
             if (current < 0) refused = bound || !(key & Extended);
             else if (readOnly && (bound || IsChangingKey(key))) refused = true;
-            else if (bound) refused = !CallerKey(*bound, current, edit);
+            else if (bound) refused = !CallerKey(form, *bound, current, edit, held);
             else refused = !EditKey(edit, key, insert);
             if (refused) Beep();
             break;

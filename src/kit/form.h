@@ -26,9 +26,12 @@
 //
 // Caller's keys (BindFormKey): a bound key hands the text of the field being
 // edited to the caller, who may give a new one; it replaces the edit as if
-// typed (stored on leaving, dropped by FormQuit), or the key is refused. The
-// form's movement and ending keys stay the form's; a bound key goes before
-// the line-editing keys.
+// typed (stored on leaving, dropped by FormQuit), or the key is refused. A key
+// bound to one field gives that field its new text from wherever the cursor
+// is: from another field the text is held for it, shown in it, and stored when
+// the form ends with FormNext, FormPrevious or FormDone (FormQuit drops it);
+// entering the field edits the held text. The form's movement and ending keys
+// stay the form's; a bound key goes before the line-editing keys.
 #pragma once
 
 #include <cstddef>
@@ -83,6 +86,7 @@ using FormKeyHandler = std::function<bool(int field, std::string &text)>;
 struct FormKey {
     int Key; // a character, or 0x100 | the scan code of an extended key
     FormKeyHandler Handler;
+    int Field = -1; // the field the key fills; -1 for the field being edited
 };
 
 struct FormRecord {
@@ -151,6 +155,13 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
 // refuses) is refused with a beep and the edit stays as it was; a read-only
 // form refuses the key.
 void BindFormKey(FormRecord &form, std::uint16_t key, FormKeyHandler handler);
+// The same for a key that fills field (counted from 0) wherever the cursor is:
+// the handler still gets the field being edited and its text, and gives the
+// new text of field. In field itself it replaces the edit as above; from
+// another field it is held for field (see Caller's keys). The key is refused
+// with a beep when field is protected or not in the form, or when field
+// cannot take the new text whole.
+void BindFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler handler);
 
 // Draws the form and edits it from field startField (counted from 0; the next
 // unprotected field if that one is protected) until a command ends it; returns

@@ -16,6 +16,7 @@ constexpr std::uint16_t KeyShiftTab = 0x0F00;
 constexpr std::uint16_t KeyBackspace = 0x0E08;
 constexpr std::uint16_t KeyCtrlBreak = 0x2E03; // delivered for Ctrl+C
 constexpr std::uint16_t KeyF1 = 0x3B00;
+constexpr std::uint16_t KeyF2 = 0x3C00;
 constexpr std::uint16_t KeyHome = 0x4700;
 constexpr std::uint16_t KeyUp = 0x4800;
 constexpr std::uint16_t KeyPgUp = 0x4900;

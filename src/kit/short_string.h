@@ -22,6 +22,9 @@ template <std::size_t N> struct ShortString {
     std::string Text() const {
         return std::string(reinterpret_cast<const char *>(Chars), Size());
     }
+    std::string_view View() const {
+        return std::string_view(reinterpret_cast<const char *>(Chars), Size());
+    }
     void Assign(std::string_view text) {
         std::size_t n = text.size() > N ? N : text.size();
         std::memcpy(Chars, text.data(), n);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "kit/console.h"
 #include "kit/terminal.h"
@@ -108,6 +109,9 @@ struct StringTable {
 };
 
 namespace {
+
+// The tables made and not yet disposed, whose swap files are in use.
+std::vector<StringTable *> LiveTables;
 
 off_t SwapOffset(const StringTable *table, std::uint32_t page) {
     return static_cast<off_t>(page) * table->PageBytes;
@@ -264,6 +268,7 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
     made->Fd =
         ::open(made->SwapName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made->Fd < 0) StopTable(ErrFileCreation);
+    LiveTables.push_back(made);
     table = made;
 }
 
@@ -277,6 +282,7 @@ void SetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, c
 
 void DisposeStringTable(StringTable *&table, bool eraseSwapFile) {
     if (!table) return;
+    std::erase(LiveTables, table);
     if (::close(table->Fd) != 0) StopTable(ErrFileClose);
     if (eraseSwapFile && ::unlink(table->SwapName.c_str()) != 0 && errno != ENOENT)
         StopTable(ErrFileClose);
@@ -286,6 +292,11 @@ void DisposeStringTable(StringTable *&table, bool eraseSwapFile) {
     delete[] table->Pages;
     delete table;
     table = nullptr;
+}
+
+void EraseOpenSwapFiles() {
+    for (StringTable *table : LiveTables)
+        ::unlink(table->SwapName.c_str());
 }
 
 std::string GetTableText(StringTable *table, std::uint16_t row, std::uint16_t column) {

@@ -12,7 +12,8 @@
 // made when the table is created — an old file of that name is unlinked first and
 // the new one made with O_EXCL, mode 0600, so a symbolic link standing in its
 // place is never followed — and erased by DisposeStringTable when asked to. A
-// stop of the program leaves it behind.
+// stop of the program leaves it behind; an end that nobody chose (a signal, a
+// lost terminal) erases it first with EraseOpenSwapFiles.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
 void GetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, void *cell);
 void SetTableCell(StringTable *table, std::uint16_t row, std::uint16_t column, const void *cell);
 void DisposeStringTable(StringTable *&table, bool eraseSwapFile);
+// Erases the swap file of every table not yet disposed; the tables stay usable
+// until the program ends, which is what follows.
+void EraseOpenSwapFiles();
 
 #ifdef VFEDIT_FAULT_SEAM
 // Test builds only: the Nth memory allocation of the service from now (a table's

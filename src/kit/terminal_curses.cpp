@@ -18,15 +18,17 @@
 #include "kit/cp437.h"
 #include "kit/curses_cells.h"
 #include "kit/curses_keys.h"
+#include "kit/string_table.h"
 #include "kit/terminal.h"
 #include "kit/terminal_check.h"
 
 namespace {
 
-// The end signals and SIGWINCH are blocked everywhere but in the wait for
-// input, which lets them in atomically (ppoll). So no file operation of a move
-// or a deletion is ever cut by EINTR, and an end asked for while one runs is
-// taken only at the next key wait, when the operation is over.
+// The end signals, SIGWINCH and SIGTSTP are blocked everywhere but in the
+// wait for input, which lets them in atomically (ppoll). So no file operation
+// of a move or a deletion is ever cut by EINTR, and an end or a suspension
+// asked for while one runs is taken only at the next key wait, when the
+// operation is over.
 sigset_t WaitMask; // the mask in force while waiting for input
 
 // Each asks the program to end in order: the terminal's hang-up, a kill, and
@@ -36,6 +38,16 @@ constexpr int EndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2
 
 // Set by an end signal; the key wait ends the program when it sees it.
 volatile std::sig_atomic_t EndRequested = 0;
+// Set by a SIGTSTP from outside (kill -TSTP); the key wait suspends then, as
+// for Ctrl+Z.
+volatile std::sig_atomic_t SuspendRequested = 0;
+// False when the program was started with SIGTSTP ignored: no shell would bring
+// it back, so Ctrl+Z does nothing.
+bool JobControl = false;
+
+// How long ncurses waits after an Esc for the rest of a sequence, in ms: long
+// enough for a sequence split by a slow link, short enough not to be noticed.
+constexpr int DefaultEscDelay = 100;
 // Set by SIGWINCH. The backend takes the signal itself: ncurses looks at its
 // own flag only when a blocking read is cut short, which a wait in ppoll never is.
 volatile std::sig_atomic_t ResizeRequested = 0;
@@ -46,6 +58,10 @@ void NoteEndSignal(int) {
 
 void NoteResizeSignal(int) {
     ResizeRequested = 1;
+}
+
+void NoteSuspendSignal(int) {
+    SuspendRequested = 1;
 }
 
 // Without SA_RESTART, so that a signal ends the wait for input. A write past
@@ -59,18 +75,43 @@ bool InstallSignals() {
     resize.sa_handler = NoteResizeSignal;
     struct sigaction ignore = end;
     ignore.sa_handler = SIG_IGN;
+    struct sigaction suspend = end;
+    suspend.sa_handler = NoteSuspendSignal;
+    struct sigaction stop {};
+    if (sigaction(SIGTSTP, nullptr, &stop) != 0) return false;
+    JobControl = stop.sa_handler != SIG_IGN;
     sigset_t watched;
     sigemptyset(&watched);
     for (int signal : EndSignals) sigaddset(&watched, signal);
     sigaddset(&watched, SIGWINCH);
+    if (JobControl) sigaddset(&watched, SIGTSTP);
     sigset_t before;
     if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
     WaitMask = before;
     for (int signal : EndSignals) sigdelset(&WaitMask, signal);
     sigdelset(&WaitMask, SIGWINCH);
+    if (JobControl) sigdelset(&WaitMask, SIGTSTP);
     for (int signal : EndSignals)
         if (sigaction(signal, &end, nullptr) != 0) return false;
-    return sigaction(SIGWINCH, &resize, nullptr) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+    return sigaction(SIGWINCH, &resize, nullptr) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0 &&
+           (!JobControl || sigaction(SIGTSTP, &suspend, nullptr) == 0);
+}
+
+// An end that the operator did not choose (an end signal, the terminal gone):
+// nobody is left to look at the lists' swap files, so they go. A stop with a
+// message leaves them, as the board's tools expect.
+[[noreturn]] void EndUnasked() {
+    EraseOpenSwapFiles();
+    EndProgram(1);
+}
+
+// The Esc wait: ESCDELAY as other curses programs read it, else the default.
+int EscDelay() {
+    const char *text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') return DefaultEscDelay;
+    char *end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    return *end == '\0' && ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : DefaultEscDelay;
 }
 
 // A resize that came while the program was busy: its handler runs now, so that
@@ -133,6 +174,14 @@ int CtrlKeyCode(const char *capability, int index) {
     return define_key(sequence, OwnCodes + index) == OK ? OwnCodes + index : 0;
 }
 
+// The code both forms of Ctrl+Enter are bound to, one of the backend's own.
+int CtrlEnterCode() {
+    constexpr int Code = 0x1006;
+    for (const char *sequence : CtrlEnterSequences)
+        if (key_defined(sequence) == 0) define_key(sequence, Code);
+    return Code;
+}
+
 struct CursesTerminal final : Terminal {
     SCREEN *Term = nullptr;
     bool Utf8 = false;
@@ -147,6 +196,7 @@ struct CursesTerminal final : Terminal {
     bool Valid = false;
     bool TooSmall = false;
     int CursorVisibility = -1;
+    int EscDelayMs = DefaultEscDelay;
 
     void SetCursorVisibility(int visibility) {
         if (visibility == CursorVisibility) return;
@@ -181,13 +231,13 @@ struct CursesTerminal final : Terminal {
         mvwaddch(stdscr, y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
     }
 
+    // One line, short enough for a terminal of 60 columns.
     void ShowTooSmall(int rows, int columns) {
         char line[120];
-        std::snprintf(line, sizeof line,
-                      "vfedit needs a terminal of at least %d x %d (this one is %d x %d)",
-                      ScreenWidth, ScreenHeight, columns, rows);
+        std::snprintf(line, sizeof line, "Terminal too small: %d x %d, vfedit needs %d x %d",
+                      columns, rows, ScreenWidth, ScreenHeight);
         werase(stdscr);
-        mvwaddstr(stdscr, 0, 0, line);
+        mvwaddnstr(stdscr, 0, 0, line, columns);
         SetCursorVisibility(0);
         wnoutrefresh(stdscr);
         doupdate();
@@ -232,7 +282,7 @@ struct CursesTerminal final : Terminal {
     void WaitForInput() {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (::ppoll(&input, 1, nullptr, &WaitMask) < 0) return; // a signal: the caller looks
-        if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) EndProgram(1);
+        if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) EndUnasked();
     }
 
     // One input from ncurses, or ERR when there was none to take.
@@ -243,32 +293,78 @@ struct CursesTerminal final : Terminal {
         int result = wget_wch(stdscr, &code);
         if (result != ERR) return result;
         WaitForInput();
-        if (EndRequested || ResizeRequested) return ERR;
+        if (EndRequested || ResizeRequested || SuspendRequested) return ERR;
         wtimeout(stdscr, -1);
         result = wget_wch(stdscr, &code);
-        if (result == ERR && InputLost()) EndProgram(1);
+        if (result == ERR && InputLost()) EndUnasked();
         return result;
     }
 
-    // After an Esc: true when it began an escape sequence that ncurses knew
-    // nothing of, now read and dropped. Otherwise the bytes read after the Esc
-    // go back, to be read as keys of their own.
-    bool DropUnknownSequence() {
+    // After an Esc that ncurses matched to no key, having waited for one: true
+    // when the Esc and what came with it are to be dropped, either an escape
+    // sequence ncurses knew nothing of, read to its end, or Alt+key (an Esc and
+    // a key that starts no sequence). False for an Esc of its own: nothing came
+    // within the wait, or another Esc, or a resize; that goes back to be read
+    // next. Of a sequence broken off, the Esc and its first byte are the Alt+key
+    // and the rest goes back as keys of their own.
+    bool DropAfterEscape() {
         std::string sofar;
-        wtimeout(stdscr, 0);
         for (;;) {
+            // What came within the wait is here already; the rest of a sequence
+            // begun gets as long again for each of its bytes.
+            wtimeout(stdscr, sofar.empty() ? 0 : EscDelayMs);
             wint_t next = 0;
             const int result = wget_wch(stdscr, &next);
+            if (result == ERR) {
+                if (sofar.empty()) return false; // nothing came within the wait
+                break;
+            }
+            if (sofar.empty()) {
+                const bool lone = result == KEY_CODE_YES ? next == static_cast<wint_t>(KEY_RESIZE)
+                                                         : next == 27;
+                if (lone) {
+                    PutBack(result, next);
+                    return false;
+                }
+                if (result == KEY_CODE_YES) return true; // Alt with a function key
+            }
             const SequenceStep step = result == OK ? EscapeSequenceStep(sofar, next) : NotASequence;
             if (step == SequenceEnds) return true;
             if (step == NotASequence) {
-                if (result != ERR) PutBack(result, next);
-                for (auto c = sofar.rbegin(); c != sofar.rend(); ++c)
-                    unget_wch(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
-                return false;
+                if (sofar.empty()) return true; // Alt+key
+                PutBack(result, next);
+                break;
             }
             sofar += static_cast<char>(next);
         }
+        for (std::size_t k = sofar.size(); k > 1; --k)
+            unget_wch(static_cast<wchar_t>(static_cast<unsigned char>(sofar[k - 1])));
+        return true;
+    }
+
+    // Ctrl+Z at a key wait, or SIGTSTP from outside: the terminal as it was
+    // before the program, the whole process group stopped as the terminal's
+    // own Ctrl+Z would, and on SIGCONT (fg) the screen drawn again whole, at
+    // the size the terminal has now.
+    void Suspend() {
+        SuspendRequested = 0;
+        if (!JobControl) return;
+        endwin();
+        std::fflush(stdout);
+        struct sigaction plain {}, ours {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(SIGTSTP, &plain, &ours);
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+        ::kill(0, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &stop, nullptr);
+        sigaction(SIGTSTP, &ours, nullptr);
+        SuspendRequested = 0;
+        CursorVisibility = -1;
+        ResizeRequested = 1;
     }
 
     static void PutBack(int result, wint_t code) {
@@ -292,17 +388,21 @@ struct CursesTerminal final : Terminal {
 
     std::uint16_t ReadKeyWord(const ScreenState &screen) override {
         for (;;) {
-            if (EndRequested) EndProgram(1);
+            if (EndRequested) EndUnasked();
+            if (SuspendRequested) Suspend();
             Show(screen);
             wint_t code = 0;
             const int result = NextInput(code);
             if (result == ERR) continue;
             const bool functionKey = result == KEY_CODE_YES;
-            if (!functionKey && code == 27 && DropUnknownSequence()) continue;
+            if (!functionKey && code == 27 && DropAfterEscape()) continue;
             std::uint16_t word = 0;
             switch (TranslateCursesKey(functionKey, code, Extended, word)) {
             case KeyResized:
                 RedrawWhole();
+                break;
+            case KeySuspend:
+                Suspend();
                 break;
             case KeyGiven:
                 if (!TooSmall) return word;
@@ -371,7 +471,8 @@ bool StartCursesTerminal(std::string &problem) {
     nonl();
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
-    set_escdelay(25);
+    Curses.EscDelayMs = EscDelay();
+    set_escdelay(Curses.EscDelayMs);
     if (has_colors() && start_color() == OK) {
         Curses.Colours = ColourModeOf(true, COLORS, COLOR_PAIRS);
         Curses.PairCount = COLOR_PAIRS;
@@ -386,6 +487,7 @@ bool StartCursesTerminal(std::string &problem) {
     Curses.Extended.CtrlEnd = CtrlKeyCode("kEND5", 3);
     Curses.Extended.CtrlLeft = CtrlKeyCode("kLFT5", 4);
     Curses.Extended.CtrlRight = CtrlKeyCode("kRIT5", 5);
+    Curses.Extended.CtrlEnter = CtrlEnterCode();
     PrepareGlyphs(Curses);
     InitConsole();
     UseTerminal(&Curses);

@@ -6,6 +6,7 @@
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
@@ -116,6 +117,14 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
     return !there && landed == 1;
 }
 
+// A rename or a copy into a directory that is not there would stop the move
+// part-way. Asked only of a drive that is there: one that is not has no free
+// space, which refuses the move already.
+bool DestDirMissing(const std::string &destPath) {
+    const int drive = DriveOfPath(destPath);
+    return drive >= 0 && DriveExists(drive) && !DosDirectoryExists(destPath);
+}
+
 } // namespace
 
 bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
@@ -130,6 +139,10 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     bool result = true;
     WriteLineEnd();
     WriteLineEnd();
+    if (DestDirMissing(destPath)) {
+        WriteLine("  Directory: " + destPath + " does not exist.");
+        result = false;
+    }
     std::map<std::string, int> landing;
     for (std::uint16_t row : TaggedRows()) {
         FileRecord entry;
@@ -199,11 +212,13 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         moveDone = true;
         return;
     }
+    const bool destDirMissing = !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
     WriteAt(10, 10,
-            destFileExists
-                ? "Message: 1 or More Files Exists on the Destination Directory              "
-                : "         Message: NOT Enough Free Space on Destination Drive.             ");
-    WriteAt(10, 11, Blanks(74));
+            destFileExists   ? "Message: 1 or More Files Exists on the Destination Directory              "
+            : destDirMissing ? "Message: Destination Directory does not exist.                            "
+                             : "         Message: NOT Enough Free Space on Destination Drive.             ");
+    WriteAt(10, 11, destDirMissing ? "         Please Choose another Area.                                      "
+                                   : Blanks(74));
     WriteAt(10, 12, Blanks(74));
     WaitForKey();
 }

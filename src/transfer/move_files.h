@@ -29,12 +29,13 @@
 
 // Sets moveDone after a completed move and leaves it as it was otherwise.
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
-// True when no tagged file is already in the destination directory, no two
-// tagged files go to one name there (DosNames equal as DOS compares them,
-// UpCaseName; each such name has one line), and the destination drive has the
-// space for the files to be copied (each file's size + 1; 64-bit, equal
-// passes). A source that does not open counts for neither. destFileExists
-// tells the namesake refusal from the space refusal.
+// True when the destination directory is there (on a drive that is), no
+// tagged file is already in it, no two tagged files go to one name there
+// (DosNames equal as DOS compares them, UpCaseName; each such name has one
+// line), and the destination drive has the space for the files to be copied
+// (each file's size + 1; 64-bit, equal passes). A source that does not open
+// counts for neither. destFileExists tells the namesake refusal from the
+// others.
 bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
 // Moves every tagged file, appends its entry to the destination data file
 // (which it opens and leaves open for MoveTaggedFiles to close) and removes

@@ -305,6 +305,27 @@ TEST_F(Files, ANameExistsWhateverStandsUnderIt) {
     for (const Case &c : cases) EXPECT_EQ(DosNameExists(c.Dos), c.Exists) << c.Dos;
 }
 
+TEST_F(Files, TheDirectoryOfAPathIsWhereNamesBehindItWouldLie) {
+    Touch("c/FILES/PLAIN.TXT", "x");
+    Link("FILES", "c/LINKED");
+    struct Case {
+        const char *Dos;
+        bool Exists;
+    } cases[] = {
+        {"C:\\FILES\\", true},
+        {"c:/files/games/", true},
+        {"C:\\LINKED\\", true},
+        {"C:\\FILES", true}, // names behind it lie in C:\ ("C:\FILESA.ZIP")
+        {"C:", true},        // the current directory of C:, C:\BBS
+        {"BBS\\", false},    // C:\BBS\BBS
+        {"C:\\NOWHERE\\", false},
+        {"C:\\NOWHERE\\DEEPER\\", false},
+        {"C:\\FILES\\PLAIN.TXT\\", false},
+        {"E:\\", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DosDirectoryExists(c.Dos), c.Exists) << c.Dos;
+}
+
 TEST_F(Files, RenameMovesBetweenDirectoriesAndDrives) {
     Touch("c/FILES/A.ZIP", "a");
     Touch("c/FILES/B.ZIP", "b");

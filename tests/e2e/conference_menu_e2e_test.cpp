@@ -18,9 +18,9 @@ struct MenuSession {
     TmuxSession Tmux;
     PaneScreen Screen;
 
-    // Starts vfedit in an empty directory and waits for its menu.
+    // Starts vfedit on a board of no areas and waits for its menu.
     bool Open(const std::vector<std::string> &environment = {}) {
-        return Tmux.Start(Dir.Path, {VfeditBinary()}, environment) &&
+        return WriteBareBoardTo(Dir.Path) && Tmux.Start(Dir.Path, {VfeditBinary()}, environment) &&
                Tmux.WaitForScreen(MenuShows, Screen);
     }
 };
@@ -194,28 +194,32 @@ TEST(ConferenceMenuE2E, WaitsOnASmallTerminalAndCentresOnALargeOne) {
     TempDir dir;
     TmuxSession tmux;
     PaneScreen s;
-    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()}, {}, 70, 20)) << tmux.Problem;
-    ASSERT_TRUE(
-        tmux.WaitForText("vfedit needs a terminal of at least 80 x 25 (this one is 70 x 20)", s))
+    ASSERT_TRUE(WriteBareBoardTo(dir.Path));
+    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()}, {}, 60, 20)) << tmux.Problem;
+    // One line, whole, on a terminal of 60 columns.
+    ASSERT_TRUE(tmux.WaitForText("Terminal too small: 60 x 20, vfedit needs 80 x 25", s))
         << s.Picture();
+    EXPECT_EQ(s.RowText(1), "Terminal too small: 60 x 20, vfedit needs 80 x 25");
     for (int row = 2; row <= 20; ++row)
         EXPECT_EQ(s.RowText(row), "") << row;
     // Keys that would end the menu or choose a conference are passed over; the
     // euro sign, last, has no CP437 form and beeps, so its bell says that
-    // every key before it was read while the terminal was small.
+    // every key before it was read while the terminal was small. (The first
+    // euro sign may come within the Esc wait and make Alt+euro, which is
+    // dropped whole; the second beeps then.)
     for (const char *key : {"Tab", "3", "Escape"})
         ASSERT_TRUE(tmux.SendKeys({key}));
-    ASSERT_TRUE(tmux.SendText("€"));
+    ASSERT_TRUE(tmux.SendText("€€"));
     ASSERT_TRUE(tmux.WaitForScreen([&tmux](const PaneScreen &) { return tmux.BellRang(); }, s))
         << "no bell\n"
         << s.Picture();
 
     ASSERT_TRUE(tmux.Resize(75, 22));
-    ASSERT_TRUE(tmux.WaitForText("(this one is 75 x 22)", s)) << s.Picture();
+    ASSERT_TRUE(tmux.WaitForText("Terminal too small: 75 x 22,", s)) << s.Picture();
     ASSERT_TRUE(tmux.Resize(80, 25));
     ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
     EXPECT_EQ(HighlightedConference(s), 1);
-    EXPECT_FALSE(s.Has("needs a terminal"));
+    EXPECT_FALSE(s.Has("Terminal too small"));
     EXPECT_EQ(s.TextAt(27, 4, 31), "Vantorix v1.40 File Base Editor") << s.Picture();
 
     ASSERT_TRUE(tmux.Resize(100, 31));

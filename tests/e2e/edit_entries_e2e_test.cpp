@@ -104,6 +104,45 @@ TEST(EditEntriesE2E, AnEditedDescriptionAndPointsReachTheFileAndTheList) {
                           expected.size() * sizeof(FileRecord)));
 }
 
+// Ctrl+Enter as terminals send it: LF (Ctrl+J, as the DOS keyboard gave it)
+// and the two extended keyboard forms. Each stores the entry and shows the next.
+TEST(EditEntriesE2E, CtrlEnterInEachFormStoresTheEntryAndShowsTheNext) {
+    BoardSession b;
+    std::vector<FileRecord> entries = TwoEntries();
+    entries.push_back(entries[1]);
+    entries[2].DosName.Assign("C.ZIP");
+    entries[2].Description.Assign("About C.ZIP");
+    ASSERT_TRUE(b.OpenAreaList(entries)) << b.Tmux.Problem << b.Screen.Picture();
+    ASSERT_TRUE(b.Press("Enter", "Total Files:    3")) << b.Screen.Picture();
+    ASSERT_TRUE(b.Press("Enter", " DOS File Name:")) << b.Screen.Picture();
+    struct Step {
+        const char *Name;
+        std::vector<std::string> Keys; // sent as tmux names them, or literally after "-l"
+        const char *Next;              // what the screen shows once the entry is stored
+    };
+    const Step steps[] = {
+        {"Ctrl+J", {"C-j"}, " DOS File Name: B.ZIP "},
+        {"CSI 13;5u", {"-l", "\033[13;5u"}, " DOS File Name: C.ZIP "},
+        {"CSI 27;5;13~", {"-l", "\033[27;5;13~"}, "Total Files:    3"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.Name);
+        ASSERT_TRUE(b.Tmux.SendText("Done "));
+        ASSERT_TRUE(b.Tmux.WaitForText("Done About", b.Screen)) << b.Screen.Picture();
+        ASSERT_TRUE(b.Tmux.SendKeys(step.Keys));
+        ASSERT_TRUE(b.Tmux.WaitForText(step.Next, b.Screen)) << b.Screen.Picture();
+    }
+    EXPECT_TRUE(b.Screen.Has("C.ZIP        01/02/1990 Done About C.ZIP")) << b.Screen.Picture();
+    ASSERT_TRUE(b.Press("Escape", "Area Description"));
+    ASSERT_TRUE(b.Leave()) << b.Screen.Picture();
+    std::vector<FileRecord> expected = entries;
+    for (FileRecord &e : expected)
+        e.Description.Assign("Done " + e.Description.Text());
+    EXPECT_EQ(b.Board.ReadBytes(DataName),
+              std::string(reinterpret_cast<const char *>(expected.data()),
+                          expected.size() * sizeof(FileRecord)));
+}
+
 TEST(EditEntriesE2E, BracketAddsAnEntryByHand) {
     BoardSession b;
     std::vector<FileRecord> entries = TwoEntries();

@@ -122,6 +122,7 @@ TEST(EndingE2E, EscSigtermAndSighupInTheRecordEditorEndInOrder) {
         ASSERT_TRUE(e.Press("Enter", " DOS File Name:")) << e.Screen.Picture();
         ASSERT_TRUE(e.Tmux.SendText("typed, never stored"));
         ASSERT_TRUE(e.Tmux.WaitForText("typed, never stored", e.Screen)) << e.Screen.Picture();
+        ASSERT_TRUE(e.Board.Exists("filer.vxa"));
 
         long ticks = -1;
         ASSERT_TRUE(e.TicksWhileWaiting(ticks));
@@ -151,6 +152,9 @@ TEST(EndingE2E, EscSigtermAndSighupInTheRecordEditorEndInOrder) {
             EXPECT_TRUE(e.Screen.Has("Vantorix v1.40 File Editor v1.3")) << e.Screen.Picture();
         }
         EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
+        // The file list's swap file: erased when its list ended, or by the end
+        // that nobody at the keyboard chose.
+        EXPECT_FALSE(e.Board.Exists("filer.vxa"));
     }
 }
 
@@ -160,6 +164,7 @@ TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {
     EndingSession e;
     WriteSmallBoard(e.Board);
     e.Board.WriteAreas(2, {MakeArea("No data", "C:\\OTHER\\", "C:\\DATA\\NONE")});
+    e.Board.WriteFile("OTHER/.keep", 0);
     const auto data = e.Board.ReadBytes("DATA/UTILS.dir");
     ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
     ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
@@ -179,6 +184,8 @@ TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {
         << e.Screen.Picture();
     EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
     EXPECT_TRUE(e.Board.Exists("FILES/A.ZIP"));
+    // A stop with a message leaves the swap file, as the board's tools expect.
+    EXPECT_TRUE(e.Board.Exists("filer.vxa"));
 }
 
 constexpr std::size_t BigSize = 64u << 20;
@@ -224,6 +231,7 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         EXPECT_FALSE(e.Board.Exists("DRIVE_D/FILES/.vfedit-part-BIG.ZIP"));
         EXPECT_FALSE(e.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(e.Board.Exists("FILES/BIG.ZIP"));
+        EXPECT_FALSE(e.Board.Exists("filer.vxa"));
         EXPECT_EQ(e.Board.ReadBytes("DATA/SRC.dir"), "");
         const std::vector<FileRecord> moved = e.Board.ReadEntries("DATA/DST.dir");
         ASSERT_EQ(moved.size(), 1u);
@@ -315,11 +323,18 @@ struct PtyProgram {
     }
 };
 
-TEST(EndingE2E, ALostTerminalEndsTheProgramWithinASecondWithoutSpinning) {
-    TempDir dir;
+TEST(EndingE2E, ALostTerminalEndsTheProgramWithinASecondWithoutSpinningAndErasesTheSwapFile) {
+    TestBoard board;
+    WriteSmallBoard(board);
     PtyProgram program;
-    ASSERT_TRUE(program.Start(dir.Path));
+    ASSERT_TRUE(program.Start(board.Dir.Path));
     ASSERT_TRUE(program.WaitForOutput("Conference Area 5."));
+    // Enter twice: conference 1, then its area's file list, with its swap file.
+    ASSERT_EQ(write(program.Master, "\r", 1), 1);
+    ASSERT_TRUE(program.WaitForOutput("Utilities"));
+    ASSERT_EQ(write(program.Master, "\r", 1), 1);
+    ASSERT_TRUE(program.WaitForOutput("Total Files:"));
+    ASSERT_TRUE(board.Exists("filer.vxa"));
     long before = 0, waited = 0;
     ASSERT_TRUE(ProcessorTicks(program.Pid, before));
     std::this_thread::sleep_for(1s);
@@ -333,6 +348,7 @@ TEST(EndingE2E, ALostTerminalEndsTheProgramWithinASecondWithoutSpinning) {
     ASSERT_TRUE(ProcessorTicks(program.Pid, ended));
     EXPECT_LE(ended - waited, IdleTicks) << "spun after its terminal went away";
     EXPECT_EQ(program.Reap(), 1);
+    EXPECT_FALSE(board.Exists("filer.vxa"));
 }
 
 } // namespace

@@ -1,15 +1,174 @@
-// How the built program refuses to start on a real terminal, leaving it
-// untouched. Its ends are in ending_e2e_test.cpp.
+// How the built program refuses to start, leaving the terminal untouched and
+// the board unchanged: a place that is not a board set up for it, no usable
+// terminal, an argument it does not know. And what --help and --version print
+// without any of those. Its ends are in ending_e2e_test.cpp.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
+#include "mkboard/board.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// Every file below dir with its bytes, links as their targets (not followed).
+std::map<std::string, std::string> FilesBelow(const std::string &dir) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (entry.is_symlink())
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            files[name] = ReadHostFile(entry.path().string());
+        else
+            files[name] = "(directory)";
+    }
+    return files;
+}
+
+TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
+    enum Setup { Empty, NoDriveMap, EmptyDriveMap, RootedPaths, Unwritable };
+    struct Case {
+        const char *Name;
+        Setup How;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {"not the board's directory", Empty,
+         "vfedit: no area directory file (areadir.1 ... areadir.5) here; run vfedit in the "
+         "board's directory\n"},
+        {"no drive map", NoDriveMap,
+         "vfedit: the board's areas name drive C:, but there is no dosdevices/ folder here; make "
+         "dosdevices/c: a link to the directory that is drive C:\n"},
+        {"a drive map of no drive", EmptyDriveMap,
+         "vfedit: the board's areas name drive C:, but dosdevices/ maps no drive; make "
+         "dosdevices/c: a link to the directory that is drive C:\n"},
+        {"paths from a drive's root without a drive map", RootedPaths,
+         "vfedit: the board's areas name paths from a drive's root, but there is no dosdevices/ "
+         "folder here; make dosdevices/c: a link to the directory that is drive C:\n"},
+        {"a board directory this user cannot write", Unwritable,
+         "vfedit: cannot write in the current directory, where the lists' swap files are made; "
+         "run vfedit as a user who may write the board's files\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string board = dir / "board";
+        std::string problem;
+        if (c.How == Empty || c.How == RootedPaths) {
+            ASSERT_EQ(::mkdir(board.c_str(), 0755), 0);
+        } else {
+            ASSERT_TRUE(WriteSampleBoardTo(board, problem)) << problem;
+        }
+        if (c.How == NoDriveMap || c.How == EmptyDriveMap)
+            std::filesystem::remove_all(board + "/dosdevices");
+        if (c.How == RootedPaths) {
+            ASSERT_TRUE(WriteAreaDir(board + "/areadir.3",
+                                     {MakeArea("Rooted", "\\FILES\\", "\\DATA\\ROOTED")}));
+        }
+        if (c.How == EmptyDriveMap) {
+            ASSERT_EQ(::mkdir((board + "/dosdevices").c_str(), 0755), 0);
+        }
+        std::vector<std::string> command = {VfeditBinary()};
+        if (c.How == Unwritable) {
+            // Root may write anywhere: the program runs as nobody then, from a
+            // copy of its own that nobody may run, in a directory root owns.
+            ASSERT_EQ(::chmod(dir.Path.c_str(), 0755), 0);
+            if (::geteuid() == 0) {
+                std::filesystem::copy_file(VfeditBinary(), dir / "vfedit");
+                command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                           dir / "vfedit"};
+            } else {
+                ASSERT_EQ(::chmod(board.c_str(), 0555), 0);
+            }
+        }
+        const auto before = FilesBelow(board);
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand(command, board, status, out, err));
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, c.Message);
+        EXPECT_EQ(FilesBelow(board), before);
+    }
+}
+
+// What the checks let through, for the screens to show as they do: a board
+// whose areas name no drive needs no drive map, and a drive left out of the
+// map is a drive with no free space. The program goes on to its next need, a
+// terminal.
+TEST(StartE2E, TheChecksLetThroughWhatTheScreensShowThemselves) {
+    TempDir relative, unmapped;
+    WriteAreaDir(relative / "areadir.2", {MakeArea("Here", ".\\FILES\\", "DATA\\HERE")});
+    WriteAreaDir(unmapped / "areadir.1", {MakeArea("CD", "E:\\CD\\", "C:\\DATA\\CD")});
+    ASSERT_TRUE(MapDrive(unmapped.Path, 'c', ".."));
+    for (const TempDir *dir : {&relative, &unmapped}) {
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand({VfeditBinary()}, dir->Path, status, out, err));
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(err, "vfedit: standard input and output must be a terminal\n");
+    }
+}
+
+TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> Arguments;
+        int Status;
+        const char *Out;  // the start of what it prints
+        const char *Err;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "vfedit 1.3 (Vantorix v1.40 File Base Editor)\n", ""},
+        {{"--help"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
+        {{"-h"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
+        {{"--frobnicate"}, 2, "",
+         "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
+        {{"areadir.1"}, 2, "",
+         "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
+        {{"--help", "me"}, 2, "",
+         "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
+        {{""}, 2, "",
+         "vfedit: unknown argument ''; usage: vfedit [--help | --version | "
+         "check [options] | list [options]]\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> argv = {VfeditBinary()};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        SCOPED_TRACE(c.Arguments[0]);
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand(argv, dir.Path, status, out, err));
+        EXPECT_EQ(status, c.Status);
+        EXPECT_EQ(out.substr(0, std::string(c.Out).size()), c.Out);
+        EXPECT_EQ(err, c.Err);
+        if (c.Status != 0) {
+            EXPECT_EQ(out, "");
+        }
+    }
+    // The help names the board directory, the drive map, the commands, each
+    // screen's keys and the manual.
+    int status = -1;
+    std::string help, err;
+    ASSERT_TRUE(RunCommand({VfeditBinary(), "--help"}, dir.Path, status, help, err));
+    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check",
+                             "vfedit list", "conference menu", "area list", "file list",
+                             "record editor", "Ctrl+Z", "man vfedit"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
+}
 
 TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
     struct Case {
@@ -24,6 +183,7 @@ TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
     };
     for (const Case &c : cases) {
         TempDir dir;
+        ASSERT_TRUE(WriteBareBoardTo(dir.Path));
         TmuxSession tmux;
         PaneScreen s;
         ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()}, {c.Environment})) << tmux.Problem;
@@ -49,6 +209,7 @@ TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
 
 TEST(StartE2E, RefusesToRunWithoutATerminalAndWritesNothingToIt) {
     TempDir dir;
+    ASSERT_TRUE(WriteBareBoardTo(dir.Path));
     int status = -1;
     std::string out, err;
     ASSERT_TRUE(RunCommand({VfeditBinary()}, dir.Path, status, out, err));

@@ -213,7 +213,7 @@ TEST_P(TerminalsE2E, WalksTheScreensWithTheKeysAsTheTerminalSendsThem) {
     ASSERT_TRUE(w.Tmux.Resize(90, 27));
     ASSERT_TRUE(w.Until(w.Editor("LIST.COM", 15, 6, 5, 1))) << w.Screen.Picture();
     ASSERT_TRUE(w.Tmux.Resize(70, 20));
-    ASSERT_TRUE(w.Until([](const PaneScreen &p) { return p.Has("needs a terminal"); }))
+    ASSERT_TRUE(w.Until([](const PaneScreen &p) { return p.Has("Terminal too small"); }))
         << w.Screen.Picture();
     ASSERT_TRUE(w.Tmux.Resize(80, 25));
     ASSERT_TRUE(w.Until(w.Editor("LIST.COM", 15, 6))) << w.Screen.Picture();

@@ -1,7 +1,12 @@
 // Moving and deleting files in a real terminal under tmux: two tagged files
 // moved to another conference's area on another drive, then a tagged file
-// deleted with its DOS file, each checked on the screen and in the files.
+// deleted with its DOS file, each checked on the screen and in the files; and
+// the moves of the demo board.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
@@ -78,3 +83,48 @@ TEST(TransferE2E, MovesTwoTaggedFilesThenDeletesOneWithItsFile) {
 }
 
 } // namespace
+
+// The moves the README shows, on the demo board: into the Offline Archive,
+// whose directory is not there, refused; into Games (a rename on C:) and into
+// conference 2's first area (a copy to D:), done.
+TEST(TransferE2E, OnTheDemoBoardOnlyTheMoveIntoTheOfflineArchiveIsRefused) {
+    TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(dir.Path, problem)) << problem;
+    const std::string games = ReadHostFile(dir / "DATA/GAMES.dir");
+    TmuxSession tmux;
+    PaneScreen s;
+    const auto press = [&](const std::string &key, std::string_view shown) {
+        return tmux.SendKeys({key}) && tmux.WaitForText(shown, s);
+    };
+    ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()})) << tmux.Problem;
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+    ASSERT_TRUE(press("1", "Area Description")) << s.Picture();
+    ASSERT_TRUE(press("Enter", "Total Files:    7")) << s.Picture();
+    ASSERT_TRUE(press("Tab", "Tag Size: 42166")) << s.Picture();
+    ASSERT_TRUE(press("IC", "Pick Destination Conference")) << s.Picture();
+    ASSERT_TRUE(press("1", "Pick Destination Area")) << s.Picture();
+    ASSERT_TRUE(press("5", "Message: Destination Directory does not exist.")) << s.Picture();
+    EXPECT_EQ(s.RowText(11), "                  Please Choose another Area.");
+    EXPECT_EQ(s.RowText(14), "  Directory: D:\\OFFLINE\\ does not exist.");
+    EXPECT_EQ(ReadHostFile(dir / "DRIVE_D/DATA/OFFLINE.dir").size(), 3 * sizeof(FileRecord));
+
+    ASSERT_TRUE(press("Space", "Pick Destination Area")) << s.Picture();
+    ASSERT_TRUE(press("2", "Total Files:    6")) << s.Picture();
+    EXPECT_EQ(ReadHostFile(dir / "FILES/GAMES/PKZIP.EXE").size(), 42166u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "FILES/UTILS/PKZIP.EXE"));
+    const std::vector<FileRecord> inGames = ReadDataFile(dir / "DATA/GAMES.dir");
+    ASSERT_EQ(inGames.size(), 4u);
+    EXPECT_EQ(inGames[3].DosName.Text(), "PKZIP.EXE");
+    EXPECT_EQ(inGames[3].FilePath.Text(), "C:\\FILES\\GAMES\\");
+    EXPECT_EQ(ReadHostFile(dir / "DATA/GAMES.dir").substr(0, games.size()), games);
+
+    ASSERT_TRUE(press("Tab", "Tag Size: 9211")) << s.Picture();
+    ASSERT_TRUE(press("IC", "Pick Destination Conference")) << s.Picture();
+    ASSERT_TRUE(press("2", "Pick Destination Area")) << s.Picture();
+    ASSERT_TRUE(press("Enter", "Total Files:    5")) << s.Picture();
+    EXPECT_EQ(ReadHostFile(dir / "DRIVE_D/PROG/P1/LIST.COM").size(), 9211u);
+    const std::vector<FileRecord> inProg = ReadDataFile(dir / "DRIVE_D/DATA/PROG1.dir");
+    ASSERT_EQ(inProg.size(), 1u);
+    EXPECT_EQ(inProg[0].FilePath.Text(), "D:\\PROG\\P1\\");
+}

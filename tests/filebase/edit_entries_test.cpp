@@ -10,6 +10,7 @@
 #include "dos/clock.h"
 #include "dos/date_time.h"
 #include "kit/keys.h"
+#include "mkboard/archives.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
@@ -260,6 +261,56 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
     EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
     EXPECT_FALSE(board.Exists(DataName));
     EXPECT_FALSE(board.Exists("DATA"));
+}
+
+// F2 in the record editor, from the file list and in an entry added by hand:
+// B.ZIP carries its FILE_ID.DIZ.
+void WriteDescribedB(const TestBoard &board) {
+    ASSERT_TRUE(WriteArchive(board.Path("FILES/B.ZIP"), ArchiveKind::Zip,
+                             {{"B.EXE", "MZ"}, {"FILE_ID.DIZ", "Bee archive,\r\n  version 2"}}));
+}
+
+TEST(EditEntries, F2FillsTheDescriptionFromTheEntrysFile) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    WriteDescribedB(board);
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", KeyEnter, KeyDown, KeyEnter, KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(5), 15, 6, "Bee archive, version 2 "));
+    const ScreenSnapshot &list = r.Screens.at(7);
+    ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 6, "  B.ZIP        01/02/1990 Bee archive, version 2  "));
+    std::vector<FileRecord> expected = entries;
+    expected[1].Description.Assign("Bee archive, version 2");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+TEST(AddEntriesByHand, F2FindsTheFileByTheNameAndPathTyped) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    WriteDescribedB(board);
+    // F2 before the name is typed finds no file.
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", "[", KeyF2, KeyCtrlPgUp, "B.ZIP", KeyDown, KeyDown,
+                                "C:\\FILES\\", KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
+    EXPECT_EQ(r.Screens.at(3).Beeps, 1);
+    EXPECT_TRUE(HasTextAt(r.Screens.at(3), 15, 6, std::string(44, ' ')));
+    const ScreenSnapshot &filled = r.Screens.at(21);
+    ASSERT_TRUE(IsEditor(filled)) << ScreenPicture(filled);
+    EXPECT_TRUE(HasTextAt(filled, 15, 6, "Bee archive, version 2 "));
+    EXPECT_EQ(std::make_pair(filled.CursorX, filled.CursorY), std::make_pair(27, 4));
+    FileRecord added;
+    std::memset(&added, 0, sizeof added);
+    added.DosName.Assign("B.ZIP");
+    added.FilePath.Assign("C:\\FILES\\");
+    added.Description.Assign("Bee archive, version 2");
+    added.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    added.ValidationStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(added);
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
 } // namespace

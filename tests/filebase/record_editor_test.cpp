@@ -1,12 +1,13 @@
 // The record editor on a board: its layout, the DOS file's size or
-// "[ OFFLINE ]", the stamps rebuilt from the date and time fields, and the
-// record's bytes afterwards.
+// "[ OFFLINE ]", the stamps rebuilt from the date and time fields, F2's
+// description from the DOS file, and the record's bytes afterwards.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/keys.h"
+#include "mkboard/archives.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 
@@ -393,6 +395,129 @@ TEST(RecordEditor, EscDropsTheFieldBeingEditedAndKeepsThoseLeft) {
     expected.Description.Assign("New The zip utility");
     EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
     EXPECT_EQ(run.Command, FormQuit);
+}
+
+// F2 reads the entry's own file: a ZIP whose FILE_ID.DIZ is in colour.
+const std::string DizText = "PKZIP 2.04g The archiver";
+
+void WriteDescribedZip(const TestBoard &board, const std::string &below, const char *diz) {
+    ASSERT_TRUE(WriteArchive(board.Path(below), ArchiveKind::Zip,
+                             {{"PKZIP.EXE", std::string(3000, 'x')}, {"FILE_ID.DIZ", diz}}));
+}
+
+FileRecord ZipRecord() {
+    FileRecord rec = FullRecord();
+    rec.DosName.Assign("PKZ204G.ZIP");
+    return rec;
+}
+
+bool SameScreen(const ScreenSnapshot &a, const ScreenSnapshot &b) {
+    return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0 && a.CursorX == b.CursorX &&
+           a.CursorY == b.CursorY;
+}
+
+TEST(RecordEditor, F2FillsTheDescriptionAsIfTypedAndOnlyPgDnStoresIt) {
+    TestBoard board;
+    WriteDescribedZip(board, "FILES/PKZ204G.ZIP",
+                      "PKZIP 2.04g\r\n\x1b[1;33mThe archiver\x1b[0m\r\n");
+    const std::string zip = board.ReadBytes("FILES/PKZ204G.ZIP");
+    EditorRun dropped = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyEsc}));
+    const ScreenSnapshot &shown = dropped.Result.Screens.at(1);
+    EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + std::string(44 - DizText.size(), ' ')));
+    EXPECT_EQ(AttrAt(shown, 15, 6), 0x0E);
+    EXPECT_EQ(dropped.CursorAt(1), std::make_pair(15 + static_cast<int>(DizText.size()), 6));
+    EXPECT_EQ(dropped.Beeps(), 0);
+    EXPECT_EQ(dropped.Command, FormQuit);
+    EXPECT_EQ(Bytes(dropped.Rec), Bytes(ZipRecord()));
+
+    EditorRun stored = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyPgDn}));
+    FileRecord expected = ZipRecord();
+    expected.Description.Assign(DizText); // the bytes behind it stay as they were
+    EXPECT_EQ(Bytes(stored.Rec), Bytes(expected));
+    EXPECT_EQ(stored.Command, FormNext);
+    EXPECT_EQ(board.ReadBytes("FILES/PKZ204G.ZIP"), zip);
+}
+
+TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
+    struct Case {
+        const char *Name;
+        std::function<void(const TestBoard &)> Write;
+    };
+    const Case cases[] = {
+        {"no file", [](const TestBoard &) {}},
+        {"an archive without one, no lists",
+         [](const TestBoard &b) {
+             ASSERT_TRUE(WriteArchive(b.Path("FILES/PKZ204G.ZIP"), ArchiveKind::Zip,
+                                      {{"README.TXT", "read me"}}));
+         }},
+        {"a list without its line",
+         [](const TestBoard &b) {
+             b.WriteFile("FILES/PKZ204G.ZIP", 100);
+             ASSERT_TRUE(WriteHostFile(b.Path("FILES/FILES.BBS"), "PKZ110.ZIP  Older one\r\n"));
+         }},
+    };
+    for (const Case &c : cases) {
+        TestBoard board;
+        c.Write(board);
+        EditorRun run = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyPgDn}));
+        EXPECT_EQ(run.Beeps(), 1) << c.Name;
+        EXPECT_TRUE(SameScreen(run.Result.Screens.at(0), run.Result.Screens.at(1))) << c.Name;
+        EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
+        EXPECT_EQ(run.Command, FormNext) << c.Name;
+    }
+}
+
+TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
+    TestBoard board;
+    WriteDescribedZip(board, "FILES/PKZ204G.ZIP", "PKZIP 2.04g\r\nThe archiver\r\n");
+    // From Private For, the last field.
+    EditorRun stored = RunEditor(board, ZipRecord(), Keys({KeyCtrlPgDn, KeyF2, KeyPgDn}));
+    const ScreenSnapshot &shown = stored.Result.Screens.at(2);
+    EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + " "));
+    EXPECT_EQ(AttrAt(shown, 15, 6), 0x02);
+    EXPECT_EQ(stored.CursorAt(2), std::make_pair(20, 13));
+    EXPECT_EQ(AttrAt(shown, 20, 13), 0x0E);
+    FileRecord expected = ZipRecord();
+    expected.Description.Assign(DizText);
+    EXPECT_EQ(Bytes(stored.Rec), Bytes(expected));
+    EditorRun dropped = RunEditor(board, ZipRecord(), Keys({KeyCtrlPgDn, KeyF2, KeyEsc}));
+    EXPECT_EQ(Bytes(dropped.Rec), Bytes(ZipRecord()));
+    EXPECT_EQ(dropped.Beeps(), 0);
+}
+
+TEST(RecordEditor, F2NamesTheFileAsTheFormStands) {
+    TestBoard board;
+    WriteDescribedZip(board, "FILES/PKZ204G.ZIP", "The old name's");
+    WriteDescribedZip(board, "FILES/NEW.ZIP", "The new name's");
+    WriteDescribedZip(board, "OTHER/PKZ204G.ZIP", "The new path's");
+    std::vector<std::uint16_t> toName = {KeyCtrlPgUp};
+    for (int i = 0; i < 11; ++i) toName.push_back(KeyDel);
+    std::vector<std::uint16_t> toPath = {KeyCtrlPgUp, KeyDown, KeyDown};
+    for (int i = 0; i < 9; ++i) toPath.push_back(KeyDel);
+    struct Case {
+        const char *Name;
+        std::vector<std::uint16_t> Keys;
+        const char *Description;
+    };
+    const Case cases[] = {
+        {"name being edited", Then(toName, {"NEW.ZIP", KeyF2}), "The new name's"},
+        {"name typed and left", Then(toName, {"NEW.ZIP", KeyTab, KeyF2}), "The new name's"},
+        {"name typed with blanks", Then(toName, {"  NEW.ZIP", KeyF2}), "The new name's"},
+        {"path being edited", Then(toPath, {"C:\\OTHER\\", KeyF2}), "The new path's"},
+        {"path typed and left", Then(toPath, {"C:\\OTHER\\", KeyTab, KeyF2}), "The new path's"},
+        {"name typed, dropped by Esc", Then(toName, {"NEW.ZIP", KeyEsc}), nullptr},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::uint16_t> keys = c.Keys;
+        if (c.Description) keys.push_back(KeyPgDn);
+        EditorRun run = RunEditor(board, ZipRecord(), keys);
+        EXPECT_EQ(run.Beeps(), 0) << c.Name;
+        if (c.Description) {
+            EXPECT_EQ(run.Rec.Description.Text(), c.Description) << c.Name;
+        } else {
+            EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
+        }
+    }
 }
 
 } // namespace

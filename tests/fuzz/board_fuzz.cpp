@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,6 +29,7 @@
 #include "filebase/data_file.h"
 #include "filebase/file_list.h"
 #include "filebase/file_table.h"
+#include "fuzz_dir.h"
 #include "import/offline_table.h"
 #include "kit/console.h"
 #include "kit/string_table.h"
@@ -42,22 +42,11 @@ namespace {
 // tables' cells, few enough to keep an input fast.
 constexpr std::uint16_t RowsRead = 40;
 
-std::string BoardDir;
-
-void RemoveBoard() {
-    std::error_code ignored;
-    std::filesystem::remove_all(BoardDir, ignored);
-}
-
-// A board of its own in a temporary directory, the current one from here on
-// and removed at exit: C: is the board, D: its DRIVE_D, with a few names for
-// paths to find.
+// A board of its own in a temporary directory, the current one from here on:
+// C: is the board, D: its DRIVE_D, with a few names for paths to find.
 bool PrepareBoard() {
-    const char *base = std::getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/vfedit-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data())) return false;
-    BoardDir = dir;
-    std::atexit(RemoveBoard);
+    const std::string dir = MakeFuzzDirectory("vfedit-fuzz");
+    if (dir.empty()) return false;
     if (!MapDrive(dir, 'c', "..") || !MapDrive(dir, 'd', "../DRIVE_D")) return false;
     for (const char *file : {"FILES/A.ZIP", "FILES/SUB/B.ZIP", "DRIVE_D/FILES/C.ZIP", "NEW/D.TXT"})
         if (!WriteHostFile(dir + "/" + file, "x")) return false;

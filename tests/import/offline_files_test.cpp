@@ -12,6 +12,7 @@
 
 #include "dos/clock.h"
 #include "kit/keys.h"
+#include "mkboard/archives.h"
 #include "offline_board.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
@@ -218,6 +219,32 @@ TEST(OfflineFiles, InsGivesEachTaggedFileAnEntryUnlessItsFormIsLeftWithEsc) {
     expected.push_back(NewEntry("C.ZIP", "C:\\FILES\\", 300, Stamp(2024, 5, 17, 0, 0, 6)));
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
     EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {PlainEntry("OLD.ZIP", 7, Stamp(1990, 1, 1))};
+    WriteOfflineArea(board, &entries);
+    board.WriteFile("FILES/OLD.ZIP", 7);
+    ASSERT_TRUE(WriteArchive(board.Path("FILES/A.ZIP"), ArchiveKind::Zip,
+                             {{"A.EXE", "MZ"}, {"file_id.diz", "Ay tool"}}));
+    board.WriteFile("FILES/B.ZIP", 200);
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/FILES.BBS"), "b.zip   Bee tool\r\n"));
+    // Rows: ".", "..", A.ZIP, B.ZIP, FILES.BBS.
+    ScenarioResult r = RunProgram(board, Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyIns, KeyF2,
+                                                  KeyPgDn, KeyF2, KeyPgDn, KeyEsc, KeyEsc}));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(8), 15, 6, "Ay tool "));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(10), 15, 6, "Bee tool "));
+    EXPECT_TRUE(IsAreaList(r.Screens.at(11))) << ScreenPicture(r.Screens.at(11));
+    EXPECT_EQ(r.Last().Beeps, 0);
+    const auto zipSize = static_cast<std::int32_t>(board.ReadBytes("FILES/A.ZIP").size());
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(
+        NewEntry("A.ZIP", "C:\\FILES\\", zipSize, Stamp(2024, 5, 17, 23, 59, 58)));
+    expected.back().Description.Assign("Ay tool");
+    expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
+    expected.back().Description.Assign("Bee tool");
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
 }
 
 TEST(OfflineFiles, InsWithNothingTaggedAddsNothing) {

@@ -18,7 +18,7 @@ struct KeyCase {
 };
 
 // Codes as a terminal description might number its Ctrl+ keys at run time.
-const ExtendedKeyCodes Extended{560, 555, 540, 535, 550, 565};
+const ExtendedKeyCodes Extended{560, 555, 540, 535, 550, 565, 0x1006};
 
 TEST(CursesKeys, TranslatesEveryKeyTheProgramUses) {
     const KeyCase cases[] = {
@@ -44,13 +44,16 @@ TEST(CursesKeys, TranslatesEveryKeyTheProgramUses) {
         {"Ctrl+End", true, 535, KeyGiven, KeyCtrlEnd},
         {"Ctrl+Left", true, 550, KeyGiven, KeyCtrlLeft},
         {"Ctrl+Right", true, 565, KeyGiven, KeyCtrlRight},
+        {"Ctrl+Enter, extended forms", true, 0x1006, KeyGiven, KeyCtrlEnter},
         {"resize", true, KEY_RESIZE, KeyResized, 0},
-        {"F2", true, static_cast<std::uint32_t>(KEY_F(2)), KeyIgnored, 0},
+        {"F2", true, static_cast<std::uint32_t>(KEY_F(2)), KeyGiven, KeyF2},
+        {"F3", true, static_cast<std::uint32_t>(KEY_F(3)), KeyIgnored, 0},
         {"unknown extended", true, 600, KeyIgnored, 0},
         {"DEL byte", false, 127, KeyGiven, KeyBackspace},
         {"Ctrl+H", false, 8, KeyGiven, KeyBackspace},
         {"CR", false, 13, KeyGiven, KeyEnter},
-        {"LF", false, 10, KeyGiven, KeyEnter},
+        {"LF: Ctrl+Enter", false, 10, KeyGiven, KeyCtrlEnter},
+        {"Ctrl+Z", false, 26, KeySuspend, 0},
         {"Esc", false, 27, KeyGiven, KeyEsc},
         {"Tab", false, 9, KeyGiven, KeyTab},
         {"Ctrl+C", false, 3, KeyGiven, KeyCtrlBreak},
@@ -95,7 +98,7 @@ TEST(CursesKeys, UnknownEscapeSequencesAreReadToTheirEnd) {
         {"OQ", 2},     // F2 of a vt100 description without it
         {"[[B", 3},    // F2 of the Linux console
         {"[?1;2c", 6}, // a device attribute answer
-        {"x", -1},     // Alt+x: Esc, then x
+        {"x", -1},     // Alt+x: Esc, then a key of its own
         {"\r", -1},    // Esc, then Enter
         {"O\r", -1},   // Esc, O, Enter
         {"[1\t", -1},  // broken off by Tab

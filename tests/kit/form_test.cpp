@@ -56,9 +56,13 @@ struct FormOptions {
     std::int32_t TimeLowest = 0, TimeHighest = 0;
     // F2 bound: in the Name field it puts brackets round the text, elsewhere it is refused.
     bool BindF2 = false;
+    // F3 bound to this field (-1: unbound): from field n with text t it gives
+    // "n:t", or Gives when that is set.
+    int BindF3To = -1;
+    std::string Gives{};
 };
 
-constexpr std::uint16_t KeyF2 = 0x3C00;
+constexpr std::uint16_t KeyF3 = 0x3D00;
 
 struct FormRun {
     ScenarioResult Result;
@@ -103,6 +107,11 @@ FormRun RunForm(const FormVars &start, const std::vector<std::uint16_t> &keys,
             BindFormKey(form, KeyF2, [](int field, std::string &text) {
                 if (field != 0) return false;
                 text = "[" + text + "]";
+                return true;
+            });
+        if (options.BindF3To >= 0)
+            BindFormKey(form, KeyF3, options.BindF3To, [&](int field, std::string &text) {
+                text = options.Gives.empty() ? std::to_string(field) + ":" + text : options.Gives;
                 return true;
             });
         v.Command = EditForm(form, options.StartField, options.ReadOnly);
@@ -301,6 +310,66 @@ TEST(Form, ACallersKeySetsTheTextOfTheFieldBeingEdited) {
     FormRun unbound = RunForm(StartVars(), Keys({KeyF2, KeyPgDn}));
     EXPECT_EQ(unbound.Vars.Name.Text(), "HELLO");
     EXPECT_EQ(unbound.Beeps(), 0);
+}
+
+TEST(Form, AKeyBoundToAFieldFillsItFromAnotherFieldOnlyWhenTheFormEnds) {
+    FormOptions fill;
+    fill.BindF3To = 0;
+    fill.StartField = 4;
+    // From Points: Name shows the text in its own colour, the cursor stays.
+    FormRun stored = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), fill);
+    const ScreenSnapshot &shown = stored.Result.Screens.at(1);
+    EXPECT_TRUE(HasTextAt(shown, 10, 2, "4:5         "));
+    EXPECT_EQ(AttrAt(shown, 10, 2), 0x02);
+    EXPECT_EQ(stored.CursorAt(1), std::make_pair(30, 4));
+    FormVars expected = StartVars();
+    expected.Name.Assign("4:5");
+    EXPECT_EQ(std::memcmp(&stored.Vars, &expected, offsetof(FormVars, Command)), 0);
+    EXPECT_EQ(stored.Beeps(), 0);
+    // Esc drops it, though the cursor never was in the field.
+    FormRun dropped = RunForm(StartVars(), Keys({"7", KeyTab, KeyF3, KeyEsc}), fill);
+    EXPECT_EQ(Bytes(dropped.Vars.Name), Bytes(StartVars().Name));
+    EXPECT_EQ(dropped.Vars.Points, 75);
+    // Entering the field edits the text it was given.
+    FormRun entered = RunForm(StartVars(), Keys({KeyF3, KeyCtrlPgUp, "X", KeyPgDn}), fill);
+    EXPECT_TRUE(HasTextAt(entered.Result.Screens.at(2), 10, 2, "4:5 "));
+    EXPECT_EQ(entered.CursorAt(2), std::make_pair(10, 2));
+    EXPECT_EQ(entered.Vars.Name.Text(), "X4:5");
+    // In the field itself it is the same as an unbound caller's key.
+    fill.StartField = 0;
+    FormRun inField = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), fill);
+    EXPECT_EQ(inField.CursorAt(1), std::make_pair(17, 2));
+    EXPECT_EQ(inField.Vars.Name.Text(), "0:HELLO");
+    // A held text the field refuses when the form ends: a beep, the cursor in
+    // it, the form still open.
+    FormOptions date;
+    date.BindF3To = 1;
+    date.Gives = "99999999";
+    FormRun refused = RunForm(StartVars(), Keys({KeyF3, KeyPgDn, KeyEsc}), date);
+    EXPECT_TRUE(HasTextAt(refused.Result.Screens.at(2), 10, 3, "99/99/9999"));
+    EXPECT_EQ(refused.CursorAt(2), std::make_pair(10, 3));
+    EXPECT_EQ(refused.Beeps(), 1);
+    EXPECT_EQ(refused.Vars.Command, FormQuit);
+    EXPECT_EQ(Bytes(refused.Vars.Date), Bytes(StartVars().Date));
+    // A protected field, one not in the form, a text it cannot take and a
+    // read-only form refuse the key.
+    struct Refusal {
+        int Field;
+        const char *Gives;
+        bool ReadOnly;
+    };
+    for (const Refusal &r : {Refusal{3, "", false}, Refusal{9, "", false},
+                             Refusal{1, "1/2/1999", false}, Refusal{0, "", true}}) {
+        FormOptions o;
+        o.BindF3To = r.Field;
+        o.Gives = r.Gives;
+        o.ReadOnly = r.ReadOnly;
+        o.StartField = 4;
+        FormRun run = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), o);
+        EXPECT_EQ(run.Beeps(), 1) << r.Field;
+        FormVars start = StartVars();
+        EXPECT_EQ(std::memcmp(&run.Vars, &start, offsetof(FormVars, Command)), 0) << r.Field;
+    }
 }
 
 TEST(Form, TextIsStoredTrimmedAndOnlyWhenChanged) {

@@ -2,9 +2,11 @@
 # The Debian package of `make deb`, tested without touching the machine's
 # packages: built from a release tree of its own, its metadata and contents
 # read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
-# binary loads owned by a package it depends on, and the unpacked binary run
-# on the sample board in tmux by the e2e tests. The install rules are checked
-# with DESTDIR and a prefix too. Exit 77 (skipped) without the Debian tools.
+# binary needs owned by a package it depends on, and the unpacked binary run
+# on the sample board in tmux by the e2e tests; lintian reports no error on
+# it (where lintian is installed, as CI installs it; nothing is installed or
+# downloaded by the test itself). The install rules are checked with DESTDIR
+# and a prefix too. Exit 77 (skipped) without the Debian tools.
 #
 # deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
 set -eu
@@ -12,7 +14,7 @@ source_dir=$1
 work=$2
 e2e=$3
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file; do
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
         echo "skipped: ${tool%%:*} is missing (Debian package ${tool#*:})"
         exit 77
@@ -45,13 +47,15 @@ field Description | head -1 | grep -q "Vantorix v1.40" || fail "Description: $(f
 depends=$(field Depends)
 # Whether Depends names the package (versions and alternatives aside).
 depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
-for package in libc6 libncursesw6 libtinfo6 libstdc++6; do
-    depends_on "$package" || fail "Depends lacks $package: $depends"
+# libarchive's runtime is libarchive13t64 from Debian 13 on.
+for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
+    depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
 
 # Contents: the program and its man page under /usr, nothing elsewhere.
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz; do
+for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
+    ./usr/share/doc/vfedit/changelog.gz; do
     echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
 done
 outside=$(echo "$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
@@ -64,10 +68,25 @@ binary=$unpacked/usr/bin/vfedit
 [ -x "$binary" ] || fail "no executable vfedit unpacked"
 gzip -dc "$unpacked/usr/share/man/man1/vfedit.1.gz" | grep -q '^\.TH VFEDIT 1' ||
     fail "the man page does not unpack"
+top=$(gzip -dc "$unpacked/usr/share/doc/vfedit/changelog.gz" | head -1)
+[ "$top" = "vfedit ($version) unstable; urgency=medium" ] ||
+    fail "the changelog's last entry is '$top', not version $version"
 
-# Each library the binary loads belongs to a package it depends on, so a
-# fresh machine with only those packages can run it.
-for lib in $(ldd "$binary" | awk '/=>/ {print $3}'); do
+# Debian's own checks of a package: no error.
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
+else
+    echo "deb_test: lintian is not installed (Debian package lintian); its check is left out" >&2
+fi
+
+# Each library the binary asks for belongs to a package it depends on, so a
+# fresh machine with only those packages can run it; the libraries those load
+# in turn (libarchive's compressors) come with their packages' own Depends.
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+[ -n "$needed" ] || fail "readelf finds no library the binary needs"
+for name in $needed; do
+    lib=$(ldd "$binary" | awk -v name="$name" '$1 == name && $2 == "=>" {print $3}')
+    [ -n "$lib" ] || fail "$name is not found on this machine"
     owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null || true)
     owner=${owner%%:*}
     [ -n "$owner" ] || fail "$lib belongs to no package"

@@ -49,25 +49,6 @@ const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text)
            << ScreenPicture(r.Last());
 }
 
-std::map<std::string, std::string> BoardPicture(const TestBoard &board) {
-    std::map<std::string, std::string> picture;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().string().substr(board.Dir.Path.size());
-        const fs::file_status status = it->symlink_status(error);
-        if (fs::is_symlink(status))
-            picture[name] = "link to " + fs::read_symlink(it->path(), error).string();
-        else if (fs::is_regular_file(status))
-            picture[name] = board.ReadBytes(name.substr(1));
-        else if (fs::is_directory(status))
-            picture[name] = "directory";
-        else
-            picture[name] = "special file";
-    }
-    return picture;
-}
-
 std::string BytesOf(const FileRecord &r) {
     return std::string(reinterpret_cast<const char *>(&r), sizeof r);
 }

@@ -1,8 +1,8 @@
 // What the bad-input tests share: the program run from start-up on a board
 // that a case has spoilt, the check that it ended in order (the exit screen or
-// a stop's message, never a crash), a picture of every file of the board to
-// compare byte for byte before and after, and records with every text field
-// filled as a case needs.
+// a stop's message, never a crash), and records with every text field filled
+// as a case needs. BoardPicture (support/test_board.h) compares every file of
+// the board before and after.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,6 @@ ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_
 // The first recorded screen that shows text, or nullptr.
 const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text);
 ::testing::AssertionResult Shows(const ScenarioResult &r, std::string_view text);
-
-// Every entry below the board directory: a file by its bytes, a link by its
-// target, a directory or a special file by its kind.
-std::map<std::string, std::string> BoardPicture(const TestBoard &board);
 
 // Length byte and characters of a text field: the characters repeated to fill
 // the whole field, the bytes behind the length included.

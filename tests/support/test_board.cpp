@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+namespace fs = std::filesystem;
 
 TestBoard::TestBoard() {
     if (!MapDrive(Dir.Path, 'c', "..") || !MapDrive(Dir.Path, 'd', "../DRIVE_D"))
@@ -56,4 +59,23 @@ void FillBehindTexts(FileRecord &entry, std::uint8_t first) {
     FillBehind(entry.Description, static_cast<std::uint8_t>(first + 4));
     FillBehind(entry.FullName, static_cast<std::uint8_t>(first + 5));
     FillBehind(entry.PrivateFor, static_cast<std::uint8_t>(first + 6));
+}
+
+std::map<std::string, std::string> BoardPicture(const TestBoard &board) {
+    std::map<std::string, std::string> picture;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().string().substr(board.Dir.Path.size());
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_symlink(status))
+            picture[name] = "link to " + fs::read_symlink(it->path(), error).string();
+        else if (fs::is_regular_file(status))
+            picture[name] = board.ReadBytes(name.substr(1));
+        else if (fs::is_directory(status))
+            picture[name] = "directory";
+        else
+            picture[name] = "special file";
+    }
+    return picture;
 }

@@ -3,6 +3,7 @@
 // to the helpers are host paths below the board directory.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct TestBoard {
     std::vector<FileRecord> ReadEntries(const std::string &below) const;
     std::string ReadBytes(const std::string &below) const;
 };
+
+// Every entry below the board directory: a file by its bytes, a link by its
+// target, a directory or a special file by its kind; to compare byte for byte
+// before and after.
+std::map<std::string, std::string> BoardPicture(const TestBoard &board);
 
 // n areas named "Area 1" .. "Area n", each with its data file DATA\An.dir (not written).
 std::vector<AreaRecord> NumberedAreas(int n);

@@ -687,3 +687,40 @@ TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
 }
 
 } // namespace
+
+TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
+    // A rename (the same drive) and a copy (another drive) would both stop part-way.
+    const auto PaddedRow = [](std::string text) {
+        text.resize(80, ' ');
+        return text;
+    };
+    for (const char *destPath : {"C:\\NOWHERE\\", "D:\\NOWHERE\\"}) {
+        SCOPED_TRACE(destPath);
+        TestBoard board;
+        std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\"),
+                                          FullEntry("B.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source, destPath);
+        board.WriteFile("FILES/A.ZIP", 10);
+        const std::string destData = board.ReadBytes(DestData);
+        ScenarioResult r =
+            RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination Directory");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
+                              "Message: Destination Directory does not exist." +
+                                  std::string(25, ' ')));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11,
+                              "         Please Choose another Area." + std::string(35, ' ')));
+        EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
+        EXPECT_EQ(RowText(*refused, 14), PaddedRow("  Directory: " + std::string(destPath) +
+                                                   " does not exist."));
+        EXPECT_EQ(RowText(*refused, 15), PaddedRow("  File: C:\\FILES\\B.ZIP does not exist."));
+        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
+        EXPECT_EQ(board.ReadBytes(DestData), destData);
+        EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
+        EXPECT_FALSE(board.Exists("NOWHERE"));
+        EXPECT_FALSE(board.Exists("DRIVE_D/NOWHERE"));
+        EXPECT_EQ(r.ExitCode, 1);
+    }
+}

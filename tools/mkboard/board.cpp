@@ -83,6 +83,12 @@ bool WriteHostFile(const std::string &path, std::string_view content) {
     return static_cast<bool>(out);
 }
 
+bool MakeHostDir(const std::string &path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return !error;
+}
+
 bool WriteHostFileOfSize(const std::string &path, std::uint64_t size) {
     if (!MakeParent(path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -45,6 +45,7 @@ bool WriteAreaDir(const std::string &path, const std::vector<AreaRecord> &areas)
 bool WriteDataFile(const std::string &path, const std::vector<FileRecord> &entries);
 bool WriteHostFile(const std::string &path, std::string_view content);
 bool WriteHostFileOfSize(const std::string &path, std::uint64_t size);
+bool MakeHostDir(const std::string &path); // with the directories on the way
 // dosdevices/<letter>: in boardDir, a symbolic link to target (relative to
 // dosdevices/); the target directory is made when it is missing.
 bool MapDrive(const std::string &boardDir, char letter, const std::string &target);
@@ -54,6 +55,9 @@ std::vector<FileRecord> ReadDataFile(const std::string &path); // whole records 
 
 // The sample board of `make demo`: conferences 1 to 3 with their areas on
 // drives C: (the board directory itself) and D:, entries of every kind, DOS
-// files present and missing, files without entries. Conferences 4 and 5 have
-// no area directory file.
+// files present and missing, files without entries (among them, in conference
+// 3's New Uploads, a ZIP with a FILE_ID.DIZ and one that FILES.BBS describes).
+// Every area's directory is there but D:\OFFLINE\ (the "Offline Archive"), so a
+// move into that area is refused. Conferences 4 and 5 have no area directory
+// file.
 bool WriteSampleBoard(const std::string &dir, std::string &problem);

@@ -1,10 +1,13 @@
 // The demo board. C: is the board directory itself, so its area directory files
 // lie in C:\ and data paths may be given with the drive, rooted or relative;
-// D: is the folder DRIVE_D beside them.
+// D: is the folder DRIVE_D beside them. Every area's directory is there but
+// the Offline Archive's, so the moves the README shows go through and one is
+// refused.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "mkboard/archives.h"
 #include "mkboard/board.h"
 
 namespace {
@@ -23,9 +26,22 @@ const SampleFile Files[] = {
     {"FILES/GAMES/CHESS.ZIP", 77120},     {"FILES/GAMES/HIDDEN/SAVE.DAT", 512},
     {"FILES/COMMS/TELIX.ZIP", 318822},    {"FILES/COMMS/QMODEM.ZIP", 402113},
     {"DRIVE_D/GRAPHICS/VGADEMO.ZIP", 88112}, {"DRIVE_D/GRAPHICS/PCX2GIF.ZIP", 21400},
-    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440}, {"NEW/UPLOAD1.ZIP", 1000},
-    {"NEW/UPLOAD2.ZIP", 8192},            {"SYSOP/BOARD.CFG", 4096},
+    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440}, {"NEW/UPLOAD2.ZIP", 8192},
+    {"SYSOP/BOARD.CFG", 4096},
 };
+
+// New uploads that carry their descriptions, for F2 in the record editor: a
+// ZIP with a FILE_ID.DIZ in colour, and a FILES.BBS line for the other upload.
+bool WriteDescribedUploads(const std::string &dir) {
+    const std::string diz = "\x1b[1;33mDISK SLEUTH v2.1\x1b[0m \xC4 finds lost\r\n"
+                            "clusters and cross-linked files\r\n"
+                            "on FAT disks.    Shareware, $15.\r\n";
+    const std::string bbs = "UPLOAD2.ZIP  Modem init strings for forty modems\r\n"
+                            "UPLOAD9.ZIP  Listed but never uploaded\r\n\x1a";
+    return WriteArchive(dir + "/NEW/UPLOAD1.ZIP", ArchiveKind::Zip,
+                        {{"SLEUTH.EXE", std::string(4000, '\x90')}, {"FILE_ID.DIZ", diz}}) &&
+           WriteHostFile(dir + "/NEW/FILES.BBS", bbs);
+}
 
 std::vector<FileRecord> UtilityEntries() {
     const std::string path = "C:\\FILES\\UTILS\\";
@@ -162,7 +178,9 @@ bool WriteConferenceOne(const std::string &dir) {
         MakeArea("Offline Archive", "D:\\OFFLINE\\", "D:\\DATA\\OFFLINE"),
         MakeArea("Uploads (no data file yet)", "C:\\FILES\\UPLOAD\\", "C:\\DATA\\UPLOAD"),
     };
-    return WriteAreaDir(dir + "/areadir.1", areas) &&
+    // Uploads has its directory, only its data file is missing; the Offline
+    // Archive's directory is missing on purpose (its files are on tape).
+    return WriteAreaDir(dir + "/areadir.1", areas) && MakeHostDir(dir + "/FILES/UPLOAD") &&
            WriteDataFile(dir + "/DATA/UTILS.dir", UtilityEntries()) &&
            WriteDataFile(dir + "/DATA/GAMES.dir", GameEntries()) &&
            WriteDataFile(dir + "/DRIVE_D/DATA/GRAPHICS.dir", GraphicsEntries()) &&
@@ -180,7 +198,9 @@ bool WriteConferenceTwo(const std::string &dir) {
         std::string name = std::string("Programming: ") + topic;
         std::string code = std::to_string(areas.size() + 1);
         areas.push_back(MakeArea(name, "D:\\PROG\\P" + code + "\\", "D:\\DATA\\PROG" + code));
-        if (!WriteDataFile(dir + "/DRIVE_D/DATA/PROG" + code + ".dir", {})) return false;
+        if (!WriteDataFile(dir + "/DRIVE_D/DATA/PROG" + code + ".dir", {}) ||
+            !MakeHostDir(dir + "/DRIVE_D/PROG/P" + code))
+            return false;
     }
     areas.push_back(MakeArea("Shareware CD-ROM, 2500 entries, most offline", "D:\\CDROM\\",
                              "D:\\DATA\\CDROM"));
@@ -201,7 +221,8 @@ bool WriteConferenceThree(const std::string &dir) {
          .ByteSize = 4096, .UploadStamp = Stamp(1996, 3, 3, 3, 3, 3),
          .ValidationStamp = Stamp(1996, 3, 3, 3, 3, 3), .Password = "KEEPOUT",
          .PrivateFor = "Sysop"})};
-    return WriteAreaDir(dir + "/areadir.3", areas) && WriteDataFile(dir + "/DATA/NEW.dir", {}) &&
+    return WriteAreaDir(dir + "/areadir.3", areas) && MakeHostDir(dir + "/FILES/EMPTY") &&
+           WriteDataFile(dir + "/DATA/NEW.dir", {}) &&
            WriteDataFile(dir + "/DATA/SYSOP.dir", sysop) &&
            WriteDataFile(dir + "/DATA/EMPTY.dir", {});
 }
@@ -218,6 +239,10 @@ bool WriteSampleBoard(const std::string &dir, std::string &problem) {
             problem = std::string("cannot write ") + f.HostPath;
             return false;
         }
+    if (!WriteDescribedUploads(dir)) {
+        problem = "cannot write the uploads in NEW";
+        return false;
+    }
     if (!WriteConferenceOne(dir) || !WriteConferenceTwo(dir) || !WriteConferenceThree(dir)) {
         problem = "cannot write the area directory and data files";
         return false;

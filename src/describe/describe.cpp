@@ -1,0 +1,29 @@
+#include "describe/describe.h"
+
+#include "describe/archive_description.h"
+#include "describe/clean_text.h"
+#include "describe/listed_description.h"
+
+namespace {
+
+bool TakeText(const std::string &raw, std::size_t width, std::string &text) {
+    std::string cleaned = CleanDescription(raw, width);
+    if (cleaned.empty()) return false;
+    text = std::move(cleaned);
+    return true;
+}
+
+} // namespace
+
+bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
+                     const DescribeLimits &limits) {
+    const DescribeDeadline deadline = std::chrono::steady_clock::now() + limits.Time;
+    std::string raw;
+    if (ReadArchiveDescription(dosName, limits, deadline, raw) && TakeText(raw, width, text))
+        return true;
+    for (const FileList list : {FileList::FilesBbs, FileList::DescriptIon})
+        if (ReadListedDescription(dosName, list, limits, deadline, raw) &&
+            TakeText(raw, width, text))
+            return true;
+    return false;
+}

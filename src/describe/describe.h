@@ -1,0 +1,33 @@
+// Descriptions from the files themselves, for the record editor's F2 key. Given
+// an entry's DOS file (its FilePath followed by its DosName), ReadDescription
+// gives the text that the file carries, or that its directory's lists hold for
+// it:
+//   1. the file is an archive (ZIP, LHA/LZH, RAR, 7-Zip, CAB, or tar, plain or
+//      compressed with gzip, bzip2 or xz) holding at its top level a member
+//      named FILE_ID.DIZ or DESC.SDI (names compared case-blind): the text of
+//      the first such member;
+//   2. else the file's directory holds FILES.BBS, then DESCRIPT.ION (names
+//      case-blind), with a line for the file's name: the name first on the
+//      line (case-blind; in DESCRIPT.ION a quoted name may hold blanks), then
+//      blanks, then the text;
+//   3. else false, and text is left as it was.
+// The text is cleaned as CleanDescription (clean_text.h) does and is at most
+// width characters; a source whose text cleans to nothing counts as none.
+// ARJ archives are not read: an ARJ file goes on to step 2.
+//
+// Uploads are hostile input, so every reading is bounded (DescribeLimits): a
+// damaged, truncated or crafted archive, a FIFO, device or directory named
+// like an archive all give false or a text, and none of them can make the
+// reading hang. Everything is opened through the DOS layer for reading only;
+// nothing is written, created or extracted anywhere. As for every file the
+// program has opened, a read error of the disk ends the program (runtime_error.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "describe/describe_limits.h"
+
+bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
+                     const DescribeLimits &limits = {});

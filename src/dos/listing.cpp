@@ -1,0 +1,161 @@
+#include "dos/listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "dos/drives.h"
+#include "dos/resolve.h"
+#include "kit/cp437.h"
+
+namespace {
+
+HostIdentity IdentityOf(const struct stat &st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// As OpenDosFile decides, short of the open itself: the access the host would
+// grant (permissions, a read-only mount) asked for with the effective ids.
+DosFileFacts FactsOf(const struct stat &st) {
+    DosFileFacts facts;
+    facts.Identity = IdentityOf(st);
+    if (S_ISREG(st.st_mode)) {
+        facts.Kind = DosFileKind::Regular;
+        facts.Size = st.st_size;
+        facts.ReadOnly = (st.st_mode & 0222) == 0;
+    } else {
+        facts.Kind = S_ISDIR(st.st_mode) ? DosFileKind::Directory : DosFileKind::Other;
+    }
+    return facts;
+}
+
+bool GrantsReadWrite(int dirHandle, const char *name) {
+    return ::faccessat(dirHandle, name, R_OK | W_OK, AT_EACCESS) == 0;
+}
+
+// FindFirst's order: by DOS name, of names that fold alike the exact form
+// first, then the lowest host name; names without a DOS form last.
+bool ListsBefore(const ListedName &a, const ListedName &b) {
+    if (a.Dos.empty() != b.Dos.empty()) return !a.Dos.empty();
+    if (a.Dos != b.Dos) return a.Dos < b.Dos;
+    const bool exactA = Cp437ToUtf8(a.Dos) == a.Host, exactB = Cp437ToUtf8(b.Dos) == b.Host;
+    if (exactA != exactB) return exactA;
+    return a.Host < b.Host;
+}
+
+void ReadNames(DosDirectory &dir) {
+    const int copy = ::dup(dir.Handle);
+    DIR *d = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!d) {
+        if (copy >= 0) ::close(copy);
+        return;
+    }
+    std::string text;
+    while (const dirent *entry = ::readdir(d)) {
+        const std::string_view host = entry->d_name;
+        if (host == "." || host == "..") continue;
+        ListedName name{std::string(host), "", false, -1, {}};
+        if (Utf8ToCp437(host, text)) name.Dos = UpCaseName(text);
+        struct stat st;
+        if (::fstatat(dir.Handle, entry->d_name, &st, 0) == 0) name.Facts = FactsOf(st);
+        dir.Names.push_back(std::move(name));
+    }
+    ::closedir(d);
+}
+
+// What the directory search would take at all: a DOS name, of a regular file
+// or a directory.
+bool Searchable(const ListedName &name) {
+    return !name.Dos.empty() && IsDosName(name.Dos) &&
+           (name.Facts.Kind == DosFileKind::Regular || name.Facts.Kind == DosFileKind::Directory);
+}
+
+void IndexNames(DosDirectory &dir) {
+    std::sort(dir.Names.begin(), dir.Names.end(), ListsBefore);
+    dir.ByHost.reserve(dir.Names.size());
+    dir.ByDos.reserve(dir.Names.size());
+    const std::string *shown = nullptr; // the DOS name the search last showed
+    for (std::uint32_t k = 0; k < dir.Names.size(); ++k) {
+        ListedName &name = dir.Names[k];
+        dir.ByHost.emplace(name.Host, k);
+        if (name.Dos.empty()) continue;
+        // The search shows each DOS name once, as the first of its kind in this order.
+        if (Searchable(name) && (!shown || *shown != name.Dos)) {
+            name.Listed = name.Facts.Kind == DosFileKind::Regular;
+            shown = &name.Dos;
+        }
+        // A resolution that misses the exact form takes the lowest host name.
+        auto [at, added] = dir.ByDos.emplace(name.Dos, k);
+        if (!added && name.Host < dir.Names[at->second].Host) at->second = k;
+    }
+}
+
+} // namespace
+
+DosDirectory::~DosDirectory() {
+    if (Handle >= 0) ::close(Handle);
+}
+
+DosDirectory::DosDirectory(DosDirectory &&other) noexcept
+    : HostDir(std::move(other.HostDir)), Identity(other.Identity), Names(std::move(other.Names)),
+      ByHost(std::move(other.ByHost)), ByDos(std::move(other.ByDos)),
+      Handle(std::exchange(other.Handle, -1)) {}
+
+DosDirectory &DosDirectory::operator=(DosDirectory &&other) noexcept {
+    if (this != &other) {
+        if (Handle >= 0) ::close(Handle);
+        HostDir = std::move(other.HostDir);
+        Identity = other.Identity;
+        Names = std::move(other.Names);
+        ByHost = std::move(other.ByHost);
+        ByDos = std::move(other.ByDos);
+        Handle = std::exchange(other.Handle, -1);
+    }
+    return *this;
+}
+
+bool ReadDosDirectory(std::string_view dosDir, DosDirectory &dir) {
+    dir = DosDirectory{};
+    ResolvedPath path;
+    if (!ResolveDosParts(dosDir.empty() ? std::string_view(".") : dosDir, path)) return false;
+    dir.HostDir = HostPathOf(path, path.Parts.size());
+    dir.Handle = ::open(dir.HostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (dir.Handle < 0 || ::fstat(dir.Handle, &st) != 0) return false;
+    dir.Identity = IdentityOf(st);
+    ReadNames(dir);
+    IndexNames(dir);
+    return true;
+}
+
+DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return {};
+    std::uint32_t index;
+    if (auto exact = dir.ByHost.find(Cp437ToUtf8(name)); exact != dir.ByHost.end())
+        index = exact->second;
+    else if (auto folded = dir.ByDos.find(UpCaseName(name)); folded != dir.ByDos.end())
+        index = folded->second;
+    else
+        return {};
+    ListedName &listed = dir.Names[index];
+    if (listed.Access < 0)
+        listed.Access = listed.Facts.Kind == DosFileKind::Regular && !listed.Facts.ReadOnly &&
+                        GrantsReadWrite(dir.Handle, listed.Host.c_str());
+    DosFileFacts facts = listed.Facts;
+    facts.OpensToWrite = listed.Access == 1;
+    return facts;
+}
+
+DosFileFacts DosFileFactsOf(std::string_view dosName) {
+    std::string host;
+    struct stat st;
+    if (!ResolveDosPath(dosName, host) || ::stat(host.c_str(), &st) != 0) return {};
+    DosFileFacts facts = FactsOf(st);
+    facts.OpensToWrite = facts.Kind == DosFileKind::Regular && !facts.ReadOnly &&
+                         GrantsReadWrite(AT_FDCWD, host.c_str());
+    return facts;
+}

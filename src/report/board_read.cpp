@@ -1,0 +1,58 @@
+#include "report/board_read.h"
+
+#include <algorithm>
+
+#include "areas/area_dir.h"
+#include "dos/runtime_error.h"
+#include "filebase/data_file.h"
+
+namespace {
+
+// Records per read: one read per record would cost more than the records.
+constexpr std::int64_t ReadBlock = 512;
+
+} // namespace
+
+void ReadConferenceAreas(std::uint16_t conference, AreaDirContents &contents) {
+    contents = AreaDirContents{};
+    const std::string_view name = AreaDirNames[conference - 1];
+    contents.Exists = DosNameExists(name);
+    DosFile file;
+    if (!contents.Exists || !OpenAreaDirToRead(file, name)) return;
+    contents.Opened = true;
+    contents.Records = DosFileSize(file);
+    contents.PartialBytes = DosFileBytes(file) % static_cast<std::int64_t>(sizeof(AreaRecord));
+    contents.Areas.resize(
+        static_cast<std::size_t>(std::min<std::int64_t>(contents.Records, MaxAreas)));
+    if (!contents.Areas.empty()) {
+        SeekDosFile(file, 0);
+        const std::size_t bytes = contents.Areas.size() * sizeof(AreaRecord);
+        if (ReadDosBlock(file, contents.Areas.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
+    }
+    CloseDosFile(file);
+}
+
+bool OpenDataFileReading(const std::string &name, DataFileReading &reading) {
+    reading.Records = reading.PartialBytes = reading.Next = 0;
+    if (name.empty() || !OpenDataFileToRead(reading.File, name)) return false;
+    reading.Records = DosFileSize(reading.File);
+    reading.PartialBytes =
+        DosFileBytes(reading.File) % static_cast<std::int64_t>(sizeof(FileRecord));
+    // Kept from file to file when the reading is used again.
+    if (reading.Block.size() < static_cast<std::size_t>(ReadBlock))
+        reading.Block.resize(static_cast<std::size_t>(ReadBlock));
+    return true;
+}
+
+bool ReadNextRecords(DataFileReading &reading, std::size_t &count) {
+    if (reading.Next >= reading.Records) return false;
+    count = static_cast<std::size_t>(std::min(ReadBlock, reading.Records - reading.Next));
+    SeekDosFile(reading.File, reading.Next);
+    ReadFileRecords(reading.File, reading.Block.data(), count);
+    reading.Next += static_cast<std::int64_t>(count);
+    return true;
+}
+
+void CloseDataFileReading(DataFileReading &reading) {
+    if (DosFileIsOpen(reading.File)) CloseDosFile(reading.File);
+}

@@ -1,0 +1,311 @@
+// One area: its record, the directory its FilePath names, its data file and
+// every entry in it.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unordered_map>
+
+#include "areas/area_dir.h"
+#include "dos/date_time.h"
+#include "filebase/data_file.h"
+#include "kit/cp437.h"
+#include "report/board_read.h"
+#include "report/check_state.h"
+
+namespace {
+
+// An entry's FilePath holds 50 characters; an area's longer one cannot be
+// carried into the entries that moves and the offline import write.
+constexpr std::size_t EntryPathCapacity = decltype(FileRecord::FilePath)::Capacity;
+// Record numbers and counts are 16-bit signed in the board's software.
+constexpr std::int64_t MostRecords = 32767;
+
+struct AreaCheck {
+    CheckState &State;
+    std::uint16_t Conference, Area;
+    const AreaRecord &Record;
+    std::string FilePath;
+    bool HomeRead = false;
+    bool EntriesRead = false;
+    // The records of each DOS name, upper-cased as the board folds names.
+    std::unordered_map<std::string, std::vector<std::int64_t>> Names{};
+};
+
+Place PlaceOf(const AreaCheck &a, std::int64_t record = -1, std::string file = {}) {
+    return {a.Conference, a.Area, record, std::move(file)};
+}
+
+void Write(AreaCheck &a, Finding finding) {
+    WriteFinding(a.State.Writer, finding);
+}
+
+std::string EntryLead(std::int64_t record, const FileRecord &entry) {
+    return "record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
+}
+
+template <std::size_t N>
+void CheckLength(AreaCheck &a, const ShortString<N> &text, std::string_view field, Place at,
+                 const std::string &lead) {
+    if (text.Length <= N) return;
+    Write(a,
+          {.Kind = FindingKind::Damage,
+           .Problem = "length-beyond",
+           .At = std::move(at),
+           .Field = field,
+           .Message = lead + std::string(field) + "'s length byte " + std::to_string(text.Length) +
+                      " is beyond its " + std::to_string(N) + " characters"});
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool IsRealStamp(std::uint32_t stamp) {
+    DateTime dt;
+    UnpackTime(stamp, dt);
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (dt.Month < 1 || dt.Month > 12 || dt.Day < 1) return false;
+    const int inMonth = days[dt.Month - 1] + (dt.Month == 2 && IsLeapYear(dt.Year) ? 1 : 0);
+    return dt.Day <= inMonth && dt.Hour <= 23 && dt.Min <= 59 && dt.Sec <= 58;
+}
+
+std::string StampText(std::uint32_t stamp) {
+    DateTime dt;
+    UnpackTime(stamp, dt);
+    char time[16];
+    std::snprintf(time, sizeof time, " %02d:%02d:%02d", dt.Hour % 100, dt.Min % 100, dt.Sec % 100);
+    return DateText(stamp) + time;
+}
+
+void CheckStamp(AreaCheck &a, std::uint32_t stamp, std::string_view field, std::int64_t record,
+                const std::string &lead) {
+    if (IsRealStamp(stamp)) return;
+    Write(a, {.Kind = FindingKind::Damage,
+              .Problem = "no-real-stamp",
+              .At = PlaceOf(a, record),
+              .Field = field,
+              .Message = lead + std::string(field) + " " + StampText(stamp) +
+                         " holds no real date and time"});
+}
+
+void PathFinding(AreaCheck &a, std::string_view problem, std::string_view field, std::string file,
+                 std::string message) {
+    Write(a, {.Kind = FindingKind::Path,
+              .Problem = problem,
+              .At = PlaceOf(a, -1, std::move(file)),
+              .Field = field,
+              .Message = std::move(message)});
+}
+
+void CheckFilePath(AreaCheck &a) {
+    const std::string &path = a.FilePath;
+    if (path.empty()) {
+        PathFinding(a, "empty", "FilePath", "", "FilePath is empty: it names no directory");
+        return;
+    }
+    if (path.back() != '\\')
+        PathFinding(a, "no-backslash", "FilePath", path,
+                    "FilePath " + path + " does not end in a backslash");
+    if (path.size() > EntryPathCapacity)
+        PathFinding(a, "longer-than-50", "FilePath", path,
+                    "FilePath " + path + " is " + std::to_string(path.size()) +
+                        " characters, more than the 50 of an entry's FilePath");
+    FileStand stand = FileStand::NoDirectory;
+    a.HomeRead = StartAreaFiles(a.State.Files, path, stand);
+    if (!a.HomeRead) {
+        if (stand == FileStand::NoDrive)
+            PathFinding(a, "no-drive", "FilePath", path,
+                        "FilePath " + path + " names drive " + path.substr(0, 2) +
+                            ", which is not mapped");
+        else
+            PathFinding(a, "no-directory", "FilePath", path,
+                        "FilePath " + path + " names a directory that is not there");
+        return;
+    }
+    a.State.Places.push_back({AreaDirectory(a.State.Files).Identity, false, PlaceOf(a, -1, path)});
+}
+
+void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, FileStand stand,
+                  const std::string &lead) {
+    static const std::pair<FileStand, std::string_view> problems[] = {
+        {FileStand::Missing, "missing"},          {FileStand::NoDrive, "no-drive"},
+        {FileStand::NoDirectory, "no-directory"}, {FileStand::NotAFile, "not-a-file"},
+        {FileStand::ReadOnly, "read-only"},       {FileStand::Refused, "cannot-open"},
+    };
+    std::string_view problem;
+    for (const auto &[s, word] : problems)
+        if (s == stand) problem = word;
+    const std::string full = entry.FilePath.Text() + entry.DosName.Text();
+    std::string how;
+    switch (stand) {
+    case FileStand::NoDrive:
+        how = " is on drive " + full.substr(0, 2) + ", which is not mapped";
+        break;
+    case FileStand::NoDirectory:
+        how = " is in a directory that is not there";
+        break;
+    case FileStand::ReadOnly:
+        how = " is read-only, so the editor cannot open it";
+        break;
+    default:
+        how = " is " + std::string(FileStandText(stand));
+    }
+    Write(a, {.Kind = FindingKind::Offline,
+              .Problem = problem,
+              .At = PlaceOf(a, record, full),
+              .Name = entry.DosName.Text(),
+              .Message = lead + full + how});
+}
+
+void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
+    ++a.State.Writer.Counts.Entries;
+    const std::string lead = EntryLead(record, entry);
+    const std::string full = entry.FilePath.Text() + entry.DosName.Text();
+    CheckLength(a, entry.Uploader, "Uploader", PlaceOf(a, record), lead);
+    CheckLength(a, entry.DosName, "DosName", PlaceOf(a, record), lead);
+    CheckLength(a, entry.Password, "Password", PlaceOf(a, record), lead);
+    CheckLength(a, entry.FilePath, "FilePath", PlaceOf(a, record), lead);
+    CheckLength(a, entry.Description, "Description", PlaceOf(a, record), lead);
+    CheckLength(a, entry.FullName, "FullName", PlaceOf(a, record), lead);
+    CheckLength(a, entry.PrivateFor, "PrivateFor", PlaceOf(a, record), lead);
+    CheckStamp(a, entry.UploadStamp.Get(), "UploadStamp", record, lead);
+    CheckStamp(a, entry.ValidationStamp.Get(), "ValidationStamp", record, lead);
+    const std::string path = entry.FilePath.Text();
+    if (path.empty() || path.back() != '\\')
+        Write(a, {.Kind = FindingKind::Path,
+                  .Problem = "no-backslash",
+                  .At = PlaceOf(a, record, full),
+                  .Name = entry.DosName.Text(),
+                  .Field = "FilePath",
+                  .Message = lead + "FilePath " + path + " does not end in a backslash"});
+
+    const EntryFile file = LookUpEntryFile(a.State.Files, path, entry.DosName.Text());
+    if (file.Stand != FileStand::Opens) CheckOffline(a, record, entry, file.Stand, lead);
+    if (file.Facts.Kind == DosFileKind::Regular) {
+        if (file.Facts.Size != entry.ByteSize.Get())
+            Write(a, {.Kind = FindingKind::Size,
+                      .Problem = "size-differs",
+                      .At = PlaceOf(a, record, full),
+                      .Name = entry.DosName.Text(),
+                      .Size = file.Facts.Size,
+                      .Recorded = entry.ByteSize.Get(),
+                      .Message = lead + "ByteSize " + std::to_string(entry.ByteSize.Get()) +
+                                 ", but the file holds " + std::to_string(file.Facts.Size) +
+                                 " bytes"});
+        if (a.State.Options.Content && file.Facts.Size > 0)
+            a.State.Contents.push_back(
+                {file.Facts.Size, file.Facts.Identity, PlaceOf(a, -1, full)});
+    }
+    const std::string name = UpCaseName(entry.DosName.Text());
+    if (!name.empty()) a.Names[name].push_back(record);
+}
+
+void CheckDataFile(AreaCheck &a) {
+    const std::string name = DataFileName(a.Record);
+    const std::string dataPath = a.Record.DataPath.Text();
+    if (name.empty()) {
+        PathFinding(a, "no-data-file", "DataPath", dataPath,
+                    "DataPath " + dataPath + " names no data file");
+        return;
+    }
+    DataFileReading &reading = a.State.Reading;
+    if (!OpenDataFileReading(name, reading)) {
+        if (DosNameExists(name))
+            PathFinding(a, "cannot-open", "DataPath", name,
+                        "data file " + name + " cannot be opened for reading");
+        else
+            PathFinding(a, "data-file-missing", "DataPath", name,
+                        "DataPath " + dataPath + ": its data file " + name + " is missing");
+        return;
+    }
+    a.EntriesRead = true;
+    a.State.Places.push_back({IdentityOfDosFile(reading.File), true, PlaceOf(a, -1, name)});
+    a.State.DataFiles.push_back({a.Conference, a.Area, name});
+    const auto damage = [&](std::string_view problem, std::string message) {
+        Write(a, {.Kind = FindingKind::Damage,
+                  .Problem = problem,
+                  .At = PlaceOf(a, -1, name),
+                  .Message = std::move(message)});
+    };
+    if (reading.PartialBytes)
+        damage("partial-record", name + " ends in a partial record of " +
+                                     std::to_string(reading.PartialBytes) + " bytes");
+    if (reading.Records > MostRecords)
+        damage("over-32767", name + " holds " + std::to_string(reading.Records) +
+                                 " records, more than the 32767 the board's software counts");
+    std::size_t count = 0;
+    while (ReadNextRecords(reading, count)) {
+        const std::int64_t first = reading.Next - static_cast<std::int64_t>(count);
+        for (std::size_t k = 0; k < count; ++k)
+            CheckEntry(a, first + static_cast<std::int64_t>(k), reading.Block[k]);
+    }
+    CloseDataFileReading(reading);
+}
+
+void ReportNamesTwice(AreaCheck &a) {
+    std::vector<std::pair<std::int64_t, const std::string *>> twice;
+    for (const auto &[name, records] : a.Names)
+        if (records.size() > 1) twice.emplace_back(records.front(), &name);
+    std::sort(twice.begin(), twice.end());
+    for (const auto &[first, name] : twice) {
+        const std::vector<std::int64_t> &records = a.Names[*name];
+        Finding f{.Kind = FindingKind::NameTwice,
+                  .Problem = "entered-twice",
+                  .At = PlaceOf(a),
+                  .Name = *name};
+        f.Message = *name + " is entered in records ";
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            if (k) f.Message += k + 1 == records.size() ? " and " : ", ";
+            f.Message += std::to_string(records[k]);
+            f.Places.push_back(PlaceOf(a, records[k]));
+        }
+        Write(a, std::move(f));
+    }
+}
+
+// What "Add Offline Files" would offer: the regular files of the area's
+// directory whose names no entry of the area has.
+void ReportUnlisted(AreaCheck &a) {
+    for (const ListedName &listed : AreaDirectory(a.State.Files).Names) {
+        if (!listed.Listed) continue;
+        ++a.State.Writer.Counts.Files;
+        const std::string full = a.FilePath + listed.Dos;
+        if (a.State.Options.Content && listed.Facts.Size > 0)
+            a.State.Contents.push_back(
+                {listed.Facts.Size, listed.Facts.Identity, PlaceOf(a, -1, full)});
+        if (!a.EntriesRead || a.Names.count(listed.Dos)) continue;
+        Write(a, {.Kind = FindingKind::Unlisted,
+                  .Problem = "no-entry",
+                  .At = PlaceOf(a, -1, full),
+                  .Name = listed.Dos,
+                  .Size = listed.Facts.Size,
+                  .Message = listed.Dos + " (" + std::to_string(listed.Facts.Size) +
+                             " bytes) has no entry"});
+    }
+}
+
+} // namespace
+
+std::uint64_t NameHash(std::string_view foldedName) {
+    return std::hash<std::string_view>{}(foldedName) & ~AreaOfMark;
+}
+
+void CheckArea(CheckState &state, std::uint16_t conference, std::uint16_t area,
+               const AreaRecord &record) {
+    AreaCheck a{state, conference, area, record, record.FilePath.Text()};
+    EnterPlace(state.Writer, conference, area, record.Name.Text());
+    ++state.Writer.Counts.Areas;
+    const std::string areaFile(AreaDirNames[conference - 1]);
+    CheckLength(a, record.Name, "Name", PlaceOf(a, -1, areaFile), "");
+    CheckLength(a, record.FilePath, "FilePath", PlaceOf(a, -1, areaFile), "");
+    CheckLength(a, record.DataPath, "DataPath", PlaceOf(a, -1, areaFile), "");
+    CheckFilePath(a);
+    CheckDataFile(a);
+    ReportNamesTwice(a);
+    if (a.HomeRead) ReportUnlisted(a);
+    // The names of an area whose data file was read; its place in DataFiles
+    // is the last.
+    if (a.EntriesRead)
+        for (const auto &entry : a.Names)
+            state.Names.push_back(NameHash(entry.first) | (state.DataFiles.size() - 1));
+}

@@ -1,0 +1,51 @@
+// Where an entry's DOS file stands, as the screens find it: an entry is
+// offline ("[ OFFLINE ]") when its full DOS name, FilePath followed by DosName,
+// does not open for reading and writing — nothing there, a directory or a
+// special file, a read-only file, or one the host will not open so. Found
+// without opening the file: each directory is read once (dos/listing.h), the
+// area's own directory first, others as entries name them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "dos/listing.h"
+
+enum class FileStand : std::uint8_t {
+    Opens,       // online
+    Missing,     // nothing of that name
+    NoDrive,     // the path's drive is not mapped
+    NoDirectory, // the directory it names is not there
+    NotAFile,    // a directory or a special file
+    ReadOnly,    // a read-only file (no write bit)
+    Refused,     // the host will not open it for reading and writing
+};
+
+// Words for each, as the reports write them.
+std::string_view FileStandText(FileStand stand);
+
+struct EntryFile {
+    FileStand Stand = FileStand::Missing;
+    DosFileFacts Facts;
+};
+
+struct EntryFiles {
+    std::string HomeText; // the area's FilePath
+    bool HomeRead = false;
+    DosDirectory Home;
+    // Other directories that entries name, by the text that names them.
+    std::unordered_map<std::string, DosDirectory> Others;
+    std::unordered_map<std::string, FileStand> Unreadable; // directories that are not there
+    std::size_t OtherNames = 0;
+};
+
+// Starts an area: the directory its FilePath names is read, as the offline
+// import searches it, and the others are forgotten. False when that directory
+// cannot be read (stand gives why) or the FilePath is empty.
+bool StartAreaFiles(EntryFiles &files, std::string_view filePath, FileStand &stand);
+// The area's directory as read (HomeRead true).
+DosDirectory &AreaDirectory(EntryFiles &files);
+
+EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName);

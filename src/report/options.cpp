@@ -1,0 +1,136 @@
+#include "report/options.h"
+
+#include <charconv>
+
+#include "areas/area_dir.h"
+#include "areas/conference.h"
+
+const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437]";
+const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "
+                                   "[--area N] [--offline] [--cp437]";
+
+namespace {
+
+// The words one at a time; "--name=value" is taken as "--name" "value".
+struct Words {
+    const std::vector<std::string_view> &Args;
+    std::size_t Next = 0;
+    std::string_view Pending{}; // the value of a "--name=value" just taken
+    bool HasPending = false;
+
+    bool Take(std::string_view &option) {
+        if (Next == Args.size()) return false;
+        option = Args[Next++];
+        HasPending = false;
+        const std::size_t equals = option.find('=');
+        if (option.starts_with("--") && equals != std::string_view::npos) {
+            Pending = option.substr(equals + 1);
+            HasPending = true;
+            option = option.substr(0, equals);
+        }
+        return true;
+    }
+
+    bool Value(std::string_view option, std::string_view &value, std::string &problem) {
+        if (HasPending) {
+            value = Pending;
+            HasPending = false;
+            return true;
+        }
+        if (Next == Args.size()) {
+            problem = std::string(option) + " needs a value";
+            return false;
+        }
+        value = Args[Next++];
+        return true;
+    }
+
+    // An option that takes no value refuses one given with "=".
+    bool NoValue(std::string_view option, std::string &problem) {
+        if (!HasPending) return true;
+        problem = std::string(option) + " takes no value";
+        return false;
+    }
+};
+
+bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low, std::uint16_t high,
+              std::uint16_t &number, std::string &problem) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < low ||
+        value > high) {
+        problem = std::string(option) + " takes a number from " + std::to_string(low) + " to " +
+                  std::to_string(high) + ", not '" + std::string(text) + "'";
+        return false;
+    }
+    number = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool Unknown(std::string_view option, std::string &problem) {
+    problem = "unknown option '" + std::string(option) + "'";
+    return false;
+}
+
+} // namespace
+
+bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
+                       std::string &problem) {
+    options = CheckOptions{};
+    Words words{args};
+    std::string_view option;
+    while (words.Take(option)) {
+        bool *flag = option == "--content" ? &options.Content
+                     : option == "--json"  ? &options.Json
+                     : option == "--cp437" ? &options.Cp437
+                                           : nullptr;
+        if (!flag) return Unknown(option, problem);
+        if (!words.NoValue(option, problem)) return false;
+        *flag = true;
+    }
+    if (options.Json && options.Cp437) {
+        problem = "--cp437 goes with text only: JSON is UTF-8";
+        return false;
+    }
+    return true;
+}
+
+bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &options,
+                      std::string &problem) {
+    options = ListOptions{};
+    Words words{args};
+    std::string_view option, value;
+    while (words.Take(option)) {
+        if (option == "--format") {
+            if (!words.Value(option, value, problem)) return false;
+            if (value == "text")
+                options.Format = ListFormat::Text;
+            else if (value == "csv")
+                options.Format = ListFormat::Csv;
+            else if (value == "json")
+                options.Format = ListFormat::Json;
+            else {
+                problem = "--format takes text, csv or json, not '" + std::string(value) + "'";
+                return false;
+            }
+        } else if (option == "--conference") {
+            if (!words.Value(option, value, problem) ||
+                !NumberIn(option, value, 1, ConferenceCount, options.Conference, problem))
+                return false;
+        } else if (option == "--area") {
+            if (!words.Value(option, value, problem) ||
+                !NumberIn(option, value, 1, MaxAreas, options.Area, problem))
+                return false;
+        } else if (option == "--offline" || option == "--cp437") {
+            if (!words.NoValue(option, problem)) return false;
+            (option == "--offline" ? options.OfflineOnly : options.Cp437) = true;
+        } else {
+            return Unknown(option, problem);
+        }
+    }
+    if (options.Format == ListFormat::Json && options.Cp437) {
+        problem = "--cp437 goes with text and csv only: JSON is UTF-8";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+// The options of the two read-only commands, parsed from the words that follow
+// "check" or "list" on the command line. A parse refuses an unknown option, a
+// missing or bad value and a pair that cannot be written together (JSON is
+// UTF-8, so --cp437 goes with text and CSV only), with the reason in problem.
+//
+//   vfedit check [--content] [--json] [--cp437]
+//   vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline] [--cp437]
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CheckOptions {
+    bool Content = false; // compare the contents of files of one size
+    bool Json = false;
+    bool Cp437 = false; // the board's texts as they are, not as UTF-8
+};
+
+enum class ListFormat : std::uint8_t { Text, Csv, Json };
+
+struct ListOptions {
+    ListFormat Format = ListFormat::Text;
+    std::uint16_t Conference = 0; // 1..5; 0 for every conference
+    std::uint16_t Area = 0;       // 1..50; 0 for every area
+    bool OfflineOnly = false;     // only entries whose file is missing or cannot be opened
+    bool Cp437 = false;
+};
+
+extern const std::string_view CheckUsage;
+extern const std::string_view ListUsage;
+
+bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
+                       std::string &problem);
+bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &options,
+                      std::string &problem);

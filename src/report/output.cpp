@@ -1,0 +1,200 @@
+#include "report/output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/cp437.h"
+
+namespace {
+
+struct Utf8Glyph {
+    char Bytes[Utf8Bytes];
+    std::uint8_t Size;
+};
+
+// The glyph of every CP437 byte in UTF-8, made once: a listing converts
+// millions of characters.
+const std::array<Utf8Glyph, 256> &Glyphs() {
+    static const std::array<Utf8Glyph, 256> table = [] {
+        std::array<Utf8Glyph, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const char byte = static_cast<char>(c);
+            const std::string utf8 = Cp437ToUtf8(std::string_view(&byte, 1));
+            std::memcpy(t[c].Bytes, utf8.data(), utf8.size());
+            t[c].Size = static_cast<std::uint8_t>(utf8.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+void WriteOut(ReportOutput &out, const char *data, std::size_t size) {
+    if (size == 0 || out.Error) return;
+    if (std::fwrite(data, 1, size, stdout) != size) out.Error = errno ? errno : EIO;
+}
+
+void Flush(ReportOutput &out) {
+    WriteOut(out, out.Data.data(), out.Used);
+    out.Used = 0;
+}
+
+} // namespace
+
+char *OutputRoom(ReportOutput &out, std::size_t most) {
+    if (out.Data.size() - out.Used < most) Flush(out);
+    if (out.Data.size() < most) out.Data.resize(most);
+    return out.Data.data() + out.Used;
+}
+
+void CommitOutput(ReportOutput &out, const char *end) {
+    out.Used = static_cast<std::size_t>(end - out.Data.data());
+}
+
+void PutOutput(ReportOutput &out, std::string_view text) {
+    char *at = OutputRoom(out, text.size());
+    CommitOutput(out, std::copy(text.begin(), text.end(), at));
+}
+
+bool FinishOutput(ReportOutput &out, std::string &problem) {
+    Flush(out);
+    if (std::fflush(stdout) != 0 && !out.Error) out.Error = errno ? errno : EIO;
+    if (!out.Error && !std::ferror(stdout)) return true;
+    problem = std::string("cannot write the report: ") + std::strerror(out.Error ? out.Error : EIO);
+    return false;
+}
+
+namespace {
+
+constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+
+// Eight bytes all printable ASCII: none below 0x20 (it would borrow) and none
+// of 0x7F or above (it would carry, or has its high bit). A borrow or carry
+// between bytes comes only from such a byte, so no unprintable one slips by.
+bool Printable8(const char *in) {
+    std::uint64_t word;
+    std::memcpy(&word, in, 8);
+    return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0;
+}
+
+bool AllPrintable(const char *in, std::size_t size) {
+    if (size < 8) {
+        for (std::size_t k = 0; k < size; ++k)
+            if (static_cast<unsigned char>(in[k]) < 0x20 ||
+                static_cast<unsigned char>(in[k]) >= 0x7F)
+                return false;
+        return true;
+    }
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        if (!Printable8(in + k)) return false;
+    return k == size || Printable8(in + size - 8); // the tail, overlapping
+}
+
+} // namespace
+
+char *PutBoardText(char *out, std::string_view cp437, bool raw) {
+    // Most texts are printable ASCII, which is itself.
+    if (raw || AllPrintable(cp437.data(), cp437.size())) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        return out + cp437.size();
+    }
+    const auto &glyphs = Glyphs();
+    for (const char byte : cp437) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x20 && c < 0x7F) {
+            *out++ = byte;
+        } else {
+            std::memcpy(out, glyphs[c].Bytes, Utf8Bytes);
+            out += glyphs[c].Size;
+        }
+    }
+    return out;
+}
+
+void AppendBoardText(std::string &out, std::string_view cp437, bool raw) {
+    const std::size_t at = out.size();
+    out.resize(at + cp437.size() * Utf8Bytes);
+    char *end = PutBoardText(out.data() + at, cp437, raw);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+std::string BoardText(std::string_view cp437, bool raw) {
+    std::string out;
+    AppendBoardText(out, cp437, raw);
+    return out;
+}
+
+char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {
+    // Written from the right, two digits at a time: a listing writes a number
+    // per entry.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
+    char digits[24];
+    char *const end = digits + sizeof digits;
+    char *start = end;
+    std::uint64_t rest =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    for (; rest >= 100; rest /= 100) {
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * (rest % 100), 2);
+    }
+    if (rest >= 10) {
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * rest, 2);
+    } else {
+        *--start = static_cast<char>('0' + rest);
+    }
+    if (number < 0) *--start = '-';
+    const auto length = static_cast<std::size_t>(end - start);
+    for (; width > length; --width)
+        *out++ = ' ';
+    for (const char *c = start; c != end; ++c)
+        *out++ = *c;
+    return out;
+}
+
+void AppendNumber(std::string &out, std::int64_t number) {
+    AppendNumberIn(out, number, 0);
+}
+
+void AppendNumberIn(std::string &out, std::int64_t number, std::size_t width) {
+    char text[48];
+    out.append(text, PutNumberIn(text, number, width < 24 ? width : 24));
+}
+
+void AppendPadded(std::string &out, std::string_view text, std::size_t width) {
+    out += text;
+    out.append(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+void StartProgress(Progress &progress) {
+    progress = Progress{};
+    progress.Shown = ::isatty(STDERR_FILENO) == 1;
+}
+
+void ShowProgress(Progress &progress, std::string_view text) {
+    if (!progress.Shown) return;
+    std::string line = "\r";
+    line += text;
+    if (text.size() < progress.Width) line.append(progress.Width - text.size(), ' ');
+    progress.Width = text.size();
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+void EndProgress(Progress &progress) {
+    if (!progress.Shown || progress.Width == 0) return;
+    std::string line = "\r";
+    line.append(progress.Width, ' ');
+    line += '\r';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    progress.Width = 0;
+}

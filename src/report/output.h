@@ -1,0 +1,50 @@
+// What the reports write: standard output through one large buffer, the
+// board's CP437 texts shown as UTF-8 (as the screen shows them, a glyph for
+// every byte) or left as they are, and the progress line on standard error.
+//
+// A failed write of the report (a full disk, a closed pipe that does not stop
+// the program) is found at FinishOutput, which says why; the command then ends
+// with exit status 2, as one that could not run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ReportOutput {
+    std::vector<char> Data = std::vector<char>(1 << 17);
+    std::size_t Used = 0;
+    int Error = 0; // of the first write that failed
+};
+
+// Room for most bytes at the end of the output; CommitOutput takes the end of
+// what was written there.
+char *OutputRoom(ReportOutput &out, std::size_t most);
+void CommitOutput(ReportOutput &out, const char *end);
+void PutOutput(ReportOutput &out, std::string_view text);
+bool FinishOutput(ReportOutput &out, std::string &problem);
+
+// A character of the board's text takes at most this many bytes in UTF-8.
+constexpr std::size_t Utf8Bytes = 3;
+// The board's text at out, as UTF-8 or as it is when raw; the place behind it.
+char *PutBoardText(char *out, std::string_view cp437, bool raw);
+void AppendBoardText(std::string &out, std::string_view cp437, bool raw);
+std::string BoardText(std::string_view cp437, bool raw);
+
+// number right-aligned in width characters (wider numbers take what they need).
+char *PutNumberIn(char *out, std::int64_t number, std::size_t width);
+void AppendNumber(std::string &out, std::int64_t number);
+void AppendNumberIn(std::string &out, std::int64_t number, std::size_t width);
+// text, then blanks up to width characters (at least one blank after it).
+void AppendPadded(std::string &out, std::string_view text, std::size_t width);
+
+// The progress line: shown on standard error only while that is a terminal,
+// each text written over the one before, the line wiped at the end.
+struct Progress {
+    bool Shown = false;
+    std::size_t Width = 0; // of the text on the line now
+};
+void StartProgress(Progress &progress);
+void ShowProgress(Progress &progress, std::string_view text);
+void EndProgress(Progress &progress);

@@ -1,0 +1,32 @@
+// The command line. Without arguments vfedit is the interactive editor; the
+// first argument names another command. Every command is one row of the
+// table in arguments.cpp, which says whether it needs the board (and then
+// write access to it) and a terminal, so main makes the same start-up checks
+// for all of them. --help and --version need neither; check and list need
+// the board but no terminal and no write access, and take their own options
+// (report/options.h) as operands.
+//
+// ParseArguments is false for anything it does not know, with a one-line
+// problem that ends in the usage; the caller prints it and exits with 2.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ProgramCommand : std::uint8_t { Editor, Help, Version, Check, List };
+
+struct ProgramArguments {
+    ProgramCommand Command = ProgramCommand::Editor;
+    bool NeedsBoard = true;    // the start-up checks of the board directory run first
+    bool WritesBoard = true;   // and the current directory must be writable
+    bool NeedsTerminal = true; // the ncurses backend is started
+    std::vector<std::string> Operands; // what follows the command's name
+};
+
+bool ParseArguments(int argc, const char *const *argv, ProgramArguments &arguments,
+                    std::string &problem);
+
+// What --help and --version print on standard output.
+std::string HelpText();
+std::string VersionText();

@@ -1,0 +1,145 @@
+// How vfedit check runs: its JSON read back, its refusals (exit status 2, one
+// line on standard error, nothing on standard output), a runtime error as a
+// line on standard error, and the progress line only on a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "mkboard/board.h"
+#include "report/check.h"
+#include "report/report_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+#include "dos/fault_seam.h"
+#endif
+
+namespace {
+
+using Json = nlohmann::json;
+
+TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
+    CleanBoard board;
+    std::filesystem::remove(board.Path("FILES/UTIL/B.ZIP"));
+    board.WriteFile("FILES/CAFE/NEW.ZIP", 7);
+    board.Games.push_back(MakeEntry({.DosName = "a.zip",
+                                     .FilePath = "D:\\GAMES\\",
+                                     .ByteSize = 100,
+                                     .UploadStamp = BoardStamp,
+                                     .ValidationStamp = BoardStamp}));
+    board.WriteFile("DRIVE_D/GAMES/a.zip", 100);
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"check", "--json"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const Json report = Json::parse(run.Out);
+    const Json expected = Json::parse(R"json({
+      "findings": [
+        {"kind": "offline", "problem": "missing", "conference": 1, "area": 1,
+         "area_name": "Utilities", "record": 1, "name": "B.ZIP", "file": "C:\\FILES\\UTIL\\B.ZIP",
+         "message": "record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing"},
+        {"kind": "unlisted", "problem": "no-entry", "conference": 2, "area": 1,
+         "area_name": "Café Corner", "name": "NEW.ZIP", "file": "C:\\FILES\\CAFE\\NEW.ZIP",
+         "size": 7, "message": "NEW.ZIP (7 bytes) has no entry"},
+        {"kind": "name-in-several-areas", "problem": "entered-in-several-areas", "name": "A.ZIP",
+         "places": [{"conference": 1, "area": 1, "record": 0}, {"conference": 1, "area": 2, "record": 1}],
+         "message": "A.ZIP is entered in conference 1 area 1 (record 0), conference 1 area 2 (record 1)"}
+      ],
+      "summary": {
+        "checked": {"conferences": 2, "areas": 3, "entries": 5, "files": 5},
+        "counts": {"offline": 1, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 1,
+                   "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0},
+        "findings": 3
+      }
+    })json");
+    EXPECT_EQ(report, expected) << report.dump(2);
+}
+
+TEST(CheckRun, JsonOfACleanBoardHasNoFindings) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"check", "--json", "--content"});
+    EXPECT_EQ(run.Status, 0);
+    const Json report = Json::parse(run.Out);
+    EXPECT_EQ(report["findings"], Json::array());
+    EXPECT_EQ(report["summary"]["findings"], 0);
+    EXPECT_EQ(report["summary"]["counts"]["same-content"], 0);
+}
+
+TEST(CheckRun, TextAsItIsWithCp437) {
+    CleanBoard board;
+    board.WriteFile("FILES/CAFE/NEW.ZIP", 7);
+    const CommandRun utf8 = RunVfedit(board, {"check"});
+    const CommandRun raw = RunVfedit(board, {"check", "--cp437"});
+    EXPECT_EQ(FindingsPart(utf8.Out),
+              "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
+    EXPECT_EQ(FindingsPart(raw.Out),
+              "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
+}
+
+// Refusals: status 2, one line on standard error naming the trouble, nothing
+// on standard output.
+void ExpectRefused(const CommandRun &run, const std::string &named) {
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("vfedit", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(named), std::string::npos) << run.Err;
+}
+
+TEST(CheckRun, RefusesWhatItCannotRunOn) {
+    struct Case {
+        const char *Name;
+        std::vector<std::string> Args;
+        bool Board, DriveMap;
+        const char *Named;
+    };
+    const Case cases[] = {
+        {"not a board directory", {"check"}, false, true, "areadir"},
+        {"areas on drives, no drive map", {"check"}, true, false, "dosdevices"},
+        {"areas on drives, no drive map (list)", {"list"}, true, false, "dosdevices"},
+        {"an unknown option", {"check", "--fast"}, true, true, "--fast"},
+        {"a value where none goes", {"check", "--json=yes"}, true, true, "--json"},
+        {"JSON as CP437", {"check", "--json", "--cp437"}, true, true, "--cp437"},
+        {"an unknown format", {"list", "--format", "xml"}, true, true, "xml"},
+        {"a conference out of range", {"list", "--conference", "6"}, true, true, "--conference"},
+        {"an area that is no number", {"list", "--area=two"}, true, true, "--area"},
+        {"a missing value", {"list", "--area"}, true, true, "--area"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CleanBoard board;
+        if (!c.Board)
+            for (const char *name : {"areadir.1", "areadir.2"})
+                std::filesystem::remove(board.Path(name));
+        if (!c.DriveMap) std::filesystem::remove_all(board.Path("dosdevices"));
+        ExpectRefused(RunVfedit(board, c.Args), c.Named);
+    }
+}
+
+TEST(CheckRun, ProgressLineOnlyOnATerminal) {
+    CleanBoard board;
+    const CommandRun run = RunInChild(
+        board.Dir.Path, [] { return RunCheckCommand({}); }, true);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Err.find("\rvfedit check: conference 1, area 2 of 2"), std::string::npos)
+        << run.Err;
+    // Wiped at the end: blanks over the last text, the cursor back at the start.
+    EXPECT_EQ(run.Err.substr(run.Err.size() - 2), " \r") << run.Err;
+    EXPECT_EQ(run.Out, RunVfedit(board, {"check"}).Out); // the report itself as ever
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+TEST(CheckRun, ARuntimeErrorIsALineOnStandardError) {
+    CleanBoard board;
+    // The first read is areadir.1's; the second, UTIL.dir's records.
+    const CommandRun run = RunInChild(board.Dir.Path, [] {
+        ArmFaultOn(HostOperation::Read, 2, EIO);
+        return RunCheckCommand({});
+    });
+    EXPECT_EQ(run.Status, 100);
+    EXPECT_EQ(run.Err, "vfedit check: Runtime error 100\n");
+    EXPECT_EQ(run.Out.find("Runtime error"), std::string::npos) << run.Out; // no screen
+}
+#endif
+
+} // namespace

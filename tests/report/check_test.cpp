@@ -1,0 +1,330 @@
+// vfedit check, run as the built program on a board written per case: a clean
+// board gives the summary alone and exit status 0; each kind of finding, once,
+// gives its lines under its heading and status 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "mkboard/board.h"
+#include "report/report_board.h"
+
+namespace {
+
+const char *const CleanSummary =
+    "Summary: 2 conferences, 3 areas, 4 entries, 4 files checked: 0 findings\n"
+    "  offline                    0  entries whose file is missing or will not open\n"
+    "  unlisted                   0  files in an area's directory without an entry\n"
+    "  name-twice                 0  DOS names entered twice in one area\n"
+    "  name-in-several-areas      0  DOS names entered in several areas\n"
+    "  same-content               -  not compared (use --content)\n"
+    "  size                       0  entries whose ByteSize is not their file's size\n"
+    "  damage                     0  damaged records and files\n"
+    "  path                       0  paths naming no usable place, or another area's\n"
+    "  swap-file                  0  swap files left in the board directory\n";
+
+TEST(Check, CleanBoardGivesTheSummaryAloneAndStatusZero) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"check"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, CleanSummary);
+    EXPECT_EQ(run.Err, ""); // no progress line: standard error is no terminal
+}
+
+void Append(const TestBoard &board, const std::string &below, std::size_t bytes) {
+    ASSERT_TRUE(
+        WriteHostFile(board.Path(below), board.ReadBytes(below) + std::string(bytes, '\x5A')));
+}
+
+void MakeDirs(const TestBoard &board, const std::string &below) {
+    std::filesystem::create_directories(board.Path(below));
+}
+
+// A third area in conference 1, its data file empty.
+void AddArea(CleanBoard &b, const std::string &name, const std::string &filePath,
+             const std::string &dataPath = "C:\\DATA\\EMPTY") {
+    b.Conference1.push_back(MakeArea(name, filePath, dataPath));
+    b.WriteEntries("DATA/EMPTY.dir", {});
+}
+
+// A spoiling of the records, written back.
+std::function<void(CleanBoard &)> Records(std::function<void(CleanBoard &)> change) {
+    return [change](CleanBoard &b) {
+        change(b);
+        b.Rewrite();
+    };
+}
+
+FileRecord Entry(const std::string &name, const std::string &path, std::int32_t size) {
+    return MakeEntry({.DosName = name,
+                      .FilePath = path,
+                      .ByteSize = size,
+                      .UploadStamp = BoardStamp,
+                      .ValidationStamp = BoardStamp});
+}
+
+TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
+    struct Case {
+        const char *Name;
+        std::function<void(CleanBoard &)> Spoil;
+        std::vector<std::string> Args;
+        const char *Findings; // the report before its summary
+        const char *Kind;     // the count the summary gives it, and the total
+        int Count;
+    };
+    const Case cases[] = {
+        {"an entry's file missing",
+         [](CleanBoard &b) { std::filesystem::remove(b.Path("FILES/UTIL/B.ZIP")); },
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing\n",
+         "offline",
+         1},
+        {"an entry's file read-only",
+         [](CleanBoard &b) { ::chmod(b.Path("FILES/UTIL/B.ZIP").c_str(), 0444); },
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is read-only, so the editor cannot "
+         "open it\n",
+         "offline",
+         1},
+        {"a directory where an entry's file should be",
+         [](CleanBoard &b) {
+             std::filesystem::remove(b.Path("FILES/UTIL/B.ZIP"));
+             MakeDirs(b, "FILES/UTIL/B.ZIP");
+         },
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is not a file\n",
+         "offline",
+         1},
+        {"an entry on a drive that is not mapped",
+         Records([](CleanBoard &b) { b.Util.push_back(Entry("E.ZIP", "E:\\OLD\\", 5)); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  offline: record 2, E.ZIP: E:\\OLD\\E.ZIP is on drive E:, which is not mapped\n",
+         "offline",
+         1},
+        {"an entry in a directory that is not there",
+         Records([](CleanBoard &b) { b.Util.push_back(Entry("F.ZIP", "C:\\GONE\\", 5)); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  offline: record 2, F.ZIP: C:\\GONE\\F.ZIP is in a directory that is not there\n",
+         "offline",
+         1},
+        {"a file without an entry",
+         [](CleanBoard &b) { b.WriteFile("FILES/UTIL/NEW.ZIP", 5); },
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  unlisted: NEW.ZIP (5 bytes) has no entry\n",
+         "unlisted",
+         1},
+        {"a name entered twice in an area, in another case",
+         Records([](CleanBoard &b) { b.Util.push_back(Entry("a.zip", "C:\\FILES\\UTIL\\", 100)); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  name-twice: A.ZIP is entered in records 0 and 2\n",
+         "name-twice",
+         1},
+        {"a name entered in two areas",
+         Records([](CleanBoard &b) {
+             b.Games.push_back(Entry("A.ZIP", "D:\\GAMES\\", 100));
+             b.WriteFile("DRIVE_D/GAMES/A.ZIP", 100);
+         }),
+         {},
+         "Across areas\n"
+         "  name-in-several-areas: A.ZIP is entered in conference 1 area 1 (record 0), "
+         "conference 1 area 2 (record 1)\n",
+         "name-in-several-areas",
+         1},
+        {"two files of one content, a third of their size but not of their content",
+         Records([](CleanBoard &b) {
+             b.Util[1].ByteSize.Set(300);
+             b.WriteFile("FILES/UTIL/B.ZIP", 300);
+             b.Cafe[0].ByteSize.Set(300);
+             ASSERT_TRUE(WriteHostFile(b.Path("FILES/CAFE/D.ZIP"), std::string(300, 'y')));
+         }),
+         {"--content"},
+         "Across areas\n"
+         "  same-content: 300 bytes of one content: C:\\FILES\\UTIL\\B.ZIP (conference 1 area 1), "
+         "D:\\GAMES\\C.ZIP (conference 1 area 2)\n",
+         "same-content",
+         1},
+        {"a ByteSize that is not the file's size",
+         Records([](CleanBoard &b) { b.Util[0].ByteSize.Set(999); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  size: record 0, A.ZIP: ByteSize 999, but the file holds 100 bytes\n",
+         "size",
+         1},
+        {"a data file with a partial record",
+         [](CleanBoard &b) { Append(b, "DATA/UTIL.dir", 7); },
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  damage: C:\\DATA\\UTIL.dir ends in a partial record of 7 bytes\n",
+         "damage",
+         1},
+        {"a length byte beyond its field",
+         Records([](CleanBoard &b) { b.Util[1].Description.Length = 200; }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  damage: record 1, B.ZIP: Description's length byte 200 is beyond its 80 characters\n",
+         "damage",
+         1},
+        {"a stamp of no real date and time",
+         Records(
+             [](CleanBoard &b) { b.Util[0].UploadStamp.Set(15u << 25 | 13u << 21 | 24u << 11); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  damage: record 0, A.ZIP: UploadStamp 13/00/1995 24:00:00 holds no real date and time\n",
+         "damage",
+         1},
+        {"an area directory file with a partial record",
+         [](CleanBoard &b) { Append(b, "areadir.1", 3); },
+         {},
+         "Conference 1\n"
+         "  damage: areadir.1 ends in a partial record of 3 bytes\n",
+         "damage",
+         1},
+        {"an area's FilePath without its backslash",
+         Records([](CleanBoard &b) { b.Conference1[0].FilePath.Assign("C:\\FILES\\UTIL"); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  path: FilePath C:\\FILES\\UTIL does not end in a backslash\n",
+         "path",
+         1},
+        {"an area's FilePath longer than an entry's",
+         Records([](CleanBoard &b) {
+             const std::string deep = "FILES/DEEP/LEVEL001/LEVEL002/LEVEL003/LEVEL004/LEVEL005";
+             MakeDirs(b, deep);
+             AddArea(b, "Deep",
+                     "C:\\FILES\\DEEP\\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\LEVEL005\\");
+         }),
+         {},
+         "Conference 1, area 3: Deep\n"
+         "  path: FilePath C:\\FILES\\DEEP\\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\LEVEL005\\ is "
+         "59 characters, more than the 50 of an entry's FilePath\n",
+         "path",
+         1},
+        {"an area on a drive that is not mapped",
+         Records([](CleanBoard &b) { AddArea(b, "Elsewhere", "E:\\X\\"); }),
+         {},
+         "Conference 1, area 3: Elsewhere\n"
+         "  path: FilePath E:\\X\\ names drive E:, which is not mapped\n",
+         "path",
+         1},
+        {"an area's directory that is not there",
+         Records([](CleanBoard &b) { AddArea(b, "Nowhere", "C:\\NOWHERE\\"); }),
+         {},
+         "Conference 1, area 3: Nowhere\n"
+         "  path: FilePath C:\\NOWHERE\\ names a directory that is not there\n",
+         "path",
+         1},
+        {"an area whose data file is missing",
+         Records([](CleanBoard &b) {
+             MakeDirs(b, "FILES/NEW");
+             AddArea(b, "New", "C:\\FILES\\NEW\\", "C:\\DATA\\NONE");
+         }),
+         {},
+         "Conference 1, area 3: New\n"
+         "  path: DataPath C:\\DATA\\NONE: its data file C:\\DATA\\NONE.dir is missing\n",
+         "path",
+         1},
+        {"an entry's FilePath without its backslash",
+         Records([](CleanBoard &b) { b.Util[0].FilePath.Assign("C:\\FILES\\UTIL"); }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  path: record 0, A.ZIP: FilePath C:\\FILES\\UTIL does not end in a backslash\n"
+         "  offline: record 0, A.ZIP: C:\\FILES\\UTILA.ZIP is missing\n",
+         "path",
+         1},
+        {"two areas on one data file, spelt differently",
+         Records([](CleanBoard &b) {
+             MakeDirs(b, "FILES/NEW");
+             AddArea(b, "Again", "C:\\FILES\\NEW\\", "c:\\data\\util");
+         }),
+         {},
+         "Across areas\n"
+         "  name-in-several-areas: A.ZIP is entered in conference 1 area 1 (record 0), "
+         "conference 1 area 3 (record 0)\n"
+         "  name-in-several-areas: B.ZIP is entered in conference 1 area 1 (record 1), "
+         "conference 1 area 3 (record 1)\n"
+         "  path: the data files of conference 1 area 1 (C:\\DATA\\UTIL.dir) and conference 1 "
+         "area 3 (c:\\data\\util.dir) are one host file\n",
+         "path",
+         1},
+        {"two areas on one directory, spelt differently",
+         Records([](CleanBoard &b) { AddArea(b, "Mirror", "c:\\files\\util\\"); }),
+         {},
+         "Conference 1, area 3: Mirror\n"
+         "  unlisted: A.ZIP (100 bytes) has no entry\n"
+         "  unlisted: B.ZIP (200 bytes) has no entry\n"
+         "\n"
+         "Across areas\n"
+         "  path: the directories of conference 1 area 1 (C:\\FILES\\UTIL\\) and conference 1 "
+         "area 3 (c:\\files\\util\\) are one host folder\n",
+         "path",
+         1},
+        {"a swap file left behind",
+         [](CleanBoard &b) { ASSERT_TRUE(WriteHostFile(b.Path("filer.vxa"), "")); },
+         {},
+         "Board directory\n"
+         "  swap-file: filer.vxa is left in the board directory\n",
+         "swap-file",
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CleanBoard board;
+        c.Spoil(board);
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const CommandRun run = RunVfedit(board, args);
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(FindingsPart(run.Out), c.Findings) << run.Out;
+        EXPECT_EQ(SummaryCount(run.Out, c.Kind), c.Count) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST(Check, ComparesContentsOnlyWhenAsked) {
+    CleanBoard board;
+    board.WriteFile("FILES/CAFE/D.ZIP", 300); // the content of C.ZIP
+    board.Cafe[0].ByteSize.Set(300);
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"check"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(SummaryCount(run.Out, "same-content"), -1) << run.Out;
+}
+
+TEST(Check, AreasBehindTheFiftiethAreNamedButNotChecked) {
+    CleanBoard board;
+    std::vector<AreaRecord> areas = board.Conference2;
+    for (int k = 2; k <= 52; ++k)
+        areas.push_back(MakeArea("Unused", "C:\\NOWHERE\\", "C:\\DATA\\NONE"));
+    board.WriteAreas(2, areas);
+    const CommandRun run = RunVfedit(board, {"check"});
+    EXPECT_NE(run.Out.find("Conference 2\n  damage: areadir.2 holds 52 areas; the 2 behind the "
+                           "50th are not used\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("Summary: 2 conferences, 52 areas,"), std::string::npos);
+    EXPECT_EQ(SummaryCount(run.Out, "damage"), 1);
+}
+
+TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
+    CleanBoard board;
+    std::vector<FileRecord> many(32768, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
+    for (std::size_t k = 0; k < many.size(); ++k)
+        many[k].DosName.Assign("F" + std::to_string(k));
+    board.WriteEntries("DATA/GAMES.dir", many);
+    const CommandRun run = RunVfedit(board, {"check"});
+    EXPECT_NE(run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
+                           "32768 records, more than the 32767 the board's software counts\n"),
+              std::string::npos);
+    EXPECT_EQ(SummaryCount(run.Out, "damage"), 1);
+    EXPECT_EQ(SummaryCount(run.Out, "offline"), 32768);
+}
+
+} // namespace

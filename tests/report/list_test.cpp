@@ -1,0 +1,192 @@
+// vfedit list in its three formats, against the records the board was
+// written with, and narrowed by conference, area and offline entries.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "filebase/data_file.h"
+#include "kit/cp437.h"
+#include "report/report_board.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char *const CleanListing = "Conference 1, area 1: Utilities\n"
+                                 "A.ZIP               100  03/05/1995  First utility\n"
+                                 "B.ZIP               200  03/05/1995  Second utility\n"
+                                 "\n"
+                                 "Conference 1, area 2: Games\n"
+                                 "C.ZIP               300  03/05/1995  A game\n"
+                                 "\n"
+                                 "Conference 2, area 1: Café Corner\n"
+                                 "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n";
+
+TEST(List, TextInTheColumnsOfAFileListing) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"list"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, CleanListing);
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(List, TextAsItIsWithCp437) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"list", "--cp437", "--conference", "2"});
+    EXPECT_EQ(run.Out, "Conference 2, area 1: Caf\x82 Corner\n"
+                       "D.ZIP               400  03/05/1995  Caf\x82 menu, \"daily\"\n");
+}
+
+// Every entry of the board with its place, in listing order.
+struct Listed {
+    int Conference, Area;
+    std::string AreaName;
+    std::int64_t Record;
+    FileRecord Entry;
+};
+
+std::vector<Listed> Entries(const CleanBoard &b) {
+    std::vector<Listed> all;
+    const struct {
+        int Conference, Area;
+        const AreaRecord &Record;
+        const std::vector<FileRecord> &Entries;
+    } areas[] = {{1, 1, b.Conference1[0], b.Util},
+                 {1, 2, b.Conference1[1], b.Games},
+                 {2, 1, b.Conference2[0], b.Cafe}};
+    for (const auto &a : areas)
+        for (std::size_t k = 0; k < a.Entries.size(); ++k)
+            all.push_back({a.Conference, a.Area, a.Record.Name.Text(), static_cast<std::int64_t>(k),
+                           a.Entries[k]});
+    return all;
+}
+
+std::string IsoDateOf(std::uint32_t stamp) {
+    const std::string us = DateText(stamp); // mm/dd/yyyy
+    return us.substr(6, 4) + "-" + us.substr(0, 2) + "-" + us.substr(3, 2);
+}
+
+// The fields of one CSV row, quotes undone.
+std::vector<std::string> CsvFields(const std::string &row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+TEST(List, CsvRowsAreTheRecords) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"list", "--format", "csv"});
+    EXPECT_EQ(run.Status, 0);
+    std::istringstream lines(run.Out);
+    std::string row;
+    ASSERT_TRUE(std::getline(lines, row));
+    EXPECT_EQ(row, "conference,area,area_name,record,dos_name,file_path,size,uploaded,description");
+    for (const Listed &e : Entries(board)) {
+        ASSERT_TRUE(std::getline(lines, row));
+        const std::vector<std::string> expected = {std::to_string(e.Conference),
+                                                   std::to_string(e.Area),
+                                                   Cp437ToUtf8(e.AreaName),
+                                                   std::to_string(e.Record),
+                                                   e.Entry.DosName.Text(),
+                                                   e.Entry.FilePath.Text(),
+                                                   std::to_string(e.Entry.ByteSize.Get()),
+                                                   IsoDateOf(e.Entry.UploadStamp.Get()),
+                                                   Cp437ToUtf8(e.Entry.Description.Text())};
+        EXPECT_EQ(CsvFields(row), expected) << row;
+    }
+    EXPECT_FALSE(std::getline(lines, row)) << row;
+    // The description with a comma and quotes is one quoted field.
+    EXPECT_NE(run.Out.find(",\"Café menu, \"\"daily\"\"\"\n"), std::string::npos);
+}
+
+TEST(List, JsonAreasHoldTheRecords) {
+    CleanBoard board;
+    const CommandRun run = RunVfedit(board, {"list", "--format=json"});
+    EXPECT_EQ(run.Status, 0);
+    const Json listing = Json::parse(run.Out);
+    Json expected = Json::array();
+    for (const Listed &e : Entries(board)) {
+        if (expected.empty() || expected.back()["conference"] != e.Conference ||
+            expected.back()["area"] != e.Area)
+            expected.push_back({{"conference", e.Conference},
+                                {"area", e.Area},
+                                {"name", Cp437ToUtf8(e.AreaName)},
+                                {"entries", Json::array()}});
+        expected.back()["entries"].push_back(
+            {{"record", e.Record},
+             {"dos_name", e.Entry.DosName.Text()},
+             {"file_path", e.Entry.FilePath.Text()},
+             {"size", e.Entry.ByteSize.Get()},
+             {"uploaded", IsoDateOf(e.Entry.UploadStamp.Get())},
+             {"description", Cp437ToUtf8(e.Entry.Description.Text())}});
+    }
+    EXPECT_EQ(listing, expected) << listing.dump(2);
+}
+
+TEST(List, NarrowedByConferenceAreaAndOffline) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char *Listing;
+    };
+    const Case cases[] = {
+        {{"--conference", "1", "--area", "2"},
+         "Conference 1, area 2: Games\n"
+         "C.ZIP               300  03/05/1995  A game\n"},
+        {{"--area=1"},
+         "Conference 1, area 1: Utilities\n"
+         "A.ZIP               100  03/05/1995  First utility\n"
+         "B.ZIP               200  03/05/1995  Second utility\n"
+         "\n"
+         "Conference 2, area 1: Café Corner\n"
+         "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n"},
+        {{"--offline"},
+         "Conference 1, area 1: Utilities\n"
+         "B.ZIP               200  03/05/1995  Second utility\n"
+         "\n"
+         "Conference 1, area 2: Games\n"
+         "\n"
+         "Conference 2, area 1: Café Corner\n"},
+        {{"--conference", "3"}, ""},
+    };
+    CleanBoard board;
+    std::filesystem::remove(board.Path("FILES/UTIL/B.ZIP"));
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"list"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        SCOPED_TRACE(args[1]);
+        const CommandRun run = RunVfedit(board, args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, c.Listing);
+    }
+}
+
+TEST(List, AnAreaWithoutADataFileIsListedEmptyWithALineOnStandardError) {
+    CleanBoard board;
+    std::filesystem::remove(board.Path("DATA/GAMES.dir"));
+    const CommandRun run = RunVfedit(board, {"list", "--conference", "1"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
+                       "A.ZIP               100  03/05/1995  First utility\n"
+                       "B.ZIP               200  03/05/1995  Second utility\n"
+                       "\n"
+                       "Conference 1, area 2: Games\n");
+    EXPECT_EQ(run.Err, "vfedit list: conference 1, area 2: no data file C:\\DATA\\GAMES.dir\n");
+}
+
+} // namespace
