@@ -193,6 +193,9 @@ int HostFsyncDirectory(const char *path) {
     do {
         result = ::fsync(fd);
     } while (result < 0 && errno == EINTR);
+    // A filesystem that cannot flush a directory keeps its names as it keeps
+    // them; that is no failure of the operation.
+    if (result < 0 && errno == EINVAL) result = 0;
     const int error = errno;
     ::close(fd);
     errno = error;

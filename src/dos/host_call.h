@@ -35,7 +35,8 @@ int HostRename(const char *from, const char *to); // never replaces an existing 
 int HostRenameOver(const char *from, const char *to);
 int HostUnlink(const char *path);
 int HostFsync(int fd);
-// One operation: the directory's names (made, renamed, erased) to the disk.
+// One operation: the directory's names (made, renamed, erased) to the disk; a
+// filesystem that cannot flush a directory (EINVAL) counts as done.
 int HostFsyncDirectory(const char *path);
 
 #ifdef VFEDIT_FAULT_SEAM
