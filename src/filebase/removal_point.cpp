@@ -63,7 +63,8 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
     const bool cut = w == end && length == end;
     if (!cut && length != count) return false;
     for (std::int64_t r = w + 1; r < length; ++r)
-        if (now[static_cast<std::size_t>(r - first)] != digests[static_cast<std::size_t>(r - first)])
+        if (now[static_cast<std::size_t>(r - first)] !=
+            digests[static_cast<std::size_t>(r - first)])
             return false;
     // The end state but for the cut: the record at w is one it held before.
     if (w == end && !cut &&

@@ -93,7 +93,8 @@ bool InstallSignals() {
     if (JobControl) sigdelset(&WaitMask, SIGTSTP);
     for (int signal : EndSignals)
         if (sigaction(signal, &end, nullptr) != 0) return false;
-    return sigaction(SIGWINCH, &resize, nullptr) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0 &&
+    return sigaction(SIGWINCH, &resize, nullptr) == 0 &&
+           sigaction(SIGXFSZ, &ignore, nullptr) == 0 &&
            (!JobControl || sigaction(SIGTSTP, &suspend, nullptr) == 0);
 }
 

@@ -29,7 +29,8 @@ std::string AreaText(const PlannedArea &area) {
 
 // Entries of a plan on files are counted as files.
 const char *UnitOf(PlanKind kind) {
-    return kind == PlanKind::FileMove || kind == PlanKind::DeletionWithFiles ? " Files" : " Entries";
+    const bool files = kind == PlanKind::FileMove || kind == PlanKind::DeletionWithFiles;
+    return files ? " Files" : " Entries";
 }
 
 PlanKind Shown = PlanKind::Deletion;

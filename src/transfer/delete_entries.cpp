@@ -86,6 +86,6 @@ void DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
     const RunEnd end = RunPlan(Current, DataFile, none, DeletionShown, run);
     SetRuntimeCleanup(nullptr);
     if (end != RunEnd::Finished) StopWithPlanKept();
-    FileCount = static_cast<std::int16_t>(FileCount - static_cast<std::int16_t>(Current.Entries.size()));
+    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
     DropTypedKeys();
 }

@@ -119,7 +119,8 @@ bool ReachesAsPlanned(const std::string &name, const std::string &plannedHost,
     if (ResolveDosPath(name, host) && HostDirectoryOf(host) == HostDirectoryOf(plannedHost))
         return true;
     const bool lettered = name.size() >= 2 && name[1] == ':';
-    const char letter = lettered ? static_cast<char>(UpCaseCp437(static_cast<std::uint8_t>(name[0]))) : 0;
+    const auto letter =
+        lettered ? static_cast<char>(UpCaseCp437(static_cast<std::uint8_t>(name[0]))) : '\0';
     if (lettered && letter >= 'A' && letter <= 'Z' && !DriveExists(letter - 'A' + 1))
         problem = std::string("Drive Not Mapped: ") + letter + ":";
     else
@@ -238,5 +239,6 @@ FileState LookAtDosFile(const PlannedEntry &entry) {
 bool PlacesAsPlanned(const PlannedEntry &entry, std::string &problem) {
     if (entry.Step == FileStep::None) return true;
     if (!ReachesAsPlanned(entry.Source, entry.SourceHost, problem)) return false;
-    return entry.Step == FileStep::Erase || ReachesAsPlanned(entry.Target, entry.TargetHost, problem);
+    return entry.Step == FileStep::Erase ||
+           ReachesAsPlanned(entry.Target, entry.TargetHost, problem);
 }

@@ -42,7 +42,8 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
     if (IsMove(plan) && !CountRecorded(dest, plan, recorded))
         Note(look, "Data File Changed: " + plan.Dest.DosName);
     bool removed = false;
-    if (!LookAtSource(source, plan, removed)) Note(look, "Data File Changed: " + plan.Source.DosName);
+    if (!LookAtSource(source, plan, removed))
+        Note(look, "Data File Changed: " + plan.Source.DosName);
     for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
         const PlannedEntry &entry = plan.Entries[k];
         std::string problem;

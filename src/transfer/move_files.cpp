@@ -186,7 +186,7 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
     if (end == RunEnd::Refused) StopWithMoveError();
     SetRuntimeCleanup(nullptr);
     if (end == RunEnd::Unexplained) StopWithPlanKept();
-    FileCount = static_cast<std::int16_t>(FileCount - static_cast<std::int16_t>(Current.Entries.size()));
+    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
     return true;
 }
 

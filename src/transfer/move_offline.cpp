@@ -103,7 +103,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             const RunEnd end = RunPlan(plan, DataFile, DestDataFile, OfflineShown, Run);
             SetRuntimeCleanup(nullptr);
             if (end != RunEnd::Finished) StopWithPlanKept();
-            FileCount = static_cast<std::int16_t>(FileCount - static_cast<std::int16_t>(plan.Entries.size()));
+            FileCount = static_cast<std::int16_t>(FileCount - std::ssize(plan.Entries));
         }
     }
     CloseDosFile(DataFile);

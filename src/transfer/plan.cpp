@@ -53,8 +53,10 @@ struct PlanReader {
             return 0;
         }
         std::uint64_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(i)]);
+        for (int i = size - 1; i >= 0; --i) {
+            const auto byte = static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(i)]);
+            value = value << 8 | byte;
+        }
         At += static_cast<std::size_t>(size);
         return value;
     }

@@ -1,5 +1,6 @@
 #include "transfer/run_plan.h"
 
+#include "dos/files.h"
 #include "transfer/record_steps.h"
 
 namespace {
@@ -20,7 +21,8 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
             RecordEntry(dest, plan, entry);
             run.Recorded = k + 1;
         }
-        if (entry.Step == FileStep::Copy) {
+        // A copy's source goes once the entry that names the copy is on the disk.
+        if (entry.Step == FileStep::Copy && DosNameExists(entry.Source)) {
             FlushDosFile(dest);
             FinishDosFileMove(entry);
         }

@@ -82,7 +82,8 @@ TEST(CrashE2E, KilledDuringALongCopyTheMoveIsFinishedAtTheNextStart) {
     // wherever the cursor was, and may wrap.
     const auto killed = [](const PaneScreen &s) {
         std::string whole;
-        for (int row = 1; row <= static_cast<int>(s.Rows.size()); ++row) whole += s.TextAt(1, row, 80);
+        for (int row = 1; row <= static_cast<int>(s.Rows.size()); ++row)
+            whole += s.TextAt(1, row, 80);
         return whole.find(std::string(ExitStatusMark) + "137") != std::string::npos;
     };
     ASSERT_TRUE(c.Tmux.WaitForScreen(killed, c.Screen)) << c.Screen.Picture();

@@ -70,7 +70,8 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow) {
     const std::size_t sizes[] = {0, 10, 50, 8200, 30};
     std::vector<FileRecord> entries;
     for (int k = 0; k < 5; ++k) {
-        entries.push_back(FullEntry(names[k], flow.SourcePath, static_cast<std::int32_t>(sizes[k])));
+        const auto size = static_cast<std::int32_t>(sizes[k]);
+        entries.push_back(FullEntry(names[k], flow.SourcePath, size));
         if (k != 4) WriteHostFile(board.Path(flow.SourceDir + names[k]), Bytes(sizes[k], k));
     }
     board.WriteEntries("DATA/SRC.dir", entries);

@@ -19,7 +19,8 @@ void WriteBoard(const TestBoard &board) {
                                         FullEntry("B.ZIP", "C:\\FILES\\"),
                                         FullEntry("C.ZIP", "C:\\FILES\\")});
     board.WriteEntries("DATA/DST.dir", {});
-    for (const char *name : {"FILES/A.ZIP", "FILES/B.ZIP", "FILES/C.ZIP"}) board.WriteFile(name, 10);
+    for (const char *name : {"FILES/A.ZIP", "FILES/B.ZIP", "FILES/C.ZIP"})
+        board.WriteFile(name, 10);
     board.WriteFile("DRIVE_D/FILES/.keep", 0);
 }
 
