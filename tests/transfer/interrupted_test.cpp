@@ -93,9 +93,11 @@ struct Meanwhile {
 };
 
 void ReplaceDestDataFile(const TestBoard &board) {
+    // Written beside it and renamed over it, so the new file cannot reuse the
+    // old one's inode as a remove-then-create may.
     const std::string bytes = board.ReadBytes("DATA/DST.dir");
-    std::filesystem::remove(board.Path("DATA/DST.dir"));
-    WriteHostFile(board.Path("DATA/DST.dir"), bytes);
+    WriteHostFile(board.Path("DATA/DST.dir.new"), bytes);
+    std::filesystem::rename(board.Path("DATA/DST.dir.new"), board.Path("DATA/DST.dir"));
 }
 
 void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("dosdevices/d:")); }
