@@ -1,5 +1,6 @@
 // Moving DOS files: a 1 GiB file across drives (copied in 8192-byte blocks as
-// the operator sees them, flushed to the disk, source erased) beside cp of
+// the operator sees them under a temporary name, flushed to the disk, renamed
+// to its own, its directory flushed, source erased) beside cp of
 // the same file followed by sync of the copy; and a move within one drive,
 // which is a rename, of a 1 GiB file beside that of a 1 MiB file. The files
 // hold real data, not holes.
@@ -12,27 +13,35 @@
 
 #include "bench_support.h"
 #include "processes.h"
-#include "transfer/move_dos_file.h"
+#include "transfer/file_steps.h"
+#include "transfer/move_shown.h"
 
 namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
 constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
 
-// One move of a file that goes back and forth between two places, so that
-// each move starts where the last one left it; seconds it took, and of them
-// those of FinishDosFileMove (a copy's erase of its source).
+// One move of a file that goes back and forth between two directories, so
+// that each move starts where the last one left it, as a move's plan moves it
+// and with the texts it shows; seconds it took, and of them those of
+// FinishDosFileMove (a copy's erase of its source).
 struct ShuttledFile {
-    std::string Names[2];
+    std::string Dirs[2]; // DOS directories
     std::string Hosts[2];
     int At = 0;
     double Finishing = 0;
 
-    double Move(const std::string &displayName) {
+    double Move(const std::string &name) {
+        FileRecord entry{};
+        entry.DosName.Assign(name);
+        entry.FilePath.Assign(Dirs[At]);
         const auto start = std::chrono::steady_clock::now();
-        if (!MoveDosFile(Names[At], Names[1 - At], displayName)) return -1;
+        const PlannedEntry planned = PlanEntryMove(entry, 0, Dirs[1 - At]);
+        ShowMoving(planned);
+        bool placed = false;
+        if (!MoveDosFile(planned, ShowCopied, placed)) return -1;
         const auto finish = std::chrono::steady_clock::now();
-        FinishDosFileMove();
+        FinishDosFileMove(planned);
         Finishing = SecondsSince(finish);
         const double spent = SecondsSince(start);
         At = 1 - At;
@@ -43,7 +52,7 @@ struct ShuttledFile {
 
 void MoveAcrossDrives(benchmark::State &state) {
     BenchBoard board;
-    ShuttledFile file{{"C:\\FILES\\BIG.ZIP", "D:\\FILES\\BIG.ZIP"},
+    ShuttledFile file{{"C:\\FILES\\", "D:\\FILES\\"},
                       {board / "FILES/BIG.ZIP", board / "DRIVE_D/FILES/BIG.ZIP"}};
     if (!WriteRealData(file.Hosts[0], GiB)) state.SkipWithError("writing the file");
     std::filesystem::create_directories(board / "DRIVE_D/FILES");
@@ -73,9 +82,9 @@ BENCHMARK(MoveAcrossDrives)->UseManualTime()->Iterations(5)->Unit(benchmark::kMi
 
 void MoveWithinDrive(benchmark::State &state) {
     BenchBoard board;
-    ShuttledFile big{{"C:\\FILES\\BIG.ZIP", "C:\\OTHER\\BIG.ZIP"},
+    ShuttledFile big{{"C:\\FILES\\", "C:\\OTHER\\"},
                      {board / "FILES/BIG.ZIP", board / "OTHER/BIG.ZIP"}};
-    ShuttledFile small{{"C:\\FILES\\SMALL.ZIP", "C:\\OTHER\\SMALL.ZIP"},
+    ShuttledFile small{{"C:\\FILES\\", "C:\\OTHER\\"},
                        {board / "FILES/SMALL.ZIP", board / "OTHER/SMALL.ZIP"}};
     if (!WriteRealData(big.Hosts[0], GiB) || !WriteRealData(small.Hosts[0], MiB))
         state.SkipWithError("writing the files");

@@ -2,6 +2,8 @@
 
 #include "dos/fault_seam.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 
@@ -16,6 +18,7 @@ struct FaultState {
     std::optional<HostOperation> Kind; // none: any kind counts
     int Error = 0;
     std::size_t PartBytes = 0;
+    int KillAt = 0; // 0: no kill armed
 };
 
 FaultState Fault;
@@ -40,6 +43,11 @@ void DisarmFault() {
     Fault = FaultState{};
 }
 
+void ArmKillAt(int operation) {
+    Fault = FaultState{};
+    Fault.KillAt = operation > 0 ? operation : 0;
+}
+
 int FileOperationsSeen() { return Fault.Seen; }
 
 void PretendDiskFree(std::int64_t bytes) { PretendedFree = bytes; }
@@ -57,6 +65,7 @@ void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
 
 bool FaultFires(HostOperation kind, std::size_t *partBytes) {
     ++Fault.Seen;
+    if (Fault.KillAt != 0 && Fault.Seen == Fault.KillAt) ::_exit(KilledExitCode);
     if (Fault.ArmedAt == 0) return false;
     if (Fault.Kind) {
         if (*Fault.Kind != kind || ++Fault.SeenOfKind != Fault.ArmedAt) return false;

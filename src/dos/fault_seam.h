@@ -12,6 +12,10 @@
 // first bytes of what it was given on the disk, then fails, as a disk that
 // fills up in the middle of a write does.
 //
+// A test can also end the process at the Nth counted operation from now, with
+// _exit before the operation asks the host and without any clean-up, as a
+// SIGKILL or a power cut would end it then.
+//
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
 // the host was asked for (path and flags), so that a test can tell how every
@@ -33,6 +37,10 @@ void ArmFault(int operation, int error); // operation counts from 1
 // given) before it fails; other kinds ignore partBytes.
 void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes = 0);
 void DisarmFault();
+// The process ends with KilledExitCode instead of making the nth operation
+// from now (n counts from 1; 0 arms nothing). DisarmFault disarms it too.
+void ArmKillAt(int operation);
+constexpr int KilledExitCode = 137;
 int FileOperationsSeen(); // counted since the last arming or DisarmFault
 
 // DiskFree reports bytes for every drive that exists (still -1 for one that does

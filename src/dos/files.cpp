@@ -253,3 +253,11 @@ void EraseDosFile(std::string_view name) {
     if (!ResolveDosPath(name, host)) RuntimeError(ErrPathNotFound);
     if (HostUnlink(host.c_str()) != 0) FailWith(ErrAccessDenied);
 }
+
+void FlushDosDirectoryOf(std::string_view name) {
+    std::string host;
+    if (!ResolveDosPath(name, host)) RuntimeError(ErrPathNotFound);
+    const std::size_t slash = host.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash ? slash : 1);
+    if (HostFsyncDirectory(dir.c_str()) != 0) FailWith(ErrDiskWrite);
+}

@@ -101,3 +101,7 @@ void CloseDosFile(DosFile &file);
 // between directories of one host filesystem (error 17 across two).
 void RenameDosFile(std::string_view from, std::string_view to);
 void EraseDosFile(std::string_view name);
+// The directory that holds name (a file's full DOS name, which need not
+// exist) to the disk, so that a name made, renamed or erased there stays
+// after a power cut. Error 3 when the directory cannot be reached.
+void FlushDosDirectoryOf(std::string_view name);

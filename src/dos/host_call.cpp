@@ -147,6 +147,17 @@ int HostRename(const char *from, const char *to) {
     return result;
 }
 
+int HostRenameOver(const char *from, const char *to) {
+#ifdef VFEDIT_FAULT_SEAM
+    if (FaultFires(HostOperation::Rename)) return -1;
+#endif
+    int result;
+    do {
+        result = ::rename(from, to);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 int HostUnlink(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Erase)) return -1;
@@ -166,5 +177,27 @@ int HostFsync(int fd) {
     do {
         result = ::fsync(fd);
     } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+int HostFsyncDirectory(const char *path) {
+#ifdef VFEDIT_FAULT_SEAM
+    if (FaultFires(HostOperation::Fsync)) return -1;
+#endif
+    int fd;
+    do {
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result < 0 && errno == EINTR);
+    // A filesystem that cannot flush a directory keeps its names as it keeps
+    // them; that is no failure of the operation.
+    if (result < 0 && errno == EINVAL) result = 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
     return result;
 }

@@ -31,8 +31,13 @@ ssize_t HostCopyAll(int in, int out, std::size_t size);
 off_t HostSeek(int fd, off_t offset); // from the start of the file
 int HostTruncate(int fd, off_t length);
 int HostRename(const char *from, const char *to); // never replaces an existing target
+// The one rename that replaces its target, for the program's own files (own_file.h).
+int HostRenameOver(const char *from, const char *to);
 int HostUnlink(const char *path);
 int HostFsync(int fd);
+// One operation: the directory's names (made, renamed, erased) to the disk; a
+// filesystem that cannot flush a directory (EINVAL) counts as done.
+int HostFsyncDirectory(const char *path);
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "dos/fault_seam.h"

@@ -52,14 +52,28 @@ bool IsSameDataFile(const DosFile &file, std::string_view name) {
 // it lands has only covered places whose records were removed or are already
 // copied nearer the start.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
+    auto first = records.begin();
+    while (first != records.end() && *first < 0) ++first;
+    if (first == records.end() || *first >= DosFileSize(file)) return;
+    RemoveRecordsFrom(file, records, *first);
+}
+
+void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+                       std::int64_t written) {
     const std::int64_t count = DosFileSize(file);
+    // The record that ends at written starts behind it by the removed records
+    // up to its own place.
     std::size_t next = 0; // the next record number to remove
     while (next < records.size() && records[next] < 0) ++next;
-    if (next == records.size() || records[next] >= count) return;
+    std::int64_t read = written;
+    while (next < records.size() && records[next] <= read) {
+        ++next;
+        ++read;
+    }
 
     std::vector<FileRecord> block(static_cast<std::size_t>(RemovalBlock));
-    std::int64_t write = records[next];
-    for (std::int64_t read = write; read < count;) {
+    std::int64_t write = written;
+    while (read < count) {
         const std::int64_t n = std::min(RemovalBlock, count - read);
         SeekDosFile(file, read);
         ReadFileRecords(file, block.data(), static_cast<std::size_t>(n));
@@ -80,6 +94,7 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
         }
         read += n;
     }
+    if (DosFileBytes(file) == write * static_cast<std::int64_t>(sizeof(FileRecord))) return;
     SeekDosFile(file, write);
     TruncateDosFile(file);
 }

@@ -52,6 +52,12 @@ bool IsSameDataFile(const DosFile &file, std::string_view name);
 // Removes the records with the given numbers (from 0, ascending, no repeats);
 // numbers past the end of the file are ignored.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
+// Carries on such a removal from where it stands: every place below written
+// holds its final record already, every place from there on (but written
+// itself, which the pass writes over) the record it held before the removal.
+// A file already at its end state is left as it is.
+void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+                       std::int64_t written);
 // Removes record r - 1 of DataFile (r counts from 1); FileCount is the caller's.
 void DeleteRecord(std::uint16_t r);
 

@@ -136,6 +136,11 @@ std::uint8_t WaitForKey() {
     return 0;
 }
 
+void DropTypedKeys() {
+    ScanPending = false;
+    CurrentTerminal()->DropTypedKeys();
+}
+
 std::string ReadLine() {
     std::string line;
     for (;;) {

@@ -52,6 +52,10 @@ void WriteLine(std::string_view text); // WriteText then WriteLineEnd
 // One key, no echo: its character, or 0 and then, on the next call, the scan code
 // of an extended key. The screen is shown before the wait.
 std::uint8_t WaitForKey();
+// Forgets the keys typed ahead and not yet read (an extended key's scan code
+// still to come too): what was typed while an operation ran, or before a
+// question appeared, is not taken as an answer.
+void DropTypedKeys();
 // Reads a line: printable characters are echoed, Backspace removes the last one,
 // Enter ends the line with a line end.
 std::string ReadLine();

@@ -21,6 +21,8 @@ struct Terminal {
     // Blocks until the next keyboard word; shows the model first.
     virtual std::uint16_t ReadKeyWord(const ScreenState &screen) = 0;
     virtual void Beep() = 0;
+    // Forgets the keys typed so far and not yet read.
+    virtual void DropTypedKeys() {}
     // Called once, from EndProgram: restore the terminal, leave the final screen.
     virtual void Finish(const ScreenState &screen, int exitCode) = 0;
 };

@@ -24,13 +24,19 @@
 
 namespace {
 
-// SIGHUP, SIGTERM, SIGWINCH and SIGTSTP are blocked everywhere but in the wait
-// for input, which lets them in atomically (ppoll). So no file operation of a
-// move or a deletion is ever cut by EINTR, and an end or a suspension asked for
-// while one runs is taken only at the next key wait, when the operation is over.
+// The end signals, SIGWINCH and SIGTSTP are blocked everywhere but in the
+// wait for input, which lets them in atomically (ppoll). So no file operation
+// of a move or a deletion is ever cut by EINTR, and an end or a suspension
+// asked for while one runs is taken only at the next key wait, when the
+// operation is over.
 sigset_t WaitMask; // the mask in force while waiting for input
 
-// Set by SIGHUP and SIGTERM; the key wait ends the program when it sees it.
+// Each asks the program to end in order: the terminal's hang-up, a kill, and
+// what a script or a terminal may send (Ctrl+C and Ctrl+\ are keys here, in
+// raw mode, so SIGINT and SIGQUIT only come from outside).
+constexpr int EndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2};
+
+// Set by an end signal; the key wait ends the program when it sees it.
 volatile std::sig_atomic_t EndRequested = 0;
 // Set by a SIGTSTP from outside (kill -TSTP); the key wait suspends then, as
 // for Ctrl+Z.
@@ -58,13 +64,17 @@ void NoteSuspendSignal(int) {
     SuspendRequested = 1;
 }
 
-// Without SA_RESTART, so that a signal ends the wait for input.
+// Without SA_RESTART, so that a signal ends the wait for input. A write past
+// a file-size limit fails with an error that the file operation reports
+// (and a move takes back) instead of killing the program: SIGXFSZ is ignored.
 bool InstallSignals() {
     struct sigaction end {};
     end.sa_handler = NoteEndSignal;
     sigemptyset(&end.sa_mask);
     struct sigaction resize = end;
     resize.sa_handler = NoteResizeSignal;
+    struct sigaction ignore = end;
+    ignore.sa_handler = SIG_IGN;
     struct sigaction suspend = end;
     suspend.sa_handler = NoteSuspendSignal;
     struct sigaction stop {};
@@ -72,23 +82,23 @@ bool InstallSignals() {
     JobControl = stop.sa_handler != SIG_IGN;
     sigset_t watched;
     sigemptyset(&watched);
-    sigaddset(&watched, SIGHUP);
-    sigaddset(&watched, SIGTERM);
+    for (int signal : EndSignals) sigaddset(&watched, signal);
     sigaddset(&watched, SIGWINCH);
     if (JobControl) sigaddset(&watched, SIGTSTP);
     sigset_t before;
     if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
     WaitMask = before;
-    sigdelset(&WaitMask, SIGHUP);
-    sigdelset(&WaitMask, SIGTERM);
+    for (int signal : EndSignals) sigdelset(&WaitMask, signal);
     sigdelset(&WaitMask, SIGWINCH);
     if (JobControl) sigdelset(&WaitMask, SIGTSTP);
-    return sigaction(SIGHUP, &end, nullptr) == 0 && sigaction(SIGTERM, &end, nullptr) == 0 &&
-           sigaction(SIGWINCH, &resize, nullptr) == 0 &&
+    for (int signal : EndSignals)
+        if (sigaction(signal, &end, nullptr) != 0) return false;
+    return sigaction(SIGWINCH, &resize, nullptr) == 0 &&
+           sigaction(SIGXFSZ, &ignore, nullptr) == 0 &&
            (!JobControl || sigaction(SIGTSTP, &suspend, nullptr) == 0);
 }
 
-// An end that the operator did not choose (SIGHUP, SIGTERM, the terminal gone):
+// An end that the operator did not choose (an end signal, the terminal gone):
 // nobody is left to look at the lists' swap files, so they go. A stop with a
 // message leaves them, as the board's tools expect.
 [[noreturn]] void EndUnasked() {
@@ -409,6 +419,8 @@ struct CursesTerminal final : Terminal {
 
     void Beep() override { beep(); }
 
+    void DropTypedKeys() override { flushinp(); }
+
     void Finish(const ScreenState &screen, int) override {
         if (Term == nullptr) return;
         Show(screen);
@@ -446,7 +458,7 @@ bool StartCursesTerminal(std::string &problem) {
     Curses.Utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     // Before ncurses starts, which takes over only signals left at their default.
     if (!InstallSignals()) {
-        problem = std::string("cannot catch SIGHUP, SIGTERM and SIGWINCH: ") + std::strerror(errno);
+        problem = std::string("cannot catch the end signals and SIGWINCH: ") + std::strerror(errno);
         return false;
     }
     Curses.Term = newterm(nullptr, stdout, stdin);

@@ -13,10 +13,12 @@
 // sequence split by a slow link still arrives as its key; Alt+key (Esc and a
 // key within the wait) and unknown escape sequences are dropped whole.
 // Ctrl+Z (or SIGTSTP) suspends the program at a key wait and fg brings the
-// screen back as it was. SIGHUP, SIGTERM and a lost terminal end the program
-// in order at the next key wait (exit code 1), erasing the lists' swap files:
-// the signals it watches (SIGWINCH too) are blocked outside that wait, so no
-// file operation is ever cut short by them. Finish restores the terminal and
+// screen back as it was. SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2
+// and a lost terminal end the program in order at the next key wait (exit
+// code 1), erasing the lists' swap files: the signals it watches (SIGWINCH
+// too) are blocked outside that wait, so no file operation is ever cut short
+// by them. SIGXFSZ is ignored: a write past a file-size limit fails as a
+// write. Keys typed ahead can be dropped (flushinp). Finish restores the terminal and
 // prints the final screen as text, so the last messages stay readable in the
 // shell.
 #pragma once

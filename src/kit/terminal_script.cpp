@@ -14,6 +14,14 @@ struct ScriptedTerminal final : Terminal {
     std::size_t Next = 0;
     int Fd = -1;
     int Beeps = 0;
+    bool Ahead = false; // among keys typed ahead
+
+    // Past the markers that stand next.
+    void SkipMarkers() {
+        while (Next < Keys.size() &&
+               (Keys[Next] == ScriptTypedAhead || Keys[Next] == ScriptTypedAheadEnd))
+            Ahead = Keys[Next++] == ScriptTypedAhead;
+    }
 
     void Record(const ScreenState &screen, std::uint8_t kind, int exitCode) {
         ScreenSnapshot shot;
@@ -38,6 +46,7 @@ struct ScriptedTerminal final : Terminal {
     void Show(const ScreenState &) override {}
 
     std::uint16_t ReadKeyWord(const ScreenState &screen) override {
+        SkipMarkers();
         if (Next >= Keys.size()) {
             Record(screen, SnapshotScriptEnd, ScriptEndExitCode);
             Fd = -1; // Finish records nothing more
@@ -48,6 +57,13 @@ struct ScriptedTerminal final : Terminal {
     }
 
     void Beep() override { ++Beeps; }
+
+    void DropTypedKeys() override {
+        if (!Ahead && (Next >= Keys.size() || Keys[Next] != ScriptTypedAhead)) return;
+        while (Next < Keys.size() && Keys[Next] != ScriptTypedAheadEnd) ++Next;
+        if (Next < Keys.size()) ++Next;
+        Ahead = false;
+    }
 
     void Finish(const ScreenState &screen, int exitCode) override {
         if (Fd >= 0) Record(screen, SnapshotProgramEnd, exitCode);
@@ -63,6 +79,7 @@ void StartScriptedTerminal(const std::vector<std::uint16_t> &keys, int snapshotF
     Script.Next = 0;
     Script.Fd = snapshotFd;
     Script.Beeps = 0;
+    Script.Ahead = false;
     InitConsole();
     UseTerminal(&Script);
 }

@@ -3,6 +3,11 @@
 // ScreenSnapshot each (the reader is the same program, forked). When the list
 // runs out the program ends with ScriptEndExitCode, so a test never hangs; a
 // program end records a last snapshot with its exit code.
+//
+// Keys between ScriptTypedAhead and ScriptTypedAheadEnd in the list were typed
+// while the program was busy, before it looked again: read one by one they
+// are keys like any other, but DropTypedKeys, called while they are next (or
+// among them), drops them all.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +31,8 @@ struct ScreenSnapshot {
 };
 
 constexpr int ScriptEndExitCode = 86;
+
+constexpr std::uint16_t ScriptTypedAhead = 0xFFFE;
+constexpr std::uint16_t ScriptTypedAheadEnd = 0xFFFF;
 
 void StartScriptedTerminal(const std::vector<std::uint16_t> &keys, int snapshotFd);

@@ -8,6 +8,7 @@
 #include "kit/pick.h"
 #include "kit/string_table.h"
 #include "kit/terminal.h"
+#include "shell/interrupted.h"
 #include "ui/screen_helpers.h"
 
 namespace {
@@ -42,6 +43,7 @@ void StartProgram() {
     CurrentConference = 1;
     ListMode = 0;
     BindExtraKeys();
+    FinishInterruptedOperation();
     ConferenceMenu(CurrentConference);
 }
 

@@ -10,31 +10,39 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
+#include "filebase/removal_point.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/terminal.h"
-#include "transfer/delete_entries.h"
-#include "transfer/move_dos_file.h"
-#include "transfer/move_undo.h"
+#include "transfer/move_shown.h"
+#include "transfer/move_state.h"
+#include "transfer/plan_screens.h"
 #include "transfer/refusals.h"
+#include "transfer/run_plan.h"
 #include "transfer/tagged_rows.h"
 #include "ui/screen_helpers.h"
 
 namespace {
 
-// The tagged rows as MoveTaggedRecords read them, and the records (from 0,
-// ascending) of DataFile whose entries it has put in the destination.
-std::vector<std::uint16_t> RowsToMove;
-std::vector<std::int64_t> Moved;
+// The move under way, for its take-back: its plan, whether the plan is on the
+// disk yet, and where its run stands.
+Plan Current;
+bool Planned = false;
+PlanRun Run;
 
-void UndoTaggedMove() {
-    UndoDosFileMove();
-    KeepMovedEntriesOnce(Moved);
+// A move stopped part-way: the file being moved goes back unless its entry is
+// recorded, and the plan shrinks to the files moved so far, which it then
+// finishes — their sources erased, their entries out of the source. If the
+// take-back fails too, the plan on the disk is finished at the next start.
+void TakeBackMove() {
+    if (Planned && Run.At < Current.Entries.size() && Run.Recorded <= Run.At)
+        UndoDosFileMove(Current.Entries[Run.At], Run.Placed);
+    FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile);
 }
 
 [[noreturn]] void StopWithMoveError() {
     SetRuntimeCleanup(nullptr);
-    UndoTaggedMove();
+    TakeBackMove();
     StopWithMessage("MOVE ERROR!!!!!");
 }
 
@@ -48,6 +56,28 @@ std::string FullName(const std::string &path, const FileRecord &entry) {
 // as they are to MoveDosFile, so the space counted is the space the copies take.
 bool OnOneDrive(const std::string &a, const std::string &b) {
     return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
+}
+
+const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
+
+Plan PlanMove(std::uint16_t destArea) {
+    const AreaRecord &dest = DestAreas[destArea];
+    Plan plan;
+    plan.Kind = PlanKind::FileMove;
+    plan.From = {SourceConference, SourceArea, Areas[SourceArea].Name.Text()};
+    plan.To = {DestConference, destArea, dest.Name.Text()};
+    plan.DestPath = dest.FilePath.Text();
+    plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
+    plan.Dest = PlanDataFile(DataFileName(dest), DestDataFile);
+    plan.SourceRecords = DosFileSize(DataFile);
+    for (std::uint16_t row : TaggedRows()) {
+        FileRecord entry;
+        ReadFileRecord(DataFile, row - 1, entry);
+        plan.Entries.push_back(PlanEntryMove(entry, row - 1, plan.DestPath));
+    }
+    if (!plan.Entries.empty())
+        plan.Digests = RecordDigestsFrom(DataFile, plan.Entries.front().Record);
+    return plan;
 }
 
 std::string NamesakeLine(const FileRecord &entry, const char *what, const std::string &destPath) {
@@ -132,7 +162,7 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     return result;
 }
 
-void MoveTaggedRecords(std::uint16_t destArea) {
+bool MoveTaggedRecords(std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
     WriteAt(12, 10, Blanks(61));
     WriteAt(12, 10, "Function: Prepping For File Moves");
@@ -141,22 +171,23 @@ void MoveTaggedRecords(std::uint16_t destArea) {
         ReadLine();
         EndProgram(1);
     }
-    RowsToMove = TaggedRows();
-    const std::string destPath = dest.FilePath.Text();
-    Moved.clear();
-    SetRuntimeCleanup(UndoTaggedMove);
-    for (std::uint16_t row : RowsToMove) {
-        FileRecord entry;
-        ReadFileRecord(DataFile, row - 1, entry);
-        const std::string name = entry.DosName.Text();
-        if (!MoveDosFile(FullName(entry.FilePath.Text(), entry), FullName(destPath, entry), name))
-            StopWithMoveError();
-        entry.FilePath.Assign(destPath);
-        AppendFileRecord(DestDataFile, entry);
-        Moved.push_back(row - 1);
-        FinishDosFileMove();
+    Current = PlanMove(destArea);
+    Planned = false;
+    Run = PlanRun{};
+    SetRuntimeCleanup(TakeBackMove);
+    if (!WritePlan(Current)) {
+        SetRuntimeCleanup(nullptr);
+        CloseDosFile(DestDataFile);
+        RefuseWhilePlanStands();
+        return false;
     }
+    Planned = true;
+    const RunEnd end = RunPlan(Current, DataFile, DestDataFile, MoveShown, Run);
+    if (end == RunEnd::Refused) StopWithMoveError();
     SetRuntimeCleanup(nullptr);
+    if (end == RunEnd::Unexplained) StopWithPlanKept();
+    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
+    return true;
 }
 
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
@@ -171,12 +202,13 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         RefuseLongDestPath();
         return;
     }
+    DestConference = destConference;
     bool destFileExists = false;
     if (CheckDestination(destArea, destFileExists)) {
-        MoveTaggedRecords(destArea);
-        DeleteEntries(RowsToMove, false);
+        if (!MoveTaggedRecords(destArea)) return;
         CloseDosFile(DestDataFile);
         WriteAt(12, 10, Blanks(53));
+        DropTypedKeys();
         moveDone = true;
         return;
     }

@@ -5,22 +5,24 @@
 // refuses the source area itself — by number, or an area whose data file is
 // the source's under another spelling (one host file) — and a destination
 // FilePath of more than 50 characters, then checks the destination
-// (CheckDestination), moves the files and appends their entries
-// (MoveTaggedRecords), and removes the moved entries from the source
-// (DeleteEntries, on the rows it moved).
+// (CheckDestination) and moves (MoveTaggedRecords): it writes the move's plan
+// (plan.h) and runs it (run_plan.h) — each file moved and its entry appended,
+// then the moved entries out of the source. A move killed part-way is
+// finished from its plan at the next start. Keys typed while it ran are
+// dropped when it is done.
 //
-// A move never replaces a file: a copy's target is made exclusively, a rename
-// never replaces its target, and the check refuses a name that is in the
-// destination or that two tagged files share. A target that appears after
-// the check stops the move (a copy's with "MOVE ERROR!!!!!", a rename's with
-// the runtime error).
+// A move never replaces a file: a copy is made under a temporary name and
+// renamed to its own, a rename never replaces its target, and the check
+// refuses a name that is in the destination or that two tagged files share. A
+// target that appears after the check stops the move (before a copy with
+// "MOVE ERROR!!!!!", during it or before a rename with the runtime error).
 //
 // A move that stops part-way — "MOVE ERROR!!!!!" or a runtime error — first
-// takes back the file being moved, and removes from DataFile the entries of the
-// files already moved (they are in the destination), so every entry ends in
-// exactly one data file and every DOS file whole in the directory its entry
-// names. Only a failure of the data files themselves (the clean-up's, or the
-// final removal's) can leave an entry in both; none is ever in neither.
+// takes back the file being moved, then shrinks its plan to the files already
+// moved and finishes it: their entries leave the source, so every entry ends
+// in exactly one data file and every DOS file whole in the directory its
+// entry names. If the take-back fails too, the next start finishes the plan
+// on the disk.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
 // counts for neither. destFileExists tells the namesake refusal from the
 // others.
 bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
-// Moves every tagged file and appends its entry to the destination data file,
-// which it opens and leaves open for MoveTaggedFiles to close.
-void MoveTaggedRecords(std::uint16_t destArea);
+// Moves every tagged file, appends its entry to the destination data file
+// (which it opens and leaves open for MoveTaggedFiles to close) and removes
+// the moved entries from DataFile. False, with nothing moved and the
+// destination data file closed, when another operation's plan stands.
+bool MoveTaggedRecords(std::uint16_t destArea);

@@ -8,18 +8,26 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
+#include "filebase/record_digest.h"
 #include "kit/console.h"
-#include "transfer/move_undo.h"
+#include "transfer/move_state.h"
+#include "transfer/plan_screens.h"
 #include "transfer/refusals.h"
+#include "transfer/run_plan.h"
 #include "ui/screen_helpers.h"
 
 namespace {
 
-// Records (from 0, ascending) of the source area being worked on whose entries
-// have been appended to the destination.
-std::vector<std::int64_t> Appended;
+// The area being moved, for its take-back: its plan, whether the plan is on
+// the disk yet, and where its run stands.
+Plan Current;
+bool Planned = false;
+PlanRun Run;
 
-void UndoOfflineMove() { KeepMovedEntriesOnce(Appended); }
+// A move stopped part-way keeps the entries appended so far and finishes
+// them, so each entry ends in one data file; if that fails too, the next
+// start finishes the plan on the disk.
+void TakeBackOfflineMove() { FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile); }
 
 bool IsOffline(const FileRecord &entry) {
     std::string name = entry.FilePath.Text();
@@ -35,41 +43,71 @@ bool IsOffline(const FileRecord &entry) {
     StopWithMessage(area.DataPath.Text());
 }
 
+void ShowCleaningUpArea() {
+    WriteAt(12, 10, Blanks(56));
+    WriteAt(12, 10, "Function: Cleaning Up Directory");
+}
+
+const PlanShow OfflineShown{nullptr, nullptr, ShowCleaningUpArea, nullptr, nullptr};
+
 } // namespace
 
-void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
+bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     WriteAt(12, 10, Blanks(62));
     WriteAt(12, 10, "Function: Prepping For File Moves");
     if (!OpenDataFile(DataFile, DataFileName(Areas[area]))) StopWithoutDataFile(Areas[area]);
     FileCount = 1;
     int moved = 0;
     WriteAt(12, 11, "Moving File Records: ");
-    const std::string destPath = DestAreas[destArea].FilePath.Text();
+    Plan &plan = Current;
+    plan = Plan{};
+    plan.Kind = PlanKind::OfflineMove;
+    plan.From = {SourceConference, area, Areas[area].Name.Text()};
+    plan.To = {DestConference, destArea, DestAreas[destArea].Name.Text()};
+    plan.DestPath = DestAreas[destArea].FilePath.Text();
+    plan.Source = PlanDataFile(DataFileName(Areas[area]), DataFile);
+    plan.Dest = PlanDataFile(DataFileName(DestAreas[destArea]), DestDataFile);
     // Counted first, so that the pass reads only what was there when it began.
-    const std::int64_t records = DosFileSize(DataFile);
-    Appended.clear();
-    SetRuntimeCleanup(UndoOfflineMove);
-    for (std::int64_t n = 0; n < records; ++n) {
-        FileRecord entry;
-        ReadDosRecord(DataFile, &entry);
-        if (IsOffline(entry)) {
+    plan.SourceRecords = DosFileSize(DataFile);
+    std::vector<std::uint64_t> digests;
+    for (std::int64_t n = 0; n < plan.SourceRecords; ++n) {
+        PlannedEntry entry;
+        entry.Record = n;
+        ReadDosRecord(DataFile, &entry.Before);
+        digests.push_back(RecordDigest(entry.Before));
+        if (IsOffline(entry.Before)) {
             ++moved;
             MoveCursor(46, 11);
             WriteText(std::to_string(moved));
-            entry.FilePath.Assign(destPath);
-            AppendFileRecord(DestDataFile, entry);
-            Appended.push_back(n);
+            if (plan.Entries.empty()) digests.assign(1, digests.back());
+            plan.Entries.push_back(entry);
         }
         ++FileCount;
     }
-    SetRuntimeCleanup(nullptr);
+    if (!plan.Entries.empty()) plan.Digests = digests;
     --FileCount;
     WriteLineEnd();
-    WriteAt(12, 10, Blanks(56));
-    WriteAt(12, 10, "Function: Cleaning Up Directory");
-    RemoveRecords(DataFile, Appended);
-    FileCount = static_cast<std::int16_t>(FileCount - static_cast<std::int16_t>(Appended.size()));
+    bool worked = true;
+    if (plan.Entries.empty()) {
+        ShowCleaningUpArea();
+    } else {
+        Planned = false;
+        Run = PlanRun{};
+        SetRuntimeCleanup(TakeBackOfflineMove);
+        if (!WritePlan(plan)) {
+            SetRuntimeCleanup(nullptr);
+            RefuseWhilePlanStands();
+            worked = false;
+        } else {
+            Planned = true;
+            const RunEnd end = RunPlan(plan, DataFile, DestDataFile, OfflineShown, Run);
+            SetRuntimeCleanup(nullptr);
+            if (end != RunEnd::Finished) StopWithPlanKept();
+            FileCount = static_cast<std::int16_t>(FileCount - std::ssize(plan.Entries));
+        }
+    }
     CloseDosFile(DataFile);
+    return worked;
 }
 
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
@@ -79,6 +117,7 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
         return;
     }
     if (!OpenDataFile(DestDataFile, DataFileName(dest))) StopWithoutDataFile(dest);
+    DestConference = destConference;
     for (std::uint16_t i = 1; i <= AreaCount; ++i) {
         if (!AreaTagged[i]) continue;
         // An area whose data file is the destination's, however spelled,
@@ -88,9 +127,10 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
             RefuseSameArea();
             continue;
         }
-        MoveAreaOfflineRecords(destArea, i);
+        if (!MoveAreaOfflineRecords(destArea, i)) break;
         WriteAt(12, 10, Blanks(53));
         moveDone = true;
     }
     CloseDosFile(DestDataFile);
+    DropTypedKeys();
 }

@@ -6,12 +6,14 @@
 // and the entries in file order; then it leaves its own data file. No DOS file
 // is touched. The tagged areas are finished one after the other.
 //
-// The entries that leave a source are exactly those its first pass appended to
-// the destination (remembered by number), so an entry whose file appears or
-// vanishes meanwhile is neither lost nor doubled. A runtime error during the
-// first pass removes the area's entries appended so far from the source first,
-// so each entry ends in exactly one data file unless the data files themselves
-// keep failing.
+// Each area is a plan of its own (plan.h), written once its offline entries
+// are known and run at once (run_plan.h): its entries appended, the
+// destination flushed, then those entries — exactly those, remembered by
+// number, so an entry whose file appears or vanishes meanwhile is neither lost
+// nor doubled — out of its data file. A move killed part-way is finished from
+// its plan at the next start. A runtime error part-way keeps the entries
+// appended so far and takes them out of the source, so each entry ends in
+// exactly one data file. Keys typed while it ran are dropped at its end.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +25,7 @@
 // Sets moveDone once a tagged area has been worked on.
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
 // Moves the offline entries of Areas[area] into DestDataFile, which is open;
-// each is appended behind its last record as it is then.
-void MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);
+// each is appended behind its last record as it is then. False, with nothing
+// moved, when another operation's plan stands (said with a message): the
+// areas after it are not moved either.
+bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);

@@ -8,12 +8,13 @@
 
 namespace {
 
-void ShowRefusal(std::string_view message) {
+void ShowRefusal(std::string_view message,
+                 std::string_view second = "         Please Choose another Area.") {
     WriteAt(20, 10, Blanks(47));
     WriteAt(10, 10, message);
-    WriteAt(10, 11, "         Please Choose another Area.");
+    WriteAt(10, 11, second);
     WaitForKey();
-    WriteAt(10, 11, Blanks(36));
+    WriteAt(10, 11, Blanks(static_cast<int>(second.size())));
 }
 
 } // namespace
@@ -25,3 +26,8 @@ bool DestPathFits(const AreaRecord &area) {
 }
 
 void RefuseLongDestPath() { ShowRefusal("Message: Destination File Path is over 50 characters."); }
+
+void RefuseWhilePlanStands() {
+    ShowRefusal("Message: An Interrupted Operation Is Not Finished.",
+                "         Start the Editor Again to Finish It.");
+}

@@ -1,7 +1,7 @@
-// The destinations a move refuses before anything moves, and their messages.
-// Each message stands at rows 10 and 11 over the destination pick's screen,
-// waits for a key, then wipes its second row; the caller returns with MoveDone
-// unchanged, so the destination pick is shown again.
+// The moves and deletions refused before anything moves or goes, and their
+// messages. Each message stands at rows 10 and 11 over the screen at hand,
+// waits for a key, then wipes its second row; a move's caller returns with
+// MoveDone unchanged, so the destination pick is shown again.
 #pragma once
 
 #include "areas/area_record.h"
@@ -13,3 +13,7 @@ void RefuseSameArea();
 // FilePath could not name the directory that holds the moved files.
 bool DestPathFits(const AreaRecord &area);
 void RefuseLongDestPath();
+
+// Another operation's plan stands, not finished: nothing more moves or goes
+// until the next start has finished it (or shown why it cannot).
+void RefuseWhilePlanStands();

@@ -29,6 +29,7 @@ bool AskYesNo(std::string_view prompt, int column, int row) {
     std::uint8_t key = ' ';
     std::string shown(prompt);
     shown += ' ';
+    DropTypedKeys();
     while (key != 'Y' && key != 'N' && key != 'y' && key != 'n') {
         WriteAt(column, row, shown);
         key = WaitForKey();

@@ -17,7 +17,8 @@ void WriteAt(int column, int row, std::string_view text);
 void DrawTitleFrame();
 
 // Writes Prompt and a blank at (Column, Row) until Y, N, y or n is typed, then
-// echoes the answer behind it. True for yes.
+// echoes the answer behind it. True for yes. Only keys typed after the
+// question appeared count: what was typed ahead is dropped.
 bool AskYesNo(std::string_view prompt, int column, int row);
 
 // A byte count for a place of `places` characters: in decimal followed by unit

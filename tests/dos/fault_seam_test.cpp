@@ -26,6 +26,15 @@ class FaultSeam : public DosBoard {
         DisarmFault();
         DosBoard::TearDown();
     }
+    // What CopyAndClean left of its copy on each drive (nullptr: no such file).
+    void ExpectCopies(const char *onC, const char *onD) {
+        for (auto [copy, name] : {std::pair{onC, "c/COPY.DAT"}, {onD, "d/COPY.DAT"}}) {
+            if (copy)
+                EXPECT_EQ(ReadHostFile(Host(name)), copy) << name;
+            else
+                EXPECT_NE(::access(Host(name).c_str(), F_OK), 0) << name;
+        }
+    }
 };
 
 // One of each counted operation: open, seek, read, create, write, copy,
@@ -81,12 +90,30 @@ TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
             },
             testing::ExitedWithCode(c.Exit), "");
         EXPECT_EQ(ReadHostFile(Host("c/SRC.DAT")), "0123456789");
-        for (auto [copy, name] : {std::pair{c.CopyOnC, "c/COPY.DAT"}, {c.CopyOnD, "d/COPY.DAT"}}) {
-            if (copy)
-                EXPECT_EQ(ReadHostFile(Host(name)), copy) << name;
-            else
-                EXPECT_NE(::access(Host(name).c_str(), F_OK), 0) << name;
-        }
+        ExpectCopies(c.CopyOnC, c.CopyOnD);
+    }
+}
+
+// Killed at the nth operation: the ones before it are made, it and the rest
+// are not, and nothing cleans up.
+TEST_F(FaultSeam, EndsTheProcessAtTheNthOperation) {
+    const struct {
+        int Operation;
+        const char *CopyOnC, *CopyOnD; // nullptr: no such file
+    } cases[] = {{5, "", nullptr}, {6, "2345", nullptr}, {10, nullptr, "23456789"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "operation " << c.Operation);
+        std::remove(Host("c/COPY.DAT").c_str());
+        std::remove(Host("d/COPY.DAT").c_str());
+        EXPECT_EXIT(
+            {
+                ArmKillAt(c.Operation);
+                CopyAndClean();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(KilledExitCode), "");
+        EXPECT_EQ(ReadHostFile(Host("c/SRC.DAT")), "0123456789");
+        ExpectCopies(c.CopyOnC, c.CopyOnD);
     }
 }
 

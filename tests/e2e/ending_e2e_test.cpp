@@ -1,6 +1,6 @@
 // Every way the built program ends on a real terminal: Esc, SIGTERM and SIGHUP
-// while a screen waits, the same signals during a long move across drives, and
-// a terminal that goes away. Each end is checked for its exit code, for the
+// while a screen waits, those and SIGINT and SIGQUIT during a long move across
+// drives, and a terminal that goes away. Each end is checked for its exit code, for the
 // terminal left as it was found (stty -g inside the pane, before and after),
 // for the final screen left in the shell, and for the processor time the
 // program spent waiting (read from /proc: a waiting program takes none).
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -187,55 +188,18 @@ TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {
     EXPECT_TRUE(e.Board.Exists("filer.vxa"));
 }
 
-// The first and last MiB hold a pattern, the rest is a hole, so the file
-// costs little disk while its copy takes long.
 constexpr std::size_t BigSize = 64u << 20;
-constexpr std::size_t Marked = 1u << 20;
-
-std::string Pattern(std::size_t offset) {
-    std::string bytes(Marked, '\0');
-    for (std::size_t k = 0; k < Marked; ++k)
-        bytes[k] = static_cast<char>((offset + k) * 131 % 251);
-    return bytes;
-}
-
-bool WriteBigFile(const std::string &path) {
-    if (!WriteHostFileOfSize(path, BigSize)) return false;
-    const int fd = open(path.c_str(), O_WRONLY);
-    if (fd < 0) return false;
-    const std::string head = Pattern(0), tail = Pattern(BigSize - Marked);
-    const bool ok = pwrite(fd, head.data(), Marked, 0) == static_cast<ssize_t>(Marked) &&
-                    pwrite(fd, tail.data(), Marked, static_cast<off_t>(BigSize - Marked)) ==
-                        static_cast<ssize_t>(Marked);
-    return close(fd) == 0 && ok;
-}
-
-::testing::AssertionResult WholeBigFile(const std::string &path) {
-    const std::string bytes = ReadHostFile(path);
-    if (bytes.size() != BigSize)
-        return ::testing::AssertionFailure() << path << " holds " << bytes.size() << " bytes";
-    if (bytes.compare(0, Marked, Pattern(0)) != 0 ||
-        bytes.compare(BigSize - Marked, Marked, Pattern(BigSize - Marked)) != 0 ||
-        bytes.find_first_not_of('\0', Marked) != BigSize - Marked)
-        return ::testing::AssertionFailure() << path << " differs from the original";
-    return ::testing::AssertionSuccess();
-}
-
-off_t SizeOf(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
 
 TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
-    for (int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
         EndingSession e;
         e.Board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC")});
         e.Board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
         const FileRecord entry = PlainEntry("BIG.ZIP", static_cast<std::int32_t>(BigSize));
         e.Board.WriteEntries("DATA/SRC.dir", {entry});
         e.Board.WriteEntries("DATA/DST.dir", {});
-        ASSERT_TRUE(WriteBigFile(e.Board.Path("FILES/BIG.ZIP")));
+        ASSERT_TRUE(WriteBigFile(e.Board.Path("FILES/BIG.ZIP"), BigSize));
         e.Board.WriteFile("DRIVE_D/FILES/.keep", 0);
         ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
         ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
@@ -245,14 +209,16 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         ASSERT_TRUE(e.Press("2", "Pick Destination Area")) << e.Screen.Picture();
         ASSERT_TRUE(e.Tmux.SendKeys({"Enter"}));
 
-        // The signal goes in while the copy is under way, and the copy goes on.
+        // The signal goes in while the copy is under way, under its temporary
+        // name, and the copy goes on.
         const std::string copy = e.Board.Path("DRIVE_D/FILES/BIG.ZIP");
+        const std::string partial = e.Board.Path("DRIVE_D/FILES/.vfedit-part-BIG.ZIP");
         const auto deadline = std::chrono::steady_clock::now() + DefaultDeadline;
-        while (SizeOf(copy) <= 0 && std::chrono::steady_clock::now() < deadline)
+        while (HostFileSize(partial) <= 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
-        ASSERT_GT(SizeOf(copy), 0) << "the copy never began";
+        ASSERT_GT(HostFileSize(partial), 0) << "the copy never began";
         ASSERT_EQ(kill(e.Pid, signal), 0);
-        const off_t atSignal = SizeOf(copy);
+        const off_t atSignal = HostFileSize(partial);
         ASSERT_LT(atSignal, static_cast<off_t>(BigSize)) << "the copy was over too soon";
 
         int status = -1;
@@ -261,7 +227,9 @@ TEST(EndingE2E, ASignalDuringALongMoveTakesEffectOnceTheMoveIsDone) {
         EXPECT_TRUE(e.TerminalAsFound());
         // It ended at the next key wait: the rebuilt list, now empty.
         EXPECT_TRUE(e.Screen.Has("No Files in Area [Source]")) << e.Screen.Picture();
-        EXPECT_TRUE(WholeBigFile(copy));
+        EXPECT_TRUE(WholeBigFile(copy, BigSize));
+        EXPECT_FALSE(e.Board.Exists("DRIVE_D/FILES/.vfedit-part-BIG.ZIP"));
+        EXPECT_FALSE(e.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(e.Board.Exists("FILES/BIG.ZIP"));
         EXPECT_FALSE(e.Board.Exists("filer.vxa"));
         EXPECT_EQ(e.Board.ReadBytes("DATA/SRC.dir"), "");

@@ -3,7 +3,8 @@
 // failing (EIO, then ENOSPC), and after each stop the board is checked. Every
 // entry is in exactly one data file — in both only when the failing operation
 // was the final removal from the source — and never in none; every DOS file is
-// whole in the directory its entry names; no partial copy is left anywhere.
+// whole in the directory its entry names; no partial copy is left anywhere;
+// the take-back has erased the operation's plan.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -178,6 +179,14 @@ FileState StateOf(const TestBoard &board, const Flow &flow, const TrackedFile &f
     return s;
 }
 
+// No plan and no copy on its way are left.
+void ExpectNothingLeftOver(const TestBoard &board) {
+    EXPECT_FALSE(board.Exists(".vfedit-plan"));
+    EXPECT_FALSE(board.Exists(".vfedit-plan.new"));
+    for (const std::string &name : FilesIn(board, DestDir))
+        EXPECT_NE(name.rfind(".vfedit-part-", 0), 0u) << name;
+}
+
 void ExpectMoveInvariant(const TestBoard &board, const Flow &flow, const ScenarioResult &r,
                          bool inFinalRemoval) {
     const std::vector<FileRecord> source = board.ReadEntries(SourceData);
@@ -284,6 +293,7 @@ void RunEveryFault(const Flow &flow, Operation operation) {
             WriteFlowBoard(board, flow);
             ScenarioResult r = RunFlow(board, flow, operation, n, error);
             ExpectStopOfItsKind(r, error);
+            ExpectNothingLeftOver(board);
             const bool inFinalRemoval = n > total - removal;
             if (operation == Operation::Move)
                 ExpectMoveInvariant(board, flow, r, inFinalRemoval);
@@ -305,6 +315,13 @@ TEST(Faults, AMoveWithinADriveStoppedAtAnyStep) {
 TEST(Faults, ADeletionWithItsDosFilesStoppedAtAnyStep) {
     RunEveryFault({"deletion", "C:\\FILES\\", "FILES/", SevenFiles(true)}, Operation::Delete);
 }
+
+// Before the first file moves, the move's plan is written: one write, then a
+// flush of the plan and one of the board directory.
+constexpr int PlanWrites = 1, PlanFlushes = 2;
+// A file copied across drives is flushed, then its directory, then the
+// destination data file that holds its entry.
+constexpr int FlushesOfACopy = 3;
 
 // The move of the flow's first two tagged files with one fault armed; the
 // board and the child's end as they are left.
@@ -352,7 +369,8 @@ TEST(Faults, AFailingFlushOfACopyLeavesItsSourceAndEntry) {
     TestBoard board;
     WriteFlowBoard(board, flow);
     ExpectStoppedAtTheSecondFile(board, flow,
-                                 RunMoveWithFault(board, flow, HostOperation::Fsync, 2, 0));
+                                 RunMoveWithFault(board, flow, HostOperation::Fsync,
+                                                  PlanFlushes + FlushesOfACopy + 1, 0));
 }
 
 // The append of F2's entry puts part of the record on the disk, then fails.
@@ -364,7 +382,8 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
         TestBoard board;
         WriteFlowBoard(board, flow);
         ExpectStoppedAtTheSecondFile(board, flow,
-                                     RunMoveWithFault(board, flow, HostOperation::Write, 2, 100));
+                                     RunMoveWithFault(board, flow, HostOperation::Write,
+                                                      PlanWrites + 2, 100));
     }
 }
 

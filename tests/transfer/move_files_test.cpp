@@ -13,8 +13,9 @@
 #include "kit/keys.h"
 #include "kit/terminal.h"
 #include "shell/startup.h"
-#include "transfer/move_dos_file.h"
+#include "transfer/file_steps.h"
 #include "transfer/move_files.h"
+#include "transfer/move_shown.h"
 #include "transfer_board.h"
 
 namespace {
@@ -516,27 +517,34 @@ TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), expected));
 }
 
+// One DOS file moved as a move's plan moves it, with the texts the move shows.
+bool MoveOneFile(const std::string &source, const std::string &destPath) {
+    const std::size_t cut = source.rfind('\\') + 1;
+    FileRecord entry = PlainEntry(source.substr(cut));
+    entry.FilePath.Assign(source.substr(0, cut));
+    const PlannedEntry planned = PlanEntryMove(entry, 0, destPath);
+    if (planned.Step != FileStep::None) ShowMoving(planned);
+    bool placed = false;
+    if (!MoveDosFile(planned, ShowCopied, placed)) return false;
+    FinishDosFileMove(planned);
+    return true;
+}
+
 TEST(MoveFiles, MovingOneFileShowsItsProgress) {
     struct Case {
-        const char *Source, *Host, *Target, *TargetHost;
+        const char *Source, *Host;
         std::size_t Size;
         const char *Progress;
     } cases[] = {
-        {"D:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 10,
-         "FAT Move]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 0, "8k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 1000, "8k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 8192,
-         "16k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 16384,
-         "24k]"},
+        {"D:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", 10, "FAT Move]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", 0, "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", 1000, "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", 8192, "16k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", 16384, "24k]"},
         // Runs of blocks that the host copies at once count block by block.
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 1 << 20,
-         "1032k]"},
-        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP",
-         (2 << 20) + 8197, "2064k]"},
-        {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", "D:\\FILES\\A.ZIP", "DRIVE_D/FILES/A.ZIP", 100,
-         "8k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", 1 << 20, "1032k]"},
+        {"C:\\FILES\\A.ZIP", "FILES/A.ZIP", (2 << 20) + 8197, "2064k]"},
+        {"d:\\SRC\\A.ZIP", "DRIVE_D/SRC/A.ZIP", 100, "8k]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Source << ", " << c.Size << " bytes");
@@ -546,10 +554,9 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
             bytes += static_cast<char>(k * 7 % 251);
         ASSERT_TRUE(WriteHostFile(board.Path(c.Host), bytes));
         board.WriteFile("DRIVE_D/FILES/.keep", 0);
-        std::string source = c.Source, target = c.Target;
-        ScenarioResult r = RunScenario(board.Dir.Path, Keys({" "}), [source, target] {
-            bool moved = MoveDosFile(source, target, "A.ZIP");
-            FinishDosFileMove();
+        std::string source = c.Source;
+        ScenarioResult r = RunScenario(board.Dir.Path, Keys({" "}), [source] {
+            bool moved = MoveOneFile(source, "D:\\FILES\\");
             WaitForKey();
             EndProgram(moved ? 0 : 9);
         });
@@ -557,8 +564,10 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
         const ScreenSnapshot &s = r.Screens.at(0);
         EXPECT_TRUE(
             HasTextAt(s, 12, 10, "Moving File: A.ZIP        [" + std::string(c.Progress) + " "));
-        EXPECT_EQ(board.ReadBytes(c.TargetHost), bytes);
+        EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/A.ZIP"), bytes);
         EXPECT_FALSE(board.Exists(c.Host));
+        // The copy took its name whole: nothing else stands beside it.
+        EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), (std::vector<std::string>{".keep", "A.ZIP"}));
     }
 }
 
@@ -567,14 +576,15 @@ TEST(MoveFiles, AMissingSourceMovesNothingAndATargetThatCannotBeMadeFails) {
     board.WriteFile("FILES/B.ZIP", 10);
     board.WriteFile("DRIVE_D/FILES/B.ZIP/inside", 1); // a directory stands in the target's name
     ScenarioResult r = RunScenario(board.Dir.Path, Keys({" "}), [] {
-        bool missing = MoveDosFile("C:\\FILES\\A.ZIP", "D:\\FILES\\A.ZIP", "A.ZIP");
-        bool blocked = MoveDosFile("C:\\FILES\\B.ZIP", "D:\\FILES\\B.ZIP", "B.ZIP");
+        bool missing = MoveOneFile("C:\\FILES\\A.ZIP", "D:\\FILES\\");
+        bool blocked = MoveOneFile("C:\\FILES\\B.ZIP", "D:\\FILES\\");
         WaitForKey();
         EndProgram((missing ? 1 : 0) + (blocked ? 2 : 0));
     });
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
     EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 10));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), std::vector<std::string>{"B.ZIP"});
     EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 10, "Moving File: B.ZIP        [ "));
 }
 

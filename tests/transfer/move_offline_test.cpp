@@ -235,13 +235,14 @@ TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
 }
 
 #ifdef VFEDIT_FAULT_SEAM
-// The append of One's second offline entry (A3) puts part of the record on the
-// disk, then fails: the destination keeps whole records only, and the entry
-// appended before it (A2) leaves its area, so each entry is in one data file.
+// The append of One's second offline entry (A3) — the third write, after the
+// area's plan and A2 — puts part of the record on the disk, then fails: the
+// destination keeps whole records only, and the entry appended before it (A2)
+// leaves its area, so each entry is in one data file.
 TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     OfflineBoard b;
     ScenarioResult r = RunScenario(b.Board.Dir.Path, Keys({"1", KeyTab, KeyIns, "2", "1"}), [] {
-        ArmFaultOn(HostOperation::Write, 2, ENOSPC, 100);
+        ArmFaultOn(HostOperation::Write, 3, ENOSPC, 100);
         StartProgram();
     });
     EXPECT_EQ(r.ExitCode, 101);

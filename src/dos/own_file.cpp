@@ -1,0 +1,109 @@
+#include "dos/own_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/host_call.h"
+#include "dos/runtime_error.h"
+
+namespace {
+
+[[noreturn]] void FailWith(int fallback) { RuntimeError(RuntimeCodeForErrno(errno, fallback)); }
+
+bool Exists(const std::string &name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
+void Unlink(const std::string &name) {
+    if (HostUnlink(name.c_str()) != 0 && errno != ENOENT) FailWith(ErrAccessDenied);
+}
+
+void FlushHere() {
+    if (HostFsyncDirectory(".") != 0) FailWith(ErrDiskWrite);
+}
+
+// name.new, written whole and flushed.
+std::string WriteFlushed(const std::string &name, const std::string &bytes) {
+    const std::string fresh = name + ".new";
+    if (Exists(fresh)) Unlink(fresh);
+    const int fd =
+        HostOpen(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) FailWith(ErrAccessDenied);
+    const ssize_t put = HostWriteAll(fd, bytes.data(), bytes.size());
+    if (put < 0 || static_cast<std::size_t>(put) != bytes.size()) {
+        const int error = put < 0 ? errno : ENOSPC;
+        ::close(fd);
+        errno = error;
+        FailWith(ErrDiskWrite);
+    }
+    if (HostFsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        FailWith(ErrDiskWrite);
+    }
+    if (::close(fd) != 0 && errno != EINTR) FailWith(ErrDiskWrite);
+    return fresh;
+}
+
+} // namespace
+
+bool WriteNewOwnFile(const std::string &name, const std::string &bytes) {
+    if (Exists(name)) return false;
+    const std::string fresh = WriteFlushed(name, bytes);
+    if (HostRename(fresh.c_str(), name.c_str()) != 0) {
+        if (errno != EEXIST) FailWith(ErrAccessDenied);
+        Unlink(fresh);
+        return false;
+    }
+    FlushHere();
+    return true;
+}
+
+void ReplaceOwnFile(const std::string &name, const std::string &bytes) {
+    const std::string fresh = WriteFlushed(name, bytes);
+    if (HostRenameOver(fresh.c_str(), name.c_str()) != 0) FailWith(ErrAccessDenied);
+    FlushHere();
+}
+
+bool ReadOwnFile(const std::string &name, std::string &bytes) {
+    bytes.clear();
+    // A directory that cannot even be searched holds no file that could be read.
+    if (!Exists(name)) return false;
+    const int fd = HostOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        FailWith(ErrAccessDenied);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RuntimeError(ErrAccessDenied);
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    const ssize_t got = HostReadAll(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    ::close(fd);
+    if (got < 0) {
+        errno = error;
+        FailWith(ErrDiskRead);
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+void EraseOwnFile(const std::string &name) {
+    const bool there = Exists(name), fresh = Exists(name + ".new");
+    if (!there && !fresh) return;
+    if (there) Unlink(name);
+    if (fresh) Unlink(name + ".new");
+    FlushHere();
+}
+
+void EraseUnfinishedOwnFile(const std::string &name) {
+    if (Exists(name + ".new")) Unlink(name + ".new");
+}

@@ -1,0 +1,21 @@
+// Files of the program's own in the current directory (the plan of a move or
+// a deletion), named by host names that no DOS name can take. Such a file is
+// on the disk whole or not at all: it is written under its name with ".new"
+// behind, flushed, renamed into place, and the directory flushed; erasing it
+// flushes the directory too. Mode 0600, made without following a link that
+// stands in its place. Failures of the host end the program through
+// RuntimeError (runtime_error.h); a result says only what the disk holds.
+#pragma once
+
+#include <string>
+
+// False, with nothing changed, when a file already stands under name.
+bool WriteNewOwnFile(const std::string &name, const std::string &bytes);
+// Whatever stands under name is replaced in one step.
+void ReplaceOwnFile(const std::string &name, const std::string &bytes);
+// False when there is no such file (or the directory cannot be searched).
+bool ReadOwnFile(const std::string &name, std::string &bytes);
+// The file and a leftover name.new; neither being there is no failure.
+void EraseOwnFile(const std::string &name);
+// A leftover name.new alone: a write cut short before its rename.
+void EraseUnfinishedOwnFile(const std::string &name);

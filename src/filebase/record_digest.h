@@ -1,0 +1,12 @@
+// The digest of a FileRecord: all its 269 bytes, the bytes behind each text's
+// length included, so two records with one digest are (all but surely) the
+// same bytes. A record is told from another by it without keeping a copy: an
+// interrupted removal finds how far it got, a list row can tell whether the
+// record behind it is still the one it showed.
+#pragma once
+
+#include <cstdint>
+
+#include "filebase/file_record.h"
+
+std::uint64_t RecordDigest(const FileRecord &entry);

@@ -1,0 +1,75 @@
+#include "filebase/removal_point.h"
+
+#include <algorithm>
+
+#include "filebase/data_file.h"
+#include "filebase/record_digest.h"
+
+namespace {
+
+constexpr std::int64_t LookBlock = 512;
+
+} // namespace
+
+std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first) {
+    const std::int64_t count = DosFileSize(file);
+    std::vector<std::uint64_t> digests;
+    if (first >= count) return digests;
+    digests.reserve(static_cast<std::size_t>(count - first));
+    std::vector<FileRecord> block(static_cast<std::size_t>(LookBlock));
+    SeekDosFile(file, first);
+    for (std::int64_t done = first; done < count;) {
+        const std::int64_t n = std::min(LookBlock, count - done);
+        ReadFileRecords(file, block.data(), static_cast<std::size_t>(n));
+        for (std::int64_t k = 0; k < n; ++k)
+            digests.push_back(RecordDigest(block[static_cast<std::size_t>(k)]));
+        done += n;
+    }
+    return digests;
+}
+
+bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
+                      const std::vector<std::uint64_t> &digests, std::int64_t &written) {
+    if (records.empty()) {
+        written = count;
+        return DosFileSize(file) == count;
+    }
+    const std::int64_t first = records.front();
+    if (first < 0 || first >= count ||
+        static_cast<std::int64_t>(digests.size()) != count - first)
+        return false;
+    // The end state from first on: the survivors' digests in order.
+    std::vector<std::uint64_t> final;
+    std::size_t next = 0;
+    for (std::int64_t r = first; r < count; ++r) {
+        if (next < records.size() && records[next] == r) {
+            ++next;
+            continue;
+        }
+        final.push_back(digests[static_cast<std::size_t>(r - first)]);
+    }
+    if (next != records.size()) return false;
+    const std::int64_t end = first + static_cast<std::int64_t>(final.size());
+    const std::int64_t length = DosFileSize(file);
+    if (length < first || length > count) return false;
+    const std::vector<std::uint64_t> now = RecordDigestsFrom(file, first);
+
+    std::int64_t w = first;
+    while (w < std::min(length, end) && now[static_cast<std::size_t>(w - first)] ==
+                                            final[static_cast<std::size_t>(w - first)])
+        ++w;
+    // Behind w every record is still the one it was; before the cut the file
+    // keeps its length, so a shorter one is not the pass's doing.
+    const bool cut = w == end && length == end;
+    if (!cut && length != count) return false;
+    for (std::int64_t r = w + 1; r < length; ++r)
+        if (now[static_cast<std::size_t>(r - first)] !=
+            digests[static_cast<std::size_t>(r - first)])
+            return false;
+    // The end state but for the cut: the record at w is one it held before.
+    if (w == end && !cut &&
+        now[static_cast<std::size_t>(w - first)] != digests[static_cast<std::size_t>(w - first)])
+        return false;
+    written = w;
+    return true;
+}

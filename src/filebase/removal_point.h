@@ -1,0 +1,28 @@
+// How far a removal of records (RemoveRecords) from a data file got, told from
+// the file alone. The pass that removes them leaves, at every moment, the
+// places below some w holding their final records and the places from w on
+// the ones they held before (w itself may be half written); then it cuts the
+// file. Given the record numbers removed and the digests (RecordDigest) of
+// the records from the first of them to the end as they were before, the
+// file's records show w, and RemoveRecordsFrom carries the pass on from there.
+// A record that matches its final digest by coincidence is harmless: its
+// bytes are the ones it ends with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dos/files.h"
+
+// count: the file's whole records before the removal; records: ascending,
+// from 0, all below count; digests: count - records[0] of them. True, with
+// written, when the file is as the removal leaves it at some moment (written
+// is then the end state's record count when it is done but for the cut);
+// false when it holds what the removal cannot explain — some record neither
+// what it was nor what it becomes, fewer records than the pass leaves, more
+// than there were — and the removal must not go on.
+// The digests of the file's records from first to its end.
+std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first);
+
+bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
+                      const std::vector<std::uint64_t> &digests, std::int64_t &written);

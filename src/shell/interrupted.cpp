@@ -1,0 +1,110 @@
+#include "shell/interrupted.h"
+
+#include <string>
+
+#include "kit/console.h"
+#include "transfer/finish_plan.h"
+#include "ui/screen_helpers.h"
+
+namespace {
+
+std::string KindText(PlanKind kind) {
+    switch (kind) {
+    case PlanKind::FileMove:
+        return "Moving Tagged Files";
+    case PlanKind::OfflineMove:
+        return "Moving Offline File Records";
+    case PlanKind::Deletion:
+        return "Deleting Tagged Entries";
+    case PlanKind::DeletionWithFiles:
+        return "Deleting Tagged Entries & DOS Files";
+    }
+    return "";
+}
+
+std::string AreaText(const PlannedArea &area) {
+    return "Conference " + std::to_string(area.Conference) + ", Area " +
+           std::to_string(area.Area) + " [" + area.Name + "]";
+}
+
+// Entries of a plan on files are counted as files.
+const char *UnitOf(PlanKind kind) {
+    const bool files = kind == PlanKind::FileMove || kind == PlanKind::DeletionWithFiles;
+    return files ? " Files" : " Entries";
+}
+
+PlanKind Shown = PlanKind::Deletion;
+
+void ShowDone(std::size_t done, std::size_t total) {
+    WriteAt(12, 13, Blanks(60));
+    WriteAt(12, 13, "    Done: " + std::to_string(done) + " of " + std::to_string(total) +
+                        UnitOf(Shown));
+}
+
+void ShowFile(const PlannedEntry &entry) {
+    WriteAt(12, 14, Blanks(60));
+    WriteAt(12, 14, "    File: " + entry.Before.DosName.Text());
+}
+
+void ShowCopied(std::int64_t blocks) {
+    std::string shown = "[";
+    shown += std::to_string(8 * blocks);
+    shown += "k]";
+    WriteAt(36, 14, shown);
+}
+
+void ShowPlan(const Plan &plan, const PlanLook &look) {
+    Shown = plan.Kind;
+    WriteAt(12, 10, "Function: " + KindText(plan.Kind));
+    WriteAt(12, 11, "    From: " + AreaText(plan.From));
+    if (IsMove(plan)) WriteAt(12, 12, "      To: " + AreaText(plan.To));
+    if (look.Counted) ShowDone(look.Done, plan.Entries.size());
+}
+
+// changed: steps were taken before one failed.
+void ShowKept(const std::string &problem, bool changed = false) {
+    WriteAt(12, 16, Blanks(60));
+    WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done."
+                            : "It Can Not Be Finished; Nothing Was Changed.");
+    WriteAt(12, 17, "Please Look At: " + problem);
+    WriteAt(12, 18, "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.");
+    WriteAt(12, 20, "Press a Key for the Conference Menu.");
+    WaitForKey();
+}
+
+} // namespace
+
+void FinishInterruptedOperation() {
+    Plan plan;
+    const PlanFound found = ReadPlan(plan);
+    if (found == PlanFound::None) return;
+    DrawTitleFrame();
+    WriteAt(27, 7, "An Operation Was Interrupted");
+    if (found == PlanFound::Damaged) {
+        WriteAt(12, 10, "Function: Not Known, Its Plan Is Damaged");
+        ShowKept("Damaged Plan: " + PlanFileName);
+        return;
+    }
+    PlanLook look;
+    LookAtPlan(plan, look);
+    ShowPlan(plan, look);
+    if (!look.Finishable) {
+        ShowKept(look.Problem);
+        return;
+    }
+    WriteAt(12, 16, "Press a Key to Finish It.");
+    WaitForKey();
+    WriteAt(12, 16, "Finishing...             ");
+    const PlanShow shown{ShowFile, ShowCopied, nullptr, ShowFile, ShowDone};
+    PlanRun run;
+    if (FinishPlan(plan, shown, run) != RunEnd::Finished) {
+        // What changed meanwhile, or else the file whose step failed.
+        PlanLook again;
+        LookAtPlan(plan, again);
+        if (again.Problem.empty() && run.At < plan.Entries.size())
+            again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
+        ShowKept(again.Problem, true);
+        return;
+    }
+    DropTypedKeys();
+}

@@ -1,0 +1,244 @@
+#include "transfer/file_steps.h"
+
+#include <cstddef>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "kit/cp437.h"
+
+namespace {
+
+constexpr std::size_t CopyBlock = 8192;
+// Blocks the host copies in one call: fewer calls than blocks, and the bytes
+// never pass through the program.
+constexpr std::size_t CopyRun = 128 * CopyBlock;
+
+// The operator sees the copy in 8192-byte blocks, the last one short or
+// empty; the host copies a run of blocks at a time, and the blocks in it are
+// shown once it is done.
+void CopyBlocks(DosFile &from, DosFile &to, CopyShown shown) {
+    std::int64_t blocks = 0;
+    std::size_t got;
+    do {
+        got = CopyDosBlock(from, to, CopyRun);
+        const std::int64_t ended = got == CopyRun ? CopyRun / CopyBlock : got / CopyBlock + 1;
+        for (std::int64_t k = 0; k < ended; ++k)
+            if (shown) shown(++blocks);
+    } while (got == CopyRun);
+}
+
+// The name reaches the file the plan recorded as the entry's source.
+bool IsPlannedFile(const std::string &name, const PlannedEntry &entry) {
+    HostIdentity identity;
+    return IdentityOfDosName(name, identity) && identity == entry.Identity;
+}
+
+bool SameBytes(const std::string &a, const std::string &b) {
+    DosFile fa, fb;
+    if (!OpenDosFileToRead(fa, a, 1)) return false;
+    if (!OpenDosFileToRead(fb, b, 1)) {
+        CloseDosFile(fa);
+        return false;
+    }
+    static char ba[1 << 16], bb[1 << 16];
+    bool same = true;
+    for (;;) {
+        const std::size_t na = ReadDosBlock(fa, ba, sizeof ba);
+        const std::size_t nb = ReadDosBlock(fb, bb, sizeof bb);
+        if (na != nb || std::memcmp(ba, bb, na) != 0) same = false;
+        if (!same || na == 0) break;
+    }
+    CloseDosFile(fb);
+    CloseDosFile(fa);
+    return same;
+}
+
+// What stands under a copy's name is the copy: its size, and its bytes are
+// the source's while the source is there.
+bool IsWholeCopy(const PlannedEntry &entry) {
+    DosFile copy;
+    if (!OpenDosFileToRead(copy, entry.Target, 1)) return false;
+    const bool sized = DosFileBytes(copy) == entry.Size;
+    CloseDosFile(copy);
+    if (!sized) return false;
+    if (!DosNameExists(entry.Source)) return true;
+    return IsPlannedFile(entry.Source, entry) && SameBytes(entry.Source, entry.Target);
+}
+
+void EraseIfPlanned(const std::string &name, const PlannedEntry &entry) {
+    if (IsPlannedFile(name, entry)) EraseDosFile(name);
+}
+
+bool Rename(const PlannedEntry &entry, bool &placed) {
+    if (!DosNameExists(entry.Source) && IsPlannedFile(entry.Target, entry)) return true;
+    RenameDosFile(entry.Source, entry.Target);
+    placed = true;
+    return true;
+}
+
+bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed) {
+    if (DosNameExists(entry.Target)) return IsWholeCopy(entry);
+    const std::string temporary = TemporaryName(entry);
+    // A copy cut short: it goes, and the copy starts again.
+    if (DosNameExists(temporary)) EraseDosFile(temporary);
+    DosFile from, to;
+    if (!OpenDosFile(from, entry.Source, 1)) return false;
+    if (!CreateNewDosFile(to, temporary)) {
+        CloseDosFile(from);
+        return false;
+    }
+    CopyBlocks(from, to, shown);
+    // On the disk before it takes its name, and the name before the source goes.
+    FlushDosFile(to);
+    CloseDosFile(to);
+    CloseDosFile(from);
+    RenameDosFile(temporary, entry.Target);
+    placed = true;
+    FlushDosDirectoryOf(entry.Target);
+    return true;
+}
+
+// The directory part of a full DOS name, as DOS compares names.
+std::string DirectoryOf(const std::string &name) {
+    const std::size_t cut = name.find_last_of("\\/:");
+    return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
+}
+
+std::string HostDirectoryOf(const std::string &host) {
+    const std::size_t slash = host.rfind('/');
+    return slash == std::string::npos ? std::string() : host.substr(0, slash);
+}
+
+bool ReachesAsPlanned(const std::string &name, const std::string &plannedHost,
+                      std::string &problem) {
+    std::string host;
+    if (ResolveDosPath(name, host) && HostDirectoryOf(host) == HostDirectoryOf(plannedHost))
+        return true;
+    const bool lettered = name.size() >= 2 && name[1] == ':';
+    const auto letter =
+        lettered ? static_cast<char>(UpCaseCp437(static_cast<std::uint8_t>(name[0]))) : '\0';
+    if (lettered && letter >= 'A' && letter <= 'Z' && !DriveExists(letter - 'A' + 1))
+        problem = std::string("Drive Not Mapped: ") + letter + ":";
+    else
+        problem = "Path Not As Before: " + DirectoryOf(name);
+    return false;
+}
+
+// The source's size and identity as it opens for reading and writing now.
+bool TakeSource(PlannedEntry &planned) {
+    DosFile file;
+    if (!OpenDosFile(file, planned.Source, 1)) return false;
+    planned.Size = DosFileBytes(file);
+    planned.Identity = IdentityOfDosFile(file);
+    CloseDosFile(file);
+    ResolveDosPath(planned.Source, planned.SourceHost);
+    return true;
+}
+
+bool OnOneDrive(const std::string &a, const std::string &b) {
+    return !a.empty() && !b.empty() && a[0] == b[0];
+}
+
+} // namespace
+
+PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
+                           const std::string &destPath) {
+    PlannedEntry planned;
+    planned.Record = record;
+    planned.Before = entry;
+    planned.Source = entry.FilePath.Text() + entry.DosName.Text();
+    planned.Target = destPath + entry.DosName.Text();
+    if (!TakeSource(planned)) return planned;
+    planned.Step = OnOneDrive(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
+    ResolveDosPath(planned.Target, planned.TargetHost);
+    return planned;
+}
+
+PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, bool eraseDosFile) {
+    PlannedEntry planned;
+    planned.Record = record;
+    planned.Before = entry;
+    planned.Source = entry.FilePath.Text() + entry.DosName.Text();
+    if (eraseDosFile && TakeSource(planned)) planned.Step = FileStep::Erase;
+    return planned;
+}
+
+bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed) {
+    placed = false;
+    switch (entry.Step) {
+    case FileStep::Rename:
+        return Rename(entry, placed);
+    case FileStep::Copy:
+        return Copy(entry, shown, placed);
+    case FileStep::None:
+    case FileStep::Erase:
+        break;
+    }
+    return true;
+}
+
+void UndoDosFileMove(const PlannedEntry &entry, bool placed) {
+    if (entry.Step == FileStep::Rename) {
+        if (placed) RenameDosFile(entry.Target, entry.Source);
+        return;
+    }
+    if (entry.Step != FileStep::Copy) return;
+    const std::string temporary = TemporaryName(entry);
+    if (DosNameExists(temporary)) EraseDosFile(temporary);
+    if (placed) EraseDosFile(entry.Target);
+}
+
+void FinishDosFileMove(const PlannedEntry &entry) {
+    if (entry.Step == FileStep::Copy) EraseIfPlanned(entry.Source, entry);
+}
+
+void EraseDeletedFile(const PlannedEntry &entry) {
+    if (entry.Step == FileStep::Erase) EraseIfPlanned(entry.Source, entry);
+}
+
+void FlushPlanDirectories(const Plan &plan) {
+    std::set<std::string> flushed;
+    auto flush = [&flushed](const std::string &name) {
+        if (flushed.insert(DirectoryOf(name)).second) FlushDosDirectoryOf(name);
+    };
+    for (const PlannedEntry &entry : plan.Entries) {
+        if (entry.Step == FileStep::None) continue;
+        flush(entry.Source);
+        // A copy's directory was flushed when the copy took its name.
+        if (entry.Step == FileStep::Rename) flush(entry.Target);
+    }
+}
+
+FileState LookAtDosFile(const PlannedEntry &entry) {
+    const bool source = DosNameExists(entry.Source);
+    switch (entry.Step) {
+    case FileStep::None:
+        return FileState::Done;
+    case FileStep::Erase:
+        if (!source) return FileState::Done;
+        return IsPlannedFile(entry.Source, entry) ? FileState::ToDo : FileState::Unexplained;
+    case FileStep::Rename:
+        if (source && IsPlannedFile(entry.Source, entry) && !DosNameExists(entry.Target))
+            return FileState::ToDo;
+        if (!source && IsPlannedFile(entry.Target, entry)) return FileState::Done;
+        return FileState::Unexplained;
+    case FileStep::Copy:
+        if (DosNameExists(entry.Target)) {
+            if (!IsWholeCopy(entry)) return FileState::Unexplained;
+            return source ? FileState::ToDo : FileState::Done;
+        }
+        return IsPlannedFile(entry.Source, entry) ? FileState::ToDo : FileState::Unexplained;
+    }
+    return FileState::Unexplained;
+}
+
+bool PlacesAsPlanned(const PlannedEntry &entry, std::string &problem) {
+    if (entry.Step == FileStep::None) return true;
+    if (!ReachesAsPlanned(entry.Source, entry.SourceHost, problem)) return false;
+    return entry.Step == FileStep::Erase ||
+           ReachesAsPlanned(entry.Target, entry.TargetHost, problem);
+}

@@ -1,0 +1,50 @@
+// The steps of a plan (plan.h) on DOS files, each small and on its own. Each
+// looks at the disk first and does only what is left of it, so running it
+// again once it is done changes nothing; a file is only ever erased while it
+// is the one the plan recorded (its host identity). Failures of the file
+// operations end the program through the runtime error.
+//
+// A move within one drive renames the file, never over another. A move across
+// drives copies it under a temporary name in the target directory, shown as
+// 8192-byte blocks, flushes the copy, renames it to its name (never over
+// another) and flushes that directory: the name only ever stands for a whole
+// copy. The source goes (FinishDosFileMove) only once the entry that names the
+// copy is recorded and flushed.
+#pragma once
+
+#include <cstdint>
+
+#include "transfer/plan.h"
+
+using CopyShown = void (*)(std::int64_t blocks); // after each block of a copy
+
+// An entry (record number record of the source) as a plan holds it. Moved to
+// destPath: its DOS file renamed within a drive (the first characters of the
+// two names equal as bytes, so "c" and "C" are two drives), copied across
+// drives, or left alone when it does not open for reading and writing. Deleted:
+// its DOS file erased when eraseDosFile and it opens so, else left alone.
+PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
+                           const std::string &destPath);
+PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, bool eraseDosFile);
+
+// The entry's DOS file into its target; placed: this call put it there,
+// which UndoDosFileMove undoes. False, with nothing left behind, when it
+// cannot be put there: the target's directory is missing, another file
+// stands under its name, or the source is gone.
+bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed);
+// The move of the entry's DOS file taken back, while its entry is not
+// recorded: a renamed file gets its old name, a copy (whole or not) goes.
+void UndoDosFileMove(const PlannedEntry &entry, bool placed);
+// A copy's source, once its entry is recorded and flushed.
+void FinishDosFileMove(const PlannedEntry &entry);
+// A deletion's DOS file.
+void EraseDeletedFile(const PlannedEntry &entry);
+// The directories whose names the plan's steps changed, each once, to the disk.
+void FlushPlanDirectories(const Plan &plan);
+
+enum class FileState { ToDo, Done, Unexplained };
+// What the disk shows of the entry's DOS file against the plan.
+FileState LookAtDosFile(const PlannedEntry &entry);
+// True when the entry's names still reach the directories they reached at
+// the check; otherwise problem says what the operator must look at.
+bool PlacesAsPlanned(const PlannedEntry &entry, std::string &problem);

@@ -1,0 +1,24 @@
+// A plan found at start-up (plan.h): what the disk shows of it, and its
+// finishing. LookAtPlan changes nothing; it tells whether the plan can still
+// be finished — its data files the ones it recorded (host identity) holding
+// what its steps explain, its DOS names reaching the directories they
+// reached, each DOS file in a state its steps explain — and how far it got.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "transfer/plan.h"
+#include "transfer/run_plan.h"
+
+struct PlanLook {
+    bool Finishable = false;
+    std::string Problem;  // what the operator must look at, when it is not
+    bool Counted = false; // the data files could be looked at
+    std::size_t Done = 0; // entries (files, for the operations on files) done
+};
+
+void LookAtPlan(const Plan &plan, PlanLook &look);
+// Opens the plan's data files and runs it (RunPlan), then closes them; run
+// says where a run that did not finish stopped.
+RunEnd FinishPlan(const Plan &plan, const PlanShow &show, PlanRun &run);

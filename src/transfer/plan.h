@@ -1,0 +1,113 @@
+// The plan of a move or a deletion: everything needed to carry the operation
+// to its end without the screen, written to the board directory before its
+// first change to any file and erased as its last step. Whoever finds a plan
+// — the operation itself after a failure, the next start after a kill or a
+// power cut — finishes it (run_plan.h), deciding every step by what the disk
+// holds, never by a count kept somewhere.
+//
+// A plan covers one source data file and, for a move, one destination data
+// file: the tagged files of one area, the offline entries of one area (a move
+// of several areas is a plan per area), or the tagged entries of one area.
+// It holds each data file's DOS name, host path, host identity and length at
+// the start; every entry concerned with its record number and its bytes
+// before (after a move they differ in FilePath only, which the plan holds
+// once); for its DOS file the step it takes (none when it did not open at
+// the check), its source and target and their host paths, and the source's
+// size and host identity at the check; and the digests of the source's
+// records from the first one removed to the end, from which an interrupted
+// removal is found (removal_point.h).
+//
+// The file, PlanFileName in the current directory (the board directory), is
+// a name no DOS name can take. Its bytes end with a digest of the bytes
+// before them: a damaged plan is told from a whole one. It is written whole
+// or not at all (own_file.h); there is never more than one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dos/files.h"
+#include "filebase/file_record.h"
+
+inline const std::string PlanFileName = ".vfedit-plan";
+
+enum class PlanKind : std::uint8_t {
+    FileMove = 1,          // tagged files with their entries
+    OfflineMove = 2,       // the entries of missing files of one area
+    Deletion = 3,          // tagged entries
+    DeletionWithFiles = 4, // tagged entries and their DOS files
+};
+
+enum class FileStep : std::uint8_t {
+    None = 0,   // no DOS file is touched: it did not open at the check
+    Rename = 1, // a move within one drive
+    Copy = 2,   // a move across drives: copied under a temporary name, then renamed
+    Erase = 3,  // a deletion
+};
+
+struct PlannedArea {
+    std::uint16_t Conference = 0;
+    std::uint16_t Area = 0;
+    std::string Name;
+};
+
+struct PlannedDataFile {
+    std::string DosName; // DataPath followed by ".dir"
+    std::string HostPath;
+    HostIdentity Identity;
+    std::int64_t StartBytes = 0;
+};
+
+struct PlannedEntry {
+    std::int64_t Record = 0; // in the source data file, from 0
+    FileRecord Before{};
+    FileStep Step = FileStep::None;
+    std::string Source, Target;         // full DOS names; no target for a deletion
+    std::string SourceHost, TargetHost; // as they resolved at the check
+    std::int64_t Size = 0;              // the source's, at the check
+    HostIdentity Identity;              // the source's, at the check
+};
+
+struct Plan {
+    PlanKind Kind = PlanKind::Deletion;
+    PlannedArea From, To;        // To: moves only
+    std::string DestPath;        // the moved entries' FilePath
+    PlannedDataFile Source, Dest; // Dest: moves only
+    std::int64_t SourceRecords = 0;
+    std::vector<PlannedEntry> Entries; // ascending Record
+    // RecordDigest of Source's records from Entries[0].Record to SourceRecords - 1.
+    std::vector<std::uint64_t> Digests;
+};
+
+bool IsMove(const Plan &plan);
+// The entry as the destination gets it.
+FileRecord RecordAfter(const Plan &plan, const PlannedEntry &entry);
+// The record numbers the source loses, ascending.
+std::vector<std::int64_t> RemovedRecords(const Plan &plan);
+// Where a copy is written before it takes its name: in the target's
+// directory, under a name no DOS name can take and that the directory search
+// never lists.
+std::string TemporaryName(const PlannedEntry &entry);
+
+// A data file as a plan records it, from its name and its open file.
+PlannedDataFile PlanDataFile(const std::string &dosName, DosFile &file);
+
+std::string EncodePlan(const Plan &plan);
+// False when the bytes are not a whole plan.
+bool DecodePlan(const std::string &bytes, Plan &plan);
+
+// Benchmarks only: false keeps every plan in memory alone, so that an
+// operation can be timed without its plan file beside one with it.
+extern bool PlanFilesWritten;
+
+// False, with nothing written, when a plan already stands (another
+// operation's, not finished yet).
+bool WritePlan(const Plan &plan);
+void ReplacePlan(const Plan &plan);
+// The plan and any leftover of its writing.
+void ErasePlan();
+enum class PlanFound { None, Damaged, Whole };
+// A leftover of a plan's writing cut short is erased first: nothing was
+// changed before its rename.
+PlanFound ReadPlan(Plan &plan);

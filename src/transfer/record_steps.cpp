@@ -1,0 +1,51 @@
+#include "transfer/record_steps.h"
+
+#include <cstring>
+
+#include "filebase/data_file.h"
+#include "filebase/removal_point.h"
+
+bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded) {
+    const std::int64_t start = plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
+    const std::int64_t length = DosFileSize(dest);
+    recorded = 0;
+    if (length < start || length - start > static_cast<std::int64_t>(plan.Entries.size()))
+        return false;
+    for (std::int64_t r = start; r < length; ++r) {
+        FileRecord there;
+        ReadFileRecord(dest, r, there);
+        const FileRecord after = RecordAfter(plan, plan.Entries[recorded]);
+        if (std::memcmp(&there, &after, sizeof after) != 0) return false;
+        ++recorded;
+    }
+    return true;
+}
+
+void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry) {
+    AppendFileRecord(dest, RecordAfter(plan, entry));
+}
+
+void CutPartialRecord(DosFile &file) {
+    const std::int64_t whole = DosFileSize(file);
+    if (DosFileBytes(file) == whole * static_cast<std::int64_t>(sizeof(FileRecord))) return;
+    SeekDosFile(file, whole);
+    TruncateDosFile(file);
+}
+
+bool RemoveFromSource(DosFile &source, const Plan &plan) {
+    if (plan.Entries.empty()) return true;
+    const std::vector<std::int64_t> records = RemovedRecords(plan);
+    std::int64_t written = 0;
+    if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written)) return false;
+    RemoveRecordsFrom(source, records, written);
+    return true;
+}
+
+bool LookAtSource(DosFile &source, const Plan &plan, bool &done) {
+    std::int64_t written = 0;
+    if (!FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), plan.Digests, written))
+        return false;
+    const std::int64_t end = plan.SourceRecords - static_cast<std::int64_t>(plan.Entries.size());
+    done = written == end && DosFileSize(source) == end;
+    return true;
+}

@@ -1,0 +1,23 @@
+// The steps of a plan (plan.h) on its data files, each small and on its own;
+// like the steps on DOS files (file_steps.h) each looks at the file first, so
+// that running it again once it is done changes nothing. Failures of the file
+// operations end the program through the runtime error.
+#pragma once
+
+#include <cstddef>
+
+#include "transfer/plan.h"
+
+// How many of a move's entries the destination holds behind its length at
+// the start, in the plan's order; false when it holds anything else there.
+bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded);
+// The entry appended to the destination, as it goes there.
+void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
+// A partial record left behind the last whole one by a write cut short.
+void CutPartialRecord(DosFile &file);
+// The plan's entries out of the source, the removal carried on from where it
+// stands; false, with nothing changed, when the source holds what the removal
+// cannot explain.
+bool RemoveFromSource(DosFile &source, const Plan &plan);
+// Where the removal stands: done, when the source holds its end state.
+bool LookAtSource(DosFile &source, const Plan &plan, bool &done);

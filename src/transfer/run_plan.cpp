@@ -1,0 +1,83 @@
+#include "transfer/run_plan.h"
+
+#include "dos/files.h"
+#include "transfer/record_steps.h"
+
+namespace {
+
+void ShowProgress(const PlanShow &show, std::size_t done, const Plan &plan) {
+    if (show.Progress) show.Progress(done, plan.Entries.size());
+}
+
+RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRun &run) {
+    if (!CountRecorded(dest, plan, run.Recorded)) return RunEnd::Unexplained;
+    for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
+        const PlannedEntry &entry = plan.Entries[k];
+        run.At = k;
+        run.Placed = false;
+        if (entry.Step != FileStep::None && show.Moving) show.Moving(entry);
+        if (!MoveDosFile(entry, show.Copied, run.Placed)) return RunEnd::Refused;
+        if (k >= run.Recorded) {
+            RecordEntry(dest, plan, entry);
+            run.Recorded = k + 1;
+        }
+        // A copy's source goes once the entry that names the copy is on the disk.
+        if (entry.Step == FileStep::Copy && DosNameExists(entry.Source)) {
+            FlushDosFile(dest);
+            FinishDosFileMove(entry);
+        }
+        ShowProgress(show, k + 1, plan);
+    }
+    run.At = plan.Entries.size();
+    CutPartialRecord(dest);
+    FlushDosFile(dest);
+    return RunEnd::Finished;
+}
+
+bool RemoveEntries(const Plan &plan, DosFile &source, const PlanShow &show) {
+    if (show.CleaningUp) show.CleaningUp();
+    if (!RemoveFromSource(source, plan)) return false;
+    FlushDosFile(source);
+    return true;
+}
+
+void EraseFiles(const Plan &plan, const PlanShow &show) {
+    for (std::size_t k = plan.Entries.size(); k-- > 0;) {
+        const PlannedEntry &entry = plan.Entries[k];
+        if (show.Deleting) show.Deleting(entry);
+        EraseDeletedFile(entry);
+        ShowProgress(show, plan.Entries.size() - k, plan);
+    }
+}
+
+} // namespace
+
+RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
+               PlanRun &run) {
+    if (IsMove(plan)) {
+        const RunEnd moved = MoveEntries(plan, dest, show, run);
+        if (moved != RunEnd::Finished) return moved;
+        if (!RemoveEntries(plan, source, show)) return RunEnd::Unexplained;
+    } else {
+        run.At = plan.Entries.size();
+        if (!RemoveEntries(plan, source, show)) return RunEnd::Unexplained;
+        if (plan.Kind == PlanKind::DeletionWithFiles) EraseFiles(plan, show);
+    }
+    FlushPlanDirectories(plan);
+    ErasePlan();
+    return RunEnd::Finished;
+}
+
+void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                        DosFile &dest) {
+    if (planned && run.Recorded < plan.Entries.size()) {
+        plan.Entries.resize(run.Recorded);
+        if (!plan.Entries.empty()) ReplacePlan(plan);
+    }
+    if (!planned || plan.Entries.empty()) {
+        ErasePlan();
+        return;
+    }
+    PlanRun again;
+    RunPlan(plan, source, dest, PlanShow{}, again);
+}

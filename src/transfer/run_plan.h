@@ -1,0 +1,56 @@
+// Finishing a plan (plan.h) is the operation: RunPlan takes every step that
+// is left, in order, each deciding by what the disk holds (file_steps.h,
+// record_steps.h), flushes what it changed and erases the plan last. The
+// operation runs it right after writing the plan; whoever finds a plan later
+// runs it again, and it carries on from wherever the disk shows it stopped.
+//
+// A move: each DOS file moved and its entry appended to the destination (a
+// copy's source erased once that entry is flushed); the destination flushed;
+// the entries out of the source; the source and the directories flushed. The
+// move of offline entries is the same without DOS files. A deletion: the
+// entries out of the source and the source flushed first, then the DOS files
+// erased, last row first, so an entry never names an erased file; then the
+// directories flushed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "transfer/file_steps.h"
+#include "transfer/plan.h"
+
+// What the screen at hand shows of a run; any of them may be left out.
+struct PlanShow {
+    void (*Moving)(const PlannedEntry &entry) = nullptr; // before a DOS file moves
+    CopyShown Copied = nullptr;                          // after each block of a copy
+    void (*CleaningUp)() = nullptr;                      // before the entries leave the source
+    void (*Deleting)(const PlannedEntry &entry) = nullptr; // a deletion's file, before it goes
+    void (*Progress)(std::size_t done, std::size_t total) = nullptr; // after each entry
+};
+
+// Where a run stands, for a take-back: the entry whose DOS file is being
+// moved, whether this run put it in place, and how many of the entries the
+// destination holds. Once the entries leave the source, At is past the last.
+struct PlanRun {
+    std::size_t At = 0;
+    bool Placed = false;
+    std::size_t Recorded = 0;
+};
+
+enum class RunEnd {
+    Finished,   // every step done, the plan erased
+    Refused,    // a DOS file could not be moved (MoveDosFile): the run stops there
+    Unexplained // a data file holds what the plan cannot explain: nothing more is done
+};
+
+// source and dest are the plan's data files, open (dest is not used by a deletion).
+RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
+               PlanRun &run);
+
+// A move stopped part-way by a failure, the DOS file in progress taken back:
+// its plan shrinks to the entries the destination holds — written over the
+// one on the disk — and is finished, so those entries leave the source;
+// with none, or when the plan never reached the disk (planned false), the
+// plan and any leftover of its writing are erased.
+void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                        DosFile &dest);

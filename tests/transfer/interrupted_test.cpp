@@ -1,0 +1,191 @@
+// The screen of an interrupted operation at start-up: what it says of a plan
+// that can be finished, which is then finished on a key; what it says of one
+// that cannot, which is kept with every file as it was; and the moves and
+// deletions refused while such a plan stands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "dos/fault_seam.h"
+#include "kill_board.h"
+#include "kit/keys.h"
+#include "kit/terminal_script.h"
+#include "shell/startup.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
+
+// The first step at which a kill leaves the board as wanted says.
+int KillPoint(const Flow &flow, const std::function<bool(const TestBoard &)> &wanted) {
+    for (int n = 1; n < 500; ++n) {
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        if (RunOperation(board, flow, n).ExitCode != KilledExitCode) break;
+        if (wanted(board)) return n;
+    }
+    ADD_FAILURE() << "no kill leaves the board as wanted";
+    return 0;
+}
+
+// F1 moved with its entry and its source erased, F2 not begun.
+bool FirstFileMoved(const TestBoard &board) {
+    return board.Exists(".vfedit-plan") && !board.Exists("FILES/F1.ZIP") &&
+           board.ReadEntries("DATA/DST.dir").size() == 2 && !board.Exists("DRIVE_D/FILES/F2.ZIP") &&
+           !board.Exists("DRIVE_D/FILES/.vfedit-part-F2.ZIP");
+}
+
+// The board with the move killed once its first file is moved.
+void LeaveMoveAfterItsFirstFile(const TestBoard &board) {
+    static const int n = KillPoint(Move, FirstFileMoved);
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+}
+
+// done: the count line as the screen has it (blank when the data files could
+// not be looked at).
+::testing::AssertionResult ShowsTheMove(const ScreenSnapshot &s,
+                                        const char *done = "    Done: 1 of 4 Files") {
+    for (auto [column, row, text] : {std::tuple{27, 4, "Vantorix v1.40 File Base Editor"},
+                                     {27, 7, "An Operation Was Interrupted"},
+                                     {12, 10, "Function: Moving Tagged Files"},
+                                     {12, 11, "    From: Conference 1, Area 1 [Source]"},
+                                     {12, 12, "      To: Conference 2, Area 1 [Dest]"},
+                                     {12, 13, done}}) {
+        const ::testing::AssertionResult shown = HasTextAt(s, column, row, text);
+        if (!shown) return shown;
+    }
+    // The working colours, yellow on blue.
+    if (AttrAt(s, 12, 10) != 0x1E || AttrAt(s, 1, 1) != 0x1E)
+        return ::testing::AssertionFailure() << "not yellow on blue";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Interrupted, AMoveIsShownAndFinishedOnAKeyBeforeTheMenu) {
+    TestBoard done;
+    WriteKillBoard(done, Move);
+    ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
+    TestBoard board;
+    LeaveMoveAfterItsFirstFile(board);
+    const ScenarioResult r = Restart(board, 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    ASSERT_GE(r.Screens.size(), 2u);
+    EXPECT_TRUE(ShowsTheMove(r.Screens[0]));
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "Press a Key to Finish It."));
+    EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+    const BoardState now = StateOf(board), expected = StateOf(done);
+    EXPECT_EQ(now, expected) << Difference(now, expected);
+}
+
+// What the operator did meanwhile, what the screen names for it, and how many
+// files it sees done (a file it cannot reach is not counted; nothing is when
+// a data file is not the one planned).
+struct Meanwhile {
+    const char *Name;
+    void (*Change)(const TestBoard &);
+    const char *LookAt;
+    const char *Done;
+};
+
+void ReplaceDestDataFile(const TestBoard &board) {
+    // Written beside it and renamed over it, so the new file cannot reuse the
+    // old one's inode as a remove-then-create may.
+    const std::string bytes = board.ReadBytes("DATA/DST.dir");
+    WriteHostFile(board.Path("DATA/DST.dir.new"), bytes);
+    std::filesystem::rename(board.Path("DATA/DST.dir.new"), board.Path("DATA/DST.dir"));
+}
+
+void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("dosdevices/d:")); }
+
+void AddAnEntryToDest(const TestBoard &board) {
+    std::vector<FileRecord> entries = board.ReadEntries("DATA/DST.dir");
+    entries.push_back(FullEntry("NEW.ZIP", "D:\\FILES\\"));
+    board.WriteEntries("DATA/DST.dir", entries);
+}
+
+void PutAnotherFileInF2sPlace(const TestBoard &board) {
+    WriteHostFile(board.Path("DRIVE_D/FILES/F2.ZIP"), "another file");
+}
+
+void DamageThePlan(const TestBoard &board) {
+    std::string bytes = board.ReadBytes(".vfedit-plan");
+    bytes[bytes.size() / 2] ^= 1;
+    WriteHostFile(board.Path(".vfedit-plan"), bytes);
+}
+
+const Meanwhile Changes[] = {
+    {"a data file replaced", ReplaceDestDataFile, "Data File Replaced: C:\\DATA\\DST.dir",
+     "                      "},
+    {"a drive no longer mapped", UnmapDriveD, "Drive Not Mapped: D:", "    Done: 0 of 4 Files"},
+    {"a data file changed", AddAnEntryToDest, "Data File Changed: C:\\DATA\\DST.dir",
+     "    Done: 1 of 4 Files"},
+    {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
+     "    Done: 1 of 4 Files"},
+    {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr},
+};
+
+TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
+    for (const Meanwhile &c : Changes) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        LeaveMoveAfterItsFirstFile(board);
+        c.Change(board);
+        const BoardState before = StateOf(board);
+        const ScenarioResult r = Restart(board, 0);
+        EXPECT_EQ(r.ExitCode, 1);
+        ASSERT_GE(r.Screens.size(), 2u);
+        const ScreenSnapshot &s = r.Screens[0];
+        if (c.Done)
+            EXPECT_TRUE(ShowsTheMove(s, c.Done));
+        else
+            EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Not Known, Its Plan Is Damaged"));
+        EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
+        EXPECT_TRUE(HasTextAt(s, 12, 17, std::string("Please Look At: ") + c.LookAt));
+        EXPECT_TRUE(
+            HasTextAt(s, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
+        EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
+        EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+        const BoardState after = StateOf(board);
+        EXPECT_EQ(after, before) << Difference(after, before);
+    }
+}
+
+// Another operation's plan is never written over: a deletion and a move are
+// refused while it stands, and nothing goes or moves.
+TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
+    const struct {
+        const char *Name;
+        std::vector<std::uint16_t> Keys;
+    } cases[] = {
+        {"deletion", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyDel, "y", "y", " ", KeyEsc, KeyEsc,
+                           KeyEsc})},
+        {"move", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc,
+                       KeyEsc, KeyEsc})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        LeaveMoveAfterItsFirstFile(board);
+        DamageThePlan(board);
+        const BoardState before = StateOf(board);
+        const ScenarioResult r =
+            RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        const ScreenSnapshot *refused = FirstScreenWith(r, "Interrupted Operation Is Not Finished");
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10, "Message: An Interrupted Operation Is Not Finished."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Start the Editor Again to Finish It."));
+        const BoardState after = StateOf(board);
+        EXPECT_EQ(after, before) << Difference(after, before);
+    }
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,127 @@
+#include "kill_board.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "areas/area_dir.h"
+#include "areas/conference.h"
+#include "dos/fault_seam.h"
+#include "kit/keys.h"
+#include "kit/terminal.h"
+#include "shell/startup.h"
+#include "transfer/delete_entries.h"
+#include "transfer/move_files.h"
+#include "transfer/move_offline.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+BoardState StateOf(const TestBoard &board) {
+    BoardState state;
+    const std::filesystem::path root = board.Dir.Path;
+    for (const auto &item : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string below = std::filesystem::relative(item.path(), root).string();
+        if (below.rfind("dosdevices", 0) == 0 || below == "ops" || below == "filer.vxa") continue;
+        state[below] = item.is_directory() ? "(directory)" : board.ReadBytes(below);
+    }
+    return state;
+}
+
+std::string Difference(const BoardState &a, const BoardState &b) {
+    std::string text;
+    for (const auto &[name, bytes] : a)
+        if (!b.count(name))
+            text += "  " + name + " only in the first\n";
+        else if (b.at(name) != bytes)
+            text += "  " + name + " differs\n";
+    for (const auto &[name, bytes] : b)
+        if (!a.count(name)) text += "  " + name + " only in the second\n";
+    return text;
+}
+
+namespace {
+
+std::string Bytes(std::size_t size, int seed) {
+    std::string bytes;
+    for (std::size_t k = 0; k < size; ++k)
+        bytes += static_cast<char>((k * 31 + seed) % 253);
+    return bytes;
+}
+
+void OpenTaggedAreas(const std::string &tags) {
+    DosFile dir;
+    if (!OpenAreaDir(dir, AreaDirNames[0])) std::exit(121);
+    AreaCount = LoadAreaDir(dir, Areas);
+    CloseDosFile(dir);
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        AreaTagged[i + 1] = tags[i] == 'T';
+    SourceConference = 1;
+}
+
+} // namespace
+
+void WriteKillBoard(const TestBoard &board, const Flow &flow) {
+    board.WriteAreas(1, {MakeArea("Source", flow.SourcePath, "C:\\DATA\\SRC"),
+                         MakeArea("Second", "C:\\TWO\\", "C:\\DATA\\TWO"),
+                         MakeArea("Third", "C:\\THREE\\", "C:\\DATA\\THREE")});
+    board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
+    const char *names[] = {"F1.ZIP", "F2.ZIP", "U1.ZIP", "F3.ZIP", "F4.ZIP"};
+    const std::size_t sizes[] = {0, 10, 50, 8200, 30};
+    std::vector<FileRecord> entries;
+    for (int k = 0; k < 5; ++k) {
+        const auto size = static_cast<std::int32_t>(sizes[k]);
+        entries.push_back(FullEntry(names[k], flow.SourcePath, size));
+        if (k != 4) WriteHostFile(board.Path(flow.SourceDir + names[k]), Bytes(sizes[k], k));
+    }
+    board.WriteEntries("DATA/SRC.dir", entries);
+    board.WriteEntries("DATA/TWO.dir",
+                       {FullEntry("S1.ZIP", "C:\\TWO\\"), FullEntry("S2.ZIP", "C:\\TWO\\")});
+    WriteHostFile(board.Path("TWO/S2.ZIP"), "here");
+    board.WriteEntries("DATA/THREE.dir", {FullEntry("T1.ZIP", "C:\\THREE\\")});
+    board.WriteEntries("DATA/DST.dir", {FullEntry("OWN.ZIP", "D:\\FILES\\")});
+    WriteHostFile(board.Path("DRIVE_D/FILES/OWN.ZIP"), "own");
+}
+
+ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n) {
+    return RunScenario(board.Dir.Path, {}, [flow, n] {
+        if (flow.Op == Operation::MoveOffline)
+            OpenTaggedAreas(flow.Tags);
+        else
+            OpenTaggedList(1, 1, flow.Tags);
+        LoadDestAreas(2);
+        if (n > 0)
+            ArmKillAt(n);
+        else
+            DisarmFault();
+        bool done = false;
+        switch (flow.Op) {
+        case Operation::Move:
+            MoveTaggedFiles(2, 1, done);
+            break;
+        case Operation::Delete:
+            DeleteTaggedEntries(false);
+            break;
+        case Operation::DeleteWithFiles:
+            DeleteTaggedEntries(true);
+            break;
+        case Operation::MoveOffline:
+            MoveOfflineRecords(2, 1, done);
+            break;
+        }
+        if (n == 0 && !WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);
+        EndProgram(0);
+    });
+}
+
+ScenarioResult Restart(const TestBoard &board, int k) {
+    return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [k] {
+        if (k > 0)
+            ArmKillAt(k);
+        else
+            DisarmFault();
+        StartProgram();
+    });
+}
+
+#endif

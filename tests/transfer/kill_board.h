@@ -1,0 +1,46 @@
+// The boards of the tests that kill an operation part-way: one board with
+// files of every kind of step, the operations run as their screens leave the
+// program, the program started again, and the whole board read back to be
+// compared with the states an operation explains.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "support/scenario.h"
+#include "support/test_board.h"
+
+using BoardState = std::map<std::string, std::string>; // file below the board -> its bytes
+
+// Every file below the board, but the drive map, the counts the children
+// leave for the test, and the swap files of the lists (a killed list leaves
+// its own, which the next list replaces).
+BoardState StateOf(const TestBoard &board);
+// The names that differ, for a failure message.
+std::string Difference(const BoardState &a, const BoardState &b);
+
+enum class Operation { Move, Delete, DeleteWithFiles, MoveOffline };
+
+struct Flow {
+    const char *Name;
+    Operation Op;
+    std::string SourcePath, SourceDir; // of the source area, as an entry and below the board
+    std::string Tags;                  // file rows tagged ('T'); areas tagged, for MoveOffline
+};
+
+// Conference 1: area 1 "Source" (the flow's path, data file DATA\SRC.dir) with
+// five files F1 (empty), F2, U1, F3 (a block and a bit), F4 (missing), and
+// areas "Second" (C:\TWO\: S1 missing, S2 there) and "Third" (C:\THREE\: T1
+// missing). Conference 2: area 1 "Dest" (D:\FILES\, DATA\DST.dir) with one
+// entry of its own, OWN.ZIP, whose file is there.
+void WriteKillBoard(const TestBoard &board, const Flow &flow);
+
+// The operation as the screen that starts it leaves the program, killed at
+// its nth file operation (0: not killed, and the count of them left in "ops").
+// A completed operation ends with exit code 0.
+ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n);
+
+// The program started again: any key on the screen of the interrupted
+// operation (Del, which does nothing in the menu), Esc out of the menu.
+// Killed at the kth file operation of its own unless k is 0.
+ScenarioResult Restart(const TestBoard &board, int k);

@@ -1,0 +1,151 @@
+// Every operation of the board killed at every step, and its finishing killed
+// at every step too: the flow is run once to count its file operations, then
+// once for each of them with the process ended there (_exit, as SIGKILL or a
+// power cut would end it: no clean-up). The program is started again, shows
+// the interrupted operation, finishes it on a key and goes on to the menu.
+// Then the whole board — every file below it, bytes and all — must be exactly
+// as it was before the operation or exactly as the operation leaves it
+// (for a move of several areas: as after the first j of them): each entry
+// once in one data file, naming a whole file; no partial or temporary file;
+// no file lost; no plan left.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dos/fault_seam.h"
+#include "kill_board.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+// The board as it is before the operation and after it (for MoveOffline, after
+// each count of tagged areas moved), each written and run afresh.
+std::vector<BoardState> EndStates(const Flow &flow, int &operations) {
+    std::vector<BoardState> states;
+    TestBoard before;
+    WriteKillBoard(before, flow);
+    states.push_back(StateOf(before));
+    for (std::size_t tagged = 1; tagged <= flow.Tags.size(); ++tagged) {
+        if (flow.Op != Operation::MoveOffline && tagged < flow.Tags.size()) continue;
+        if (flow.Op == Operation::MoveOffline && flow.Tags[tagged - 1] != 'T') continue;
+        Flow part = flow;
+        if (flow.Op == Operation::MoveOffline) part.Tags = flow.Tags.substr(0, tagged);
+        TestBoard board;
+        WriteKillBoard(board, part);
+        const ScenarioResult r = RunOperation(board, part, 0);
+        EXPECT_EQ(r.ExitCode, 0) << flow.Name << "\n" << ScreenPicture(r.Last());
+        operations = std::atoi(board.ReadBytes("ops").c_str());
+        states.push_back(StateOf(board));
+    }
+    return states;
+}
+
+// The board is in one of the end states, every byte of it.
+void ExpectEndState(const TestBoard &board, const std::vector<BoardState> &ends) {
+    const BoardState now = StateOf(board);
+    for (const BoardState &end : ends)
+        if (now == end) return;
+    ADD_FAILURE() << "the board is in none of the states the operation explains; from the last:\n"
+                  << Difference(now, ends.back()) << "from the first:\n"
+                  << Difference(now, ends.front());
+}
+
+// The program went on to the menu and ended from there, after the screen of
+// the interrupted operation when a plan stood.
+void ExpectFinished(const ScenarioResult &r, bool planStood) {
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted") != nullptr, planStood);
+    EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+}
+
+// Killed at every step, then started again and finished.
+void KillAtEveryStep(const Flow &flow) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    ASSERT_GT(operations, 0);
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << flow.Name << ": killed at operation " << n << " of "
+                                        << operations);
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        const bool planStood = board.Exists(".vfedit-plan");
+        ExpectFinished(Restart(board, 0), planStood);
+        ExpectEndState(board, ends);
+    }
+}
+
+// The operation killed at its nth step, then its finishing killed at each of
+// its own steps in turn, then the program started once more. False when no
+// plan stood after the first kill.
+bool KillTheFinishingOf(const Flow &flow, int n, const std::vector<BoardState> &finished) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(testing::Message() << flow.Name << ": killed at operation " << n
+                                        << ", its finishing at operation " << k);
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        EXPECT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        if (!board.Exists(".vfedit-plan")) return false;
+        const ScenarioResult finishing = Restart(board, k);
+        if (finishing.ExitCode != KilledExitCode) {
+            ExpectFinished(finishing, true);
+            ExpectEndState(board, finished);
+            return true;
+        }
+        ExpectFinished(Restart(board, 0), board.Exists(".vfedit-plan"));
+        ExpectEndState(board, finished);
+    }
+}
+
+// The finishing killed at every step: of a plan that was killed as soon as it
+// stood (so the finishing takes every step of the operation), of one killed
+// half-way through what is left, and of one killed among its last steps (the
+// entries leaving the source, the flushes).
+void KillTheFinishingAtEveryStep(const Flow &flow) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    const std::vector<BoardState> finished(ends.begin() + 1, ends.end());
+    int first = 1;
+    while (first <= operations && !KillTheFinishingOf(flow, first, finished)) ++first;
+    ASSERT_LE(first, operations) << "no plan ever stood";
+    KillTheFinishingOf(flow, first + (operations - first) / 2, finished);
+    KillTheFinishingOf(flow, operations - 6, finished);
+}
+
+const Flow AcrossDrives{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
+const Flow WithinADrive{"a move within a drive", Operation::Move, "D:\\SRC\\", "DRIVE_D/SRC/",
+                        "TT.TT"};
+const Flow Deletion{"a deletion", Operation::Delete, "C:\\FILES\\", "FILES/", "T.TTT"};
+const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteWithFiles,
+                             "C:\\FILES\\", "FILES/", "TT.TT"};
+// Areas 1 and 3 tagged, 2 not; area 1 of conference 1 holds F4's entry, whose
+// file is missing, area 3 T1's.
+const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
+                        "FILES/", "T.T"};
+
+TEST(Kills, AMoveAcrossDrivesKilledAtAnyStep) { KillAtEveryStep(AcrossDrives); }
+TEST(Kills, AMoveWithinADriveKilledAtAnyStep) { KillAtEveryStep(WithinADrive); }
+TEST(Kills, ADeletionKilledAtAnyStep) { KillAtEveryStep(Deletion); }
+TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) { KillAtEveryStep(DeletionWithFiles); }
+TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) { KillAtEveryStep(OfflineAreas); }
+
+TEST(Kills, TheFinishingOfAMoveAcrossDrivesKilledAtAnyStep) {
+    KillTheFinishingAtEveryStep(AcrossDrives);
+}
+TEST(Kills, TheFinishingOfAMoveWithinADriveKilledAtAnyStep) {
+    KillTheFinishingAtEveryStep(WithinADrive);
+}
+TEST(Kills, TheFinishingOfADeletionWithItsDosFilesKilledAtAnyStep) {
+    KillTheFinishingAtEveryStep(DeletionWithFiles);
+}
+TEST(Kills, TheFinishingOfAMoveOfOfflineEntriesKilledAtAnyStep) {
+    KillTheFinishingAtEveryStep(OfflineAreas);
+}
+
+} // namespace
+
+#endif
