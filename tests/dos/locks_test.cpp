@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dos/files.h"
+#include "dos/locks.h"
+#include "dos_board.h"
+
+namespace {
+
+class Locks : public DosBoard {
+  protected:
+    void SetUp() override {
+        DosBoard::SetUp();
+        MakeDir("c/DATA");
+        Touch("c/DATA/A.DIR", std::string(1000, 'x'));
+        saved = LockWaitMilliseconds;
+        LockWaitMilliseconds = 50;
+        ASSERT_TRUE(OpenDosFile(first, "C:\\DATA\\A.DIR", 1));
+        ASSERT_TRUE(OpenDosFile(second, "C:\\DATA\\A.DIR", 1));
+    }
+    void TearDown() override {
+        CloseDosFile(first);
+        CloseDosFile(second);
+        LockWaitMilliseconds = saved;
+        DosBoard::TearDown();
+    }
+    int saved = 0;
+    DosFile first, second;
+};
+
+// Two handles of one process exclude each other, as two editors do.
+TEST_F(Locks, AWriteLockKeepsOutEveryOtherLockOverItsRange) {
+    HeldDosLock held, other;
+    ASSERT_TRUE(LockDosFile(first, 100, 269, held.Lock));
+    EXPECT_FALSE(LockDosFile(second, 0, 0, other.Lock));
+    EXPECT_FALSE(LockDosFileToRead(second, 368, 1, other.Lock));
+    EXPECT_TRUE(LockDosFile(second, 369, 0, other.Lock)) << "behind the range";
+    UnlockDosFile(other.Lock);
+    UnlockDosFile(held.Lock);
+    EXPECT_TRUE(LockDosFile(second, 0, 0, other.Lock));
+}
+
+TEST_F(Locks, ReadersShareAndKeepOutAWriter) {
+    HeldDosLock a, b, w;
+    ASSERT_TRUE(LockDosFileToRead(first, 0, 0, a.Lock));
+    EXPECT_TRUE(LockDosFileToRead(second, 0, 0, b.Lock));
+    UnlockDosFile(b.Lock);
+    EXPECT_FALSE(LockDosFile(second, 500, 0, w.Lock));
+}
+
+TEST_F(Locks, ALockEndsWithItsScopeOrItsFile) {
+    {
+        HeldDosLock held;
+        ASSERT_TRUE(LockDosFile(first, 0, 0, held.Lock));
+    }
+    DosLock other;
+    ASSERT_TRUE(LockDosFile(second, 0, 0, other));
+    CloseDosFile(second);
+    HeldDosLock again;
+    EXPECT_TRUE(LockDosFile(first, 0, 0, again.Lock));
+    ASSERT_TRUE(OpenDosFile(second, "C:\\DATA\\A.DIR", 1));
+}
+
+// Another program's lock, given up in time: taken as soon as it ends, and
+// never waited for longer than the wait allows.
+TEST_F(Locks, AnotherProcesssLockIsWaitedForBriefly) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DosFile mine;
+        DosLock lock;
+        if (!OpenDosFile(mine, "C:\\DATA\\A.DIR", 1) || !LockDosFile(mine, 0, 0, lock)) _exit(1);
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(200'000);
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    HeldDosLock lock;
+    EXPECT_FALSE(LockDosFile(first, 0, 0, lock.Lock));
+    LockWaitMilliseconds = 5000;
+    EXPECT_TRUE(LockDosFile(first, 0, 0, lock.Lock));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+} // namespace
