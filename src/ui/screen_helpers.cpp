@@ -84,3 +84,19 @@ void ShowNoFileAreas() {
     WriteAt(40, 21, "");
     WaitForKey();
 }
+
+void ShowNote(std::string_view note) {
+    const ScreenState saved = Screen;
+    const int width = static_cast<int>(note.size()) + 4;
+    const int left = (ScreenWidth - width) / 2 + 1;
+    SetBackground(4);
+    SetForeground(15);
+    SetRegion(left, 11, left + width - 1, 13);
+    ClearRegion();
+    SetRegion(1, 1, ScreenWidth, ScreenHeight);
+    WriteAt(left + 2, 12, note);
+    ShowCursor(false);
+    Beep();
+    WaitForKey();
+    Screen = saved;
+}

@@ -36,3 +36,15 @@ std::string Blanks(int n);
 // "Conference has no file areas" over the screen at hand, the cursor left at
 // (40, 21), and a key: the area list and the destination pick both say it.
 void ShowNoFileAreas();
+
+// What the program says when another program stands in the way of a change:
+// the data file is locked by it, or it changed the records the change was to
+// act on. Nothing was changed when either is shown.
+constexpr std::string_view DataFileInUseNote = "The data file is in use by another program; try again";
+constexpr std::string_view DataFileChangedNote =
+    "The data file was changed by another program; the list is read again";
+
+// A note in a box of its own (white on red, rows 11..13, as wide as the note
+// needs, centred) over the screen at hand, with the bell, until a key; then
+// the screen, colours, region and cursor as they were.
+void ShowNote(std::string_view note);

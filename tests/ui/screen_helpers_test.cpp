@@ -118,3 +118,34 @@ TEST(ByteCountText, FiguresFitTheirPlaceAndLongerOnesAreScaled) {
 }
 
 } // namespace
+
+namespace {
+
+// The note stands over the screen in its box until a key, then the screen is
+// back as it was, cursor and colours too.
+TEST(ShowNote, ABoxOverTheScreenWithTheBellUntilAKey) {
+    ScenarioResult r = OnTitleFrame(Keys({"x"}), [] {
+        WriteAt(12, 12, "under the box");
+        WriteAt(5, 20, "");
+        ShowNote(DataFileInUseNote);
+        WaitForKey();
+    });
+    ASSERT_EQ(r.Screens.size(), 2u);
+    const ScreenSnapshot &shown = r.Screens[0];
+    const int width = static_cast<int>(DataFileInUseNote.size()) + 4; // 57
+    const int left = (80 - width) / 2 + 1;
+    EXPECT_TRUE(HasTextAt(shown, left + 2, 12, DataFileInUseNote));
+    EXPECT_EQ(AttrAt(shown, left, 11), 0x4F);
+    EXPECT_EQ(AttrAt(shown, left + width - 1, 13), 0x4F);
+    EXPECT_EQ(AttrAt(shown, left - 1, 12), 0x1E);
+    EXPECT_EQ(AttrAt(shown, left + width, 12), 0x1E);
+    EXPECT_EQ(shown.Beeps, 1);
+    const ScreenSnapshot &after = r.Screens[1];
+    EXPECT_TRUE(HasTextAt(after, 12, 12, "under the box"));
+    EXPECT_EQ(AttrAt(after, 12, 12), 0x1E);
+    EXPECT_EQ(after.CursorX, 5);
+    EXPECT_EQ(after.CursorY, 20);
+    EXPECT_TRUE(after.CursorShown);
+}
+
+} // namespace
