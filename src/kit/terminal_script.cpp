@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "kit/terminal.h"
 
@@ -15,6 +16,8 @@ struct ScriptedTerminal final : Terminal {
     int Fd = -1;
     int Beeps = 0;
     bool Ahead = false; // among keys typed ahead
+    int Taken = 0;      // keys taken so far
+    std::function<void(int)> Hook;
 
     // Past the markers that stand next.
     void SkipMarkers() {
@@ -53,6 +56,8 @@ struct ScriptedTerminal final : Terminal {
             EndProgram(ScriptEndExitCode);
         }
         Record(screen, SnapshotKeyWait, 0);
+        if (Hook) Hook(Taken);
+        ++Taken;
         return Keys[Next++];
     }
 
@@ -80,6 +85,10 @@ void StartScriptedTerminal(const std::vector<std::uint16_t> &keys, int snapshotF
     Script.Fd = snapshotFd;
     Script.Beeps = 0;
     Script.Ahead = false;
+    Script.Taken = 0;
+    Script.Hook = nullptr;
     InitConsole();
     UseTerminal(&Script);
 }
+
+void SetScriptKeyWaitHook(std::function<void(int k)> hook) { Script.Hook = std::move(hook); }

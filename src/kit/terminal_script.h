@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kit/console.h"
@@ -36,3 +37,8 @@ constexpr std::uint16_t ScriptTypedAhead = 0xFFFE;
 constexpr std::uint16_t ScriptTypedAheadEnd = 0xFFFF;
 
 void StartScriptedTerminal(const std::vector<std::uint16_t> &keys, int snapshotFd);
+
+// Called at every key wait of the script, after the screen is recorded and
+// before key k (counted from 0, markers not counted) is taken: a test's way
+// to act as another program does while this one waits for the operator.
+void SetScriptKeyWaitHook(std::function<void(int k)> hook);

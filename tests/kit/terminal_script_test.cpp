@@ -1,0 +1,29 @@
+// The scripted terminal's hook: run at each key wait, after the screen is
+// recorded and before the key is taken.
+#include <gtest/gtest.h>
+
+#include "kit/console.h"
+#include "kit/keys.h"
+#include "kit/terminal_script.h"
+#include "support/scenario.h"
+
+namespace {
+
+TEST(ScriptKeyWaitHook, RunsAtEachWaitBetweenTheScreenAndTheKey) {
+    ScenarioResult r = RunScenario("", Keys({"a", "b"}), [] {
+        SetScriptKeyWaitHook([](int k) {
+            MoveCursor(1, 2 + k);
+            WriteText("hook " + std::to_string(k));
+        });
+        const std::uint8_t first = WaitForKey();
+        WriteText(std::string(1, static_cast<char>(first)));
+        WaitForKey();
+        WaitForKey();
+    });
+    ASSERT_EQ(r.Screens.size(), 3u);
+    EXPECT_EQ(TextAt(r.Screens[0], 1, 2, 6), "      ");
+    EXPECT_EQ(TextAt(r.Screens[1], 1, 2, 7), "hook 0a");
+    EXPECT_EQ(TextAt(r.Screens[2], 1, 3, 6), "hook 1");
+}
+
+} // namespace
