@@ -11,8 +11,10 @@ constexpr std::int64_t LookBlock = 512;
 
 } // namespace
 
-std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first) {
-    const std::int64_t count = DosFileSize(file);
+std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
+                                             std::int64_t end) {
+    const std::int64_t whole = DosFileSize(file);
+    const std::int64_t count = end < 0 ? whole : std::min(end, whole);
     std::vector<std::uint64_t> digests;
     if (first >= count) return digests;
     digests.reserve(static_cast<std::size_t>(count - first));
@@ -32,7 +34,7 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
                       const std::vector<std::uint64_t> &digests, std::int64_t &written) {
     if (records.empty()) {
         written = count;
-        return DosFileSize(file) == count;
+        return DosFileSize(file) >= count;
     }
     const std::int64_t first = records.front();
     if (first < 0 || first >= count ||
@@ -51,18 +53,20 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
     if (next != records.size()) return false;
     const std::int64_t end = first + static_cast<std::int64_t>(final.size());
     const std::int64_t length = DosFileSize(file);
-    if (length < first || length > count) return false;
-    const std::vector<std::uint64_t> now = RecordDigestsFrom(file, first);
+    if (length < first) return false;
+    // What lies behind count was appended meanwhile and is not the pass's.
+    const std::vector<std::uint64_t> now = RecordDigestsFrom(file, first, count);
+    const std::int64_t seen = std::min(length, count);
 
     std::int64_t w = first;
-    while (w < std::min(length, end) && now[static_cast<std::size_t>(w - first)] ==
-                                            final[static_cast<std::size_t>(w - first)])
+    while (w < std::min(seen, end) && now[static_cast<std::size_t>(w - first)] ==
+                                          final[static_cast<std::size_t>(w - first)])
         ++w;
     // Behind w every record is still the one it was; before the cut the file
     // keeps its length, so a shorter one is not the pass's doing.
     const bool cut = w == end && length == end;
-    if (!cut && length != count) return false;
-    for (std::int64_t r = w + 1; r < length; ++r)
+    if (!cut && length < count) return false;
+    for (std::int64_t r = w + 1; r < seen; ++r)
         if (now[static_cast<std::size_t>(r - first)] !=
             digests[static_cast<std::size_t>(r - first)])
             return false;

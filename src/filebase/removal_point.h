@@ -6,7 +6,9 @@
 // the records from the first of them to the end as they were before, the
 // file's records show w, and RemoveRecordsFrom carries the pass on from there.
 // A record that matches its final digest by coincidence is harmless: its
-// bytes are the ones it ends with.
+// bytes are the ones it ends with. Records behind the count it began with
+// were appended meanwhile: the pass has not reached them yet, and carries
+// them down behind the survivors (RemoveRecordsFrom).
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,12 @@
 // written, when the file is as the removal leaves it at some moment (written
 // is then the end state's record count when it is done but for the cut);
 // false when it holds what the removal cannot explain — some record neither
-// what it was nor what it becomes, fewer records than the pass leaves, more
-// than there were — and the removal must not go on.
-// The digests of the file's records from first to its end.
-std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first);
+// what it was nor what it becomes, fewer records than the pass leaves — and
+// the removal must not go on.
+// The digests of the file's records from first to its end (to record end,
+// when it is given).
+std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
+                                             std::int64_t end = -1);
 
 bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
                       const std::vector<std::uint64_t> &digests, std::int64_t &written);

@@ -10,6 +10,7 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
+#include "filebase/file_table.h"
 #include "filebase/removal_point.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
@@ -60,9 +61,12 @@ bool OnOneDrive(const std::string &a, const std::string &b) {
 
 const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
 
-Plan PlanMove(std::uint16_t destArea) {
+// Under the locks: the source's records from the first tagged row's on as
+// they are now, compared with the rows, and the destination's length. False,
+// with no entry planned, when a row no longer stands for its record.
+bool PlanMove(std::uint16_t destArea, const std::vector<std::uint16_t> &rows, Plan &plan) {
     const AreaRecord &dest = DestAreas[destArea];
-    Plan plan;
+    plan = Plan{};
     plan.Kind = PlanKind::FileMove;
     plan.From = {SourceConference, SourceArea, Areas[SourceArea].Name.Text()};
     plan.To = {DestConference, destArea, dest.Name.Text()};
@@ -70,14 +74,16 @@ Plan PlanMove(std::uint16_t destArea) {
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.Dest = PlanDataFile(DataFileName(dest), DestDataFile);
     plan.SourceRecords = DosFileSize(DataFile);
-    for (std::uint16_t row : TaggedRows()) {
+    const std::int64_t first = rows.front() - 1;
+    plan.Digests = RecordDigestsFrom(DataFile, first);
+    if (!RowsAsLoaded(rows, first, plan.Digests)) return false;
+    for (std::uint16_t row : rows) {
+        if (row > plan.SourceRecords) return false; // unguarded only
         FileRecord entry;
         ReadFileRecord(DataFile, row - 1, entry);
         plan.Entries.push_back(PlanEntryMove(entry, row - 1, plan.DestPath));
     }
-    if (!plan.Entries.empty())
-        plan.Digests = RecordDigestsFrom(DataFile, plan.Entries.front().Record);
-    return plan;
+    return true;
 }
 
 std::string NamesakeLine(const FileRecord &entry, const char *what, const std::string &destPath) {
@@ -162,6 +168,22 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     return result;
 }
 
+namespace {
+
+// Nothing moved: the locks go (before the note waits for its key) and so
+// does the destination data file.
+bool StopBeforeTheMove(HeldDosLock &source, HeldDosLock &dest, ListCheck check) {
+    UnlockDosFile(dest.Lock);
+    UnlockDosFile(source.Lock);
+    CloseDosFile(DestDataFile);
+    MoveCheck = check;
+    if (check == ListCheck::InUse) ShowNote(DataFileInUseNote);
+    if (check == ListCheck::Changed) ShowNote(DataFileChangedNote);
+    return false;
+}
+
+} // namespace
+
 bool MoveTaggedRecords(std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
     WriteAt(12, 10, Blanks(61));
@@ -171,13 +193,26 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
         ReadLine();
         EndProgram(1);
     }
-    Current = PlanMove(destArea);
+    const std::vector<std::uint16_t> rows = TaggedRows();
+    Current = Plan{};
     Planned = false;
     Run = PlanRun{};
+    // Held from the re-check until the entries are out of the source: the
+    // finishing decides by what the plan recorded of the source's records and
+    // of the destination's length, which another writer that honours the
+    // locks then cannot change. A copy across drives keeps them held for as
+    // long as it takes; no key is waited for meanwhile.
+    HeldDosLock sourceLock, destLock;
+    if (rows.empty()) return true;
+    if (!LockRecordsFrom(DataFile, rows.front() - 1, sourceLock.Lock) ||
+        !LockFileEnd(DestDataFile, destLock.Lock))
+        return StopBeforeTheMove(sourceLock, destLock, ListCheck::InUse);
+    if (!PlanMove(destArea, rows, Current))
+        return StopBeforeTheMove(sourceLock, destLock, ListCheck::Changed);
     SetRuntimeCleanup(TakeBackMove);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);
-        CloseDosFile(DestDataFile);
+        StopBeforeTheMove(sourceLock, destLock, ListCheck::Passed);
         RefuseWhilePlanStands();
         return false;
     }

@@ -23,7 +23,13 @@
 // in exactly one data file and every DOS file whole in the directory its
 // entry names. If the take-back fails too, the next start finishes the plan
 // on the disk.
-#pragma once
+//
+// Beside a running board: the source is locked from the first tagged row's
+// record on and the destination from its end on, from the re-check of the
+// tagged rows' records (RowsAsLoaded) until the moved entries are out of the
+// source. A lock not granted gives DataFileInUseNote, a changed record
+// DataFileChangedNote; nothing moves, MoveCheck says which, and the
+// destination choice ends.
 
 #include <cstdint>
 
@@ -40,5 +46,6 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
 // Moves every tagged file, appends its entry to the destination data file
 // (which it opens and leaves open for MoveTaggedFiles to close) and removes
 // the moved entries from DataFile. False, with nothing moved and the
-// destination data file closed, when another operation's plan stands.
+// destination data file closed, when another operation's plan stands, a
+// lock is not granted or a tagged row's record changed (MoveCheck).
 bool MoveTaggedRecords(std::uint16_t destArea);

@@ -9,14 +9,12 @@ bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded) {
     const std::int64_t start = plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
     const std::int64_t length = DosFileSize(dest);
     recorded = 0;
-    if (length < start || length - start > static_cast<std::int64_t>(plan.Entries.size()))
-        return false;
-    for (std::int64_t r = start; r < length; ++r) {
+    if (length < start) return false;
+    for (std::int64_t r = start; r < length && recorded < plan.Entries.size(); ++r) {
         FileRecord there;
         ReadFileRecord(dest, r, there);
         const FileRecord after = RecordAfter(plan, plan.Entries[recorded]);
-        if (std::memcmp(&there, &after, sizeof after) != 0) return false;
-        ++recorded;
+        if (std::memcmp(&there, &after, sizeof after) == 0) ++recorded;
     }
     return true;
 }
@@ -32,12 +30,18 @@ void CutPartialRecord(DosFile &file) {
     TruncateDosFile(file);
 }
 
-bool RemoveFromSource(DosFile &source, const Plan &plan) {
+bool RemoveFromSource(DosFile &source, Plan &plan) {
     if (plan.Entries.empty()) return true;
     const std::vector<std::int64_t> records = RemovedRecords(plan);
     std::int64_t written = 0;
     if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written)) return false;
-    RemoveRecordsFrom(source, records, written);
+    const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
+        const std::vector<std::uint64_t> more = RecordDigestsFrom(source, count, now);
+        plan.Digests.insert(plan.Digests.end(), more.begin(), more.end());
+        plan.SourceRecords = now;
+        ReplacePlan(plan);
+    };
+    RemoveRecordsFrom(source, records, written, plan.SourceRecords, joinPlan);
     return true;
 }
 

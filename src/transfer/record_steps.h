@@ -9,7 +9,9 @@
 #include "transfer/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
-// the start, in the plan's order; false when it holds anything else there.
+// the start, in the plan's order; records another program appended among
+// them are passed over, and stay. False when the destination is shorter
+// than it was at the start.
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded);
 // The entry appended to the destination, as it goes there.
 void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
@@ -17,7 +19,9 @@ void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
 void CutPartialRecord(DosFile &file);
 // The plan's entries out of the source, the removal carried on from where it
 // stands; false, with nothing changed, when the source holds what the removal
-// cannot explain.
-bool RemoveFromSource(DosFile &source, const Plan &plan);
+// cannot explain. Records appended behind the plan's count meanwhile join the
+// plan (its count and digests, written over the one on the disk) before the
+// first of them moves, so that the finishing after a kill explains them too.
+bool RemoveFromSource(DosFile &source, Plan &plan);
 // Where the removal stands: done, when the source holds its end state.
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done);
