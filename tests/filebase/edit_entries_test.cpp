@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,18 +74,10 @@ ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_
 
 const char *const DataDosName = "C:\\DATA\\UTILS.DIR";
 
-// The note's box, centred on rows 11..13, white on red.
-::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, std::string_view note) {
-    const int width = static_cast<int>(note.size()) + 4;
-    const int left = (80 - width) / 2 + 1;
-    if (AttrAt(s, left, 11) != 0x4F || AttrAt(s, left + width - 1, 13) != 0x4F)
-        return ::testing::AssertionFailure() << "no note box\n" << ScreenPicture(s);
-    return HasTextAt(s, left + 2, 12, note);
-}
-
+// Every note's box covers the middle of row 12.
 bool ShowsAnyNote(const ScenarioResult &r) {
     for (const ScreenSnapshot &s : r.Screens)
-        if (AttrAt(s, 10, 12) == 0x4F || AttrAt(s, 12, 12) == 0x4F) return true;
+        if (AttrAt(s, 40, 12) == 0x4F) return true;
     return false;
 }
 
@@ -306,8 +297,7 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) 
              e.Downloads.Set(500);
          }},
         {"downloads too", Keys({KeyTab, KeyTab, KeyEnd, "0", KeyPgDn, " ", KeyEsc, KeyEsc, KeyEsc}),
-         true,
-         [](FileRecord &e) { e.Downloads.Set(80); }},
+         true, [](FileRecord &e) { e.Downloads.Set(80); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -381,16 +371,12 @@ TEST(EditEntries, ALockedDataFileIsSaidAndTheFormKeptForAnotherTry) {
     std::vector<FileRecord> entries = ThreeEntries();
     WriteArea(board, &entries);
     const std::string seen = board.Path("seen.dir");
-    const std::string data = board.Path(DataName);
     ScenarioResult r = RunProgram(
         board,
         Keys({"1", KeyEnter, KeyEnter, "New ", KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
-        [seen, data](int k) {
+        [seen](int k) {
             if (k == 3) HoldLockAsBoard(DataDosName);
-            if (k == 8) {
-                std::filesystem::copy_file(data, seen);
-                ReleaseHeldLock();
-            }
+            if (k == 8) ReleaseHeldLock(seen);
         });
     EXPECT_TRUE(ShowsNote(r.Screens.at(8), DataFileInUseNote));
     const ScreenSnapshot &again = r.Screens.at(9);
@@ -418,10 +404,9 @@ TEST(AddEntriesByHand, EachEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
     const std::vector<FileRecord> uploads = {PlainEntry("UP1.ZIP"), PlainEntry("UP2.ZIP"),
                                              PlainEntry("UP3.ZIP")};
     const std::string seen = board.Path("seen.dir");
-    const std::string data = board.Path(DataName);
     ScenarioResult r = RunProgram(
         board, Keys({"1", "[", "First", KeyPgDn, KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
-        [uploads, seen, data](int k) {
+        [uploads, seen](int k) {
             if (k == 2) {
                 AppendAsBoard(DataDosName, uploads[0]);
                 AppendAsBoard(DataDosName, uploads[1]);
@@ -430,10 +415,7 @@ TEST(AddEntriesByHand, EachEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
                 AppendAsBoard(DataDosName, uploads[2]);
                 HoldLockAsBoard(DataDosName);
             }
-            if (k == 9) {
-                std::filesystem::copy_file(data, seen);
-                ReleaseHeldLock();
-            }
+            if (k == 9) ReleaseHeldLock(seen);
         });
     EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileInUseNote));
     const ScreenSnapshot &again = r.Screens.at(10);

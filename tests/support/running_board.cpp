@@ -1,6 +1,7 @@
 #include "support/running_board.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "dos/locks.h"
 #include "filebase/data_file.h"
@@ -46,7 +47,8 @@ void HoldLockAsBoard(std::string_view dataName) {
     if (!LockDosFile(Held, 0, 0, HeldLock)) std::abort();
 }
 
-void ReleaseHeldLock() {
+void ReleaseHeldLock(const std::string &copyTo) {
+    std::filesystem::copy_file(Held.HostPath, copyTo);
     UnlockDosFile(HeldLock);
     CloseDosFile(Held);
 }

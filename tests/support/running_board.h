@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "filebase/file_record.h"
@@ -18,6 +19,8 @@ void RewriteAsBoard(std::string_view dataName, std::int64_t record,
                     const std::function<void(FileRecord &)> &change);
 // A second editor's deletion of one row.
 void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record);
-// A lock over the whole file and beyond its end, held until ReleaseHeldLock.
+// A lock over the whole file and beyond its end, held until ReleaseHeldLock,
+// which first copies the file's bytes as they stand under the lock to the host
+// path copyTo: what the editor wrote while it was held.
 void HoldLockAsBoard(std::string_view dataName);
-void ReleaseHeldLock();
+void ReleaseHeldLock(const std::string &copyTo);
