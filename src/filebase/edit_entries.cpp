@@ -1,6 +1,7 @@
 #include "filebase/edit_entries.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "areas/area_dir.h"
 #include "dos/clock.h"
@@ -8,36 +9,49 @@
 #include "filebase/data_file.h"
 #include "filebase/file_table.h"
 #include "filebase/record_editor.h"
+#include "filebase/write_back.h"
 #include "kit/console.h"
 #include "kit/form.h"
 #include "ui/screen_helpers.h"
 
-void EditEntries(std::uint16_t n) {
+namespace {
+
+constexpr std::string_view ChangedTooNote =
+    "Another program changed a field you changed; your value was written";
+
+} // namespace
+
+bool EditEntries(std::uint16_t n) {
     ClearRegion();
-    SeekDosFile(DataFile, n);
-    FileRecord entry;
     std::uint8_t command = 0;
     for (;;) {
-        if (DosFileAtEnd(DataFile) || command == FormQuit) return;
-        ReadDosRecord(DataFile, &entry);
-        EditFileRecord(entry, command);
-        SeekDosFile(DataFile, n);
-        if (command != FormQuit) {
-            WriteDosRecord(DataFile, &entry);
-            // Only the name and the description follow an edit; the size and
-            // the date keep their loaded values until the list is rebuilt.
-            if (n + 1 <= FileCount) {
-                auto row = static_cast<std::uint16_t>(n + 1);
-                SetTableText(FileTable, row, FileColumnDescription, entry.Description.Text());
-                SetTableText(FileTable, row, FileColumnName, entry.DosName.Text());
-            }
+        if (n >= DosFileSize(DataFile)) return true;
+        FileRecord baseline;
+        ReadFileRecord(DataFile, n, baseline);
+        FileRecord entry = baseline;
+        FileRecord written;
+        WriteBackResult result = WriteBackResult::Written;
+        EditFileRecordUntilStored(entry, command, [&](const FileRecord &edited) {
+            result = WriteBackEntry(DataFile, n, baseline, edited, written);
+            return result != WriteBackResult::InUse;
+        });
+        if (command == FormQuit) return true;
+        if (result == WriteBackResult::Changed) {
+            ShowNote(DataFileChangedNote);
+            return false;
         }
-        if (command == FormPrevious) {
-            if (n > 0) --n;
-            SeekDosFile(DataFile, n);
-        } else {
-            ++n; // after a write the file already stands there
+        if (result == WriteBackResult::WrittenOverOther) ShowNote(ChangedTooNote);
+        // Only the name and the description follow an edit; the size and
+        // the date keep their loaded values until the list is rebuilt.
+        if (n + 1 <= FileCount) {
+            auto row = static_cast<std::uint16_t>(n + 1);
+            SetTableText(FileTable, row, FileColumnDescription, written.Description.Text());
+            SetTableText(FileTable, row, FileColumnName, written.DosName.Text());
         }
+        if (command != FormPrevious)
+            ++n;
+        else if (n > 0)
+            --n;
     }
 }
 
@@ -59,8 +73,9 @@ void AddEntriesByHand(std::uint16_t area) {
         GetDosTime(today.Hour, today.Min, today.Sec);
         entry.UploadStamp.Set(PackTime(today));
         entry.ValidationStamp.Set(PackTime(today));
-        EditFileRecord(entry, command);
-        if (command != FormQuit) AppendFileRecord(DataFile, entry);
+        EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
+            return AppendEntryUnderLock(DataFile, edited);
+        });
     }
     CloseDosFile(DataFile);
 }

@@ -10,10 +10,19 @@
 // writing the entry on screen. Each written entry refreshes the name and
 // description of its FileTable row, when the list has that row; the other
 // columns keep their loaded values. DataFile stays open.
-void EditEntries(std::uint16_t n);
+//
+// An entry is written back as WriteBackEntry (write_back.h) does, beside the
+// board: only the fields the operator changed, onto the record as it is then.
+// A data file in use by another program is said and the form shown again; a
+// field another program changed too is said after the write. When the record
+// is gone or another entry stands in its place, that is said, nothing is
+// written and the result is false: the list must be read again.
+bool EditEntries(std::uint16_t n);
 // Appends entries to the data file of Areas[area], one form after the other,
 // until Esc (whose form is not written). The first form starts empty, each
 // later one from the entry before it; both stamps take today's date, read once,
 // and the time of day when the form opens. DataFile is opened and closed here;
 // an area without a data file is said, after a key nothing has been made.
+// Each entry goes behind the board's last as the file is then
+// (AppendEntryUnderLock); a data file in use is said and the form shown again.
 void AddEntriesByHand(std::uint16_t area);

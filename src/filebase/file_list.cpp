@@ -144,7 +144,10 @@ bool RunFileList(const AreaRecord &area) {
             StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
         switch (PickCommand) {
         case CmdEnter:
-            EditEntries(static_cast<std::uint16_t>(choice - 1));
+            if (!EditEntries(static_cast<std::uint16_t>(choice - 1))) {
+                CloseFileList();
+                return true;
+            }
             break;
         case CmdTab:
             ToggleTag(choice);

@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/keys.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 
@@ -170,4 +171,13 @@ void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
     rec.UploadStamp.Set(RebuiltStamp(upload));
     rec.ValidationStamp.Set(RebuiltStamp(validation));
     DisposeForm(form);
+}
+
+void EditFileRecordUntilStored(FileRecord &rec, std::uint8_t &command,
+                               const std::function<bool(const FileRecord &)> &store) {
+    for (;;) {
+        EditFileRecord(rec, command);
+        if (command == FormQuit || store(rec)) return;
+        ShowNote(DataFileInUseNote);
+    }
 }

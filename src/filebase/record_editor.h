@@ -16,11 +16,20 @@
 // where it was; the new text is an edit of Description like any other, kept
 // only when the form ends with PgDn, PgUp or ^K^D. No description: the bell,
 // nothing changes.
+//
+// EditFileRecordUntilStored runs the form for a caller that stores the entry
+// into a data file other programs use: when the store finds the file in use
+// (store gives false), the note says so and, after a key, the form is shown
+// again as the operator left it, until it is stored or left with Esc.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "filebase/file_record.h"
 
 // command: FormNext, FormPrevious, FormDone or FormQuit (kit/form.h).
 void EditFileRecord(FileRecord &rec, std::uint8_t &command);
+// store is called for each command but FormQuit; true when it took the entry.
+void EditFileRecordUntilStored(FileRecord &rec, std::uint8_t &command,
+                               const std::function<bool(const FileRecord &)> &store);

@@ -10,6 +10,7 @@
 #include "dos/date_time.h"
 #include "filebase/data_file.h"
 #include "filebase/record_editor.h"
+#include "filebase/write_back.h"
 #include "import/offline_search.h"
 #include "import/offline_table.h"
 #include "kit/console.h"
@@ -71,8 +72,9 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
         entry.UploadStamp.Set(PackTime(now));
         entry.ValidationStamp.Set(PackTime(now));
         std::uint8_t command = 0;
-        EditFileRecord(entry, command);
-        if (command != FormQuit) AppendFileRecord(DataFile, entry);
+        EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
+            return AppendEntryUnderLock(DataFile, edited);
+        });
     }
 }
 

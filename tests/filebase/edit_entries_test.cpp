@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dos/clock.h"
 #include "dos/date_time.h"
+#include "dos/locks.h"
 #include "kit/keys.h"
 #include "mkboard/archives.h"
 #include "shell/startup.h"
+#include "support/running_board.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 
@@ -57,11 +61,24 @@ std::string Bytes(const std::vector<FileRecord> &records) {
                        records.size() * sizeof(FileRecord));
 }
 
-ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
-    return RunScenario(board.Dir.Path, keys, [] {
+// beside, when given, acts as another program at each key wait (k counted from 0).
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                          const std::function<void(int k)> &beside = {}) {
+    return RunScenario(board.Dir.Path, keys, [beside] {
         SetClockForTests(2024, 5, 17, 10, 20, 30, 4);
+        LockWaitMilliseconds = 50;
+        if (beside) SetScriptKeyWaitHook(beside);
         StartProgram();
     });
+}
+
+const char *const DataDosName = "C:\\DATA\\UTILS.DIR";
+
+// Every note's box covers the middle of row 12.
+bool ShowsAnyNote(const ScenarioResult &r) {
+    for (const ScreenSnapshot &s : r.Screens)
+        if (AttrAt(s, 40, 12) == 0x4F) return true;
+    return false;
 }
 
 // The screens that show the file list, in order.
@@ -261,6 +278,164 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
     EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
     EXPECT_FALSE(board.Exists(DataName));
     EXPECT_FALSE(board.Exists("DATA"));
+}
+
+// The board raises Downloads of the entry on screen while its form waits (for
+// key 4). The operator's edit goes back onto the record as it is then: a field
+// only the board changed keeps the board's value; one both changed takes the
+// operator's, and a note says so.
+TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) {
+    struct Case {
+        const char *Name;
+        std::vector<std::uint16_t> Keys; // from the form of C.ZIP on, PgDn the ninth key
+        bool Noted;
+        std::function<void(FileRecord &)> Expected;
+    } cases[] = {
+        {"description", Keys({"New ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}), false,
+         [](FileRecord &e) {
+             e.Description.Assign("New About C.ZIP");
+             e.Downloads.Set(500);
+         }},
+        {"downloads too", Keys({KeyTab, KeyTab, KeyEnd, "0", KeyPgDn, " ", KeyEsc, KeyEsc, KeyEsc}),
+         true, [](FileRecord &e) { e.Downloads.Set(80); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        std::vector<FileRecord> entries = ThreeEntries();
+        WriteArea(board, &entries);
+        std::vector<std::uint16_t> keys = Keys({"1", KeyEnter, KeyEnd, KeyEnter});
+        keys.insert(keys.end(), c.Keys.begin(), c.Keys.end());
+        ScenarioResult r = RunProgram(board, keys, [](int k) {
+            if (k == 4) RewriteAsBoard(DataDosName, 2, [](FileRecord &e) { e.Downloads.Set(500); });
+        });
+        ASSERT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
+        EXPECT_TRUE(HasTextAt(r.Screens.at(4), 63, 8, "   8"));
+        if (c.Noted)
+            EXPECT_TRUE(
+                ShowsNote(r.Screens.at(9),
+                          "Another program changed a field you changed; your value was written"));
+        else
+            EXPECT_FALSE(ShowsAnyNote(r));
+        const ScreenSnapshot &list = r.Screens.at(c.Noted ? 10 : 9);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+        FileRecord expected = entries[2];
+        c.Expected(expected);
+        EXPECT_TRUE(
+            HasTextAt(list, 3, 7, "  C.ZIP        01/02/1990 " + expected.Description.Text()));
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes({entries[0], entries[1], expected}));
+    }
+}
+
+// Another editor deletes a row while the form waits: the record in the form's
+// place is another entry now, or the file ends before it. Nothing is written;
+// the note says why and the list is read again.
+TEST(EditEntries, AnEntryMovedOrGoneMeanwhileIsNotWrittenAndTheListIsReadAgain) {
+    struct Case {
+        const char *Name;
+        KeyItem ToRow;
+        std::int64_t Deleted;
+        const char *Rows[2];
+    } cases[] = {
+        {"a row above deleted", KeyDown, 0, {"  B.ZIP  ", "  C.ZIP  "}},
+        {"the row itself deleted", KeyEnd, 2, {"  A.ZIP  ", "  B.ZIP  "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        std::vector<FileRecord> entries = ThreeEntries();
+        WriteArea(board, &entries);
+        const std::int64_t deleted = c.Deleted;
+        ScenarioResult r = RunProgram(
+            board, Keys({"1", KeyEnter, c.ToRow, KeyEnter, "New ", KeyPgDn, " ", KeyEsc, KeyEsc}),
+            [deleted](int k) {
+                if (k == 4) RemoveAsOtherEditor(DataDosName, deleted);
+            });
+        ASSERT_TRUE(IsEditor(r.Screens.at(8))) << ScreenPicture(r.Screens.at(8));
+        EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileChangedNote));
+        const ScreenSnapshot &list = r.Screens.at(10);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    2")) << ScreenPicture(list);
+        EXPECT_TRUE(HasTextAt(list, 3, 5, c.Rows[0]));
+        EXPECT_TRUE(HasTextAt(list, 3, 6, c.Rows[1]));
+        std::vector<FileRecord> left = entries;
+        left.erase(left.begin() + deleted);
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes(left));
+    }
+}
+
+// Another program holds a lock over the data file when PgDn comes: the note,
+// nothing written, the form again as the operator left it; once the lock is
+// gone, PgDn writes the entry.
+TEST(EditEntries, ALockedDataFileIsSaidAndTheFormKeptForAnotherTry) {
+    TestBoard board;
+    std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    const std::string seen = board.Path("seen.dir");
+    ScenarioResult r = RunProgram(
+        board,
+        Keys({"1", KeyEnter, KeyEnter, "New ", KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
+        [seen](int k) {
+            if (k == 3) HoldLockAsBoard(DataDosName);
+            if (k == 8) ReleaseHeldLock(seen);
+        });
+    EXPECT_TRUE(ShowsNote(r.Screens.at(8), DataFileInUseNote));
+    const ScreenSnapshot &again = r.Screens.at(9);
+    ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
+    EXPECT_TRUE(HasTextAt(again, 18, 2, "A.ZIP "));
+    EXPECT_TRUE(HasTextAt(again, 15, 6, "New About A.ZIP "));
+    EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(15, 6));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(10), 18, 2, "B.ZIP "));
+    const ScreenSnapshot &list = r.Screens.at(11);
+    ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 5, "  A.ZIP        01/02/1990 New About A.ZIP  "));
+    EXPECT_EQ(board.ReadBytes("seen.dir"), Bytes(entries));
+    std::vector<FileRecord> expected = entries;
+    expected[0].Description.Assign("New About A.ZIP");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+}
+
+// The board appends while the form is open, and once holds the file locked
+// when PgDn comes: each entry goes behind the board's, none over them, and
+// the locked one, its form shown again as it was, on the next PgDn.
+TEST(AddEntriesByHand, EachEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
+    WriteArea(board, &entries);
+    const std::vector<FileRecord> uploads = {PlainEntry("UP1.ZIP"), PlainEntry("UP2.ZIP"),
+                                             PlainEntry("UP3.ZIP")};
+    const std::string seen = board.Path("seen.dir");
+    ScenarioResult r = RunProgram(
+        board, Keys({"1", "[", "First", KeyPgDn, KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
+        [uploads, seen](int k) {
+            if (k == 2) {
+                AppendAsBoard(DataDosName, uploads[0]);
+                AppendAsBoard(DataDosName, uploads[1]);
+            }
+            if (k == 8) {
+                AppendAsBoard(DataDosName, uploads[2]);
+                HoldLockAsBoard(DataDosName);
+            }
+            if (k == 9) ReleaseHeldLock(seen);
+        });
+    EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileInUseNote));
+    const ScreenSnapshot &again = r.Screens.at(10);
+    ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
+    EXPECT_TRUE(HasTextAt(again, 15, 6, "First "));
+    EXPECT_TRUE(HasTextAt(again, 68, 2, "10:20:34"));
+    EXPECT_TRUE(HasTextAt(r.Screens.at(11), 68, 2, "10:20:38"));
+
+    auto added = [](int seconds) {
+        FileRecord e;
+        std::memset(&e, 0, sizeof e);
+        e.Description.Assign("First");
+        e.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, seconds));
+        e.ValidationStamp.Set(Stamp(2024, 5, 17, 10, 20, seconds));
+        return e;
+    };
+    std::vector<FileRecord> expected = {entries[0], uploads[0], uploads[1], added(30), uploads[2]};
+    EXPECT_EQ(board.ReadBytes("seen.dir"), Bytes(expected));
+    expected.push_back(added(34));
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
 }
 
 // F2 in the record editor, from the file list and in an entry added by hand:

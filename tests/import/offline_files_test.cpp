@@ -7,25 +7,33 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dos/clock.h"
+#include "dos/locks.h"
 #include "kit/keys.h"
 #include "mkboard/archives.h"
 #include "offline_board.h"
 #include "shell/startup.h"
+#include "support/running_board.h"
 #include "support/scenario.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 
 const std::string HelpLine =
     "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ";
 
-// The clock stands just before midnight and moves 4 s at every reading of the time.
-ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
-    return RunScenario(board.Dir.Path, keys, [] {
+// The clock stands just before midnight and moves 4 s at every reading of the
+// time. beside, when given, acts as another program at each key wait.
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                          const std::function<void(int k)> &beside = {}) {
+    return RunScenario(board.Dir.Path, keys, [beside] {
         SetClockForTests(2024, 5, 17, 23, 59, 58, 4);
+        LockWaitMilliseconds = 50;
+        if (beside) SetScriptKeyWaitHook(beside);
         StartProgram();
     });
 }
@@ -221,6 +229,54 @@ TEST(OfflineFiles, InsGivesEachTaggedFileAnEntryUnlessItsFormIsLeftWithEsc) {
     EXPECT_EQ(r.ExitCode, 1);
 }
 
+// The board appends while a new entry's form is open, and holds the file
+// locked when PgDn comes for the next: each entry goes behind the board's,
+// the locked one, its form shown again as it was, on the next PgDn.
+TEST(OfflineFiles, EachNewEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
+    TestBoard board;
+    std::vector<FileRecord> entries = {PlainEntry("OLD.ZIP", 7, Stamp(1990, 1, 1))};
+    WriteOfflineArea(board, &entries);
+    board.WriteFile("FILES/OLD.ZIP", 7);
+    board.WriteFile("FILES/A.ZIP", 100);
+    board.WriteFile("FILES/B.ZIP", 200);
+    const std::vector<FileRecord> uploads = {PlainEntry("UP1.ZIP"), PlainEntry("UP2.ZIP")};
+    const std::string seen = board.Path("seen.dir");
+    const char *const dataName = "C:\\DATA\\UTILS.DIR";
+    // Rows: ".", "..", A.ZIP, B.ZIP; the form of A.ZIP waits for key 7, that of
+    // B.ZIP for 13, the note for 20.
+    auto beside = [=](int k) {
+        if (k == 7) AppendAsBoard(dataName, uploads[0]);
+        if (k == 13) {
+            AppendAsBoard(dataName, uploads[1]);
+            HoldLockAsBoard(dataName);
+        }
+        if (k == 20) ReleaseHeldLock(seen);
+    };
+    ScenarioResult r =
+        RunProgram(board,
+                   Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyIns, "First", KeyPgDn, "Second",
+                            KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc}),
+                   beside);
+    EXPECT_TRUE(HasTextAt(r.Screens.at(13), 18, 2, "B.ZIP       "));
+    EXPECT_TRUE(ShowsNote(r.Screens.at(20), DataFileInUseNote));
+    const ScreenSnapshot &again = r.Screens.at(21);
+    ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
+    EXPECT_TRUE(HasTextAt(again, 18, 2, "B.ZIP       "));
+    EXPECT_TRUE(HasTextAt(again, 15, 6, "Second "));
+    EXPECT_TRUE(HasTextAt(again, 68, 2, "00:00:02"));
+    EXPECT_TRUE(IsAreaList(r.Screens.at(22))) << ScreenPicture(r.Screens.at(22));
+
+    std::vector<FileRecord> expected = entries;
+    expected.push_back(uploads[0]);
+    expected.push_back(NewEntry("A.ZIP", "C:\\FILES\\", 100, Stamp(2024, 5, 17, 23, 59, 58)));
+    expected.back().Description.Assign("First");
+    expected.push_back(uploads[1]);
+    EXPECT_EQ(board.ReadBytes("seen.dir"), RecordBytes(expected));
+    expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
+    expected.back().Description.Assign("Second");
+    EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+}
+
 TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
     TestBoard board;
     std::vector<FileRecord> entries = {PlainEntry("OLD.ZIP", 7, Stamp(1990, 1, 1))};
@@ -243,6 +299,7 @@ TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
         NewEntry("A.ZIP", "C:\\FILES\\", zipSize, Stamp(2024, 5, 17, 23, 59, 58)));
     expected.back().Description.Assign("Ay tool");
     expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
+    expected.back().Description.Assign("Second");
     expected.back().Description.Assign("Bee tool");
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
 }

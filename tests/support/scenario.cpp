@@ -91,3 +91,11 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text) {
            << "at (" << column << ", " << row << ") stands \"" << Cp437ToUtf8(found)
            << "\", not \"" << Cp437ToUtf8(text) << "\"\n" << ScreenPicture(s);
 }
+
+::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, std::string_view note) {
+    const int width = static_cast<int>(note.size()) + 4;
+    const int left = (ScreenWidth - width) / 2 + 1;
+    if (AttrAt(s, left, 11) != 0x4F || AttrAt(s, left + width - 1, 13) != 0x4F)
+        return ::testing::AssertionFailure() << "no note box\n" << ScreenPicture(s);
+    return HasTextAt(s, left + 2, 12, note);
+}

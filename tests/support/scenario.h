@@ -52,3 +52,6 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text);
 // and the whole screen.
 ::testing::AssertionResult HasTextAt(const ScreenSnapshot &s, int column, int row,
                                      std::string_view text);
+// Passes when a note stands in its box (ShowNote: centred on rows 11..13, white
+// on red) with that text.
+::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, std::string_view note);

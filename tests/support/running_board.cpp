@@ -1,0 +1,54 @@
+#include "support/running_board.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dos/locks.h"
+#include "filebase/data_file.h"
+
+namespace {
+
+DosFile Held;
+DosLock HeldLock;
+
+void OpenOrAbort(DosFile &file, std::string_view dataName) {
+    if (!OpenDataFile(file, dataName)) std::abort();
+}
+
+} // namespace
+
+void AppendAsBoard(std::string_view dataName, const FileRecord &entry) {
+    DosFile file;
+    OpenOrAbort(file, dataName);
+    AppendFileRecord(file, entry);
+    CloseDosFile(file);
+}
+
+void RewriteAsBoard(std::string_view dataName, std::int64_t record,
+                    const std::function<void(FileRecord &)> &change) {
+    DosFile file;
+    OpenOrAbort(file, dataName);
+    FileRecord entry;
+    ReadFileRecord(file, record, entry);
+    change(entry);
+    WriteFileRecord(file, record, entry);
+    CloseDosFile(file);
+}
+
+void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record) {
+    DosFile file;
+    OpenOrAbort(file, dataName);
+    RemoveRecords(file, {record});
+    CloseDosFile(file);
+}
+
+void HoldLockAsBoard(std::string_view dataName) {
+    OpenOrAbort(Held, dataName);
+    if (!LockDosFile(Held, 0, 0, HeldLock)) std::abort();
+}
+
+void ReleaseHeldLock(const std::string &copyTo) {
+    std::filesystem::copy_file(Held.HostPath, copyTo);
+    UnlockDosFile(HeldLock);
+    CloseDosFile(Held);
+}
