@@ -144,10 +144,9 @@ bool RunFileList(const AreaRecord &area) {
             StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
         switch (PickCommand) {
         case CmdEnter:
-            if (!EditEntries(static_cast<std::uint16_t>(choice - 1))) {
-                CloseFileList();
-                return true;
-            }
+            if (!EditEntries(static_cast<std::uint16_t>(choice - 1)) &&
+                !TakeListCheck(ListCheck::Changed))
+                return false;
             break;
         case CmdTab:
             ToggleTag(choice);

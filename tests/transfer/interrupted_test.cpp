@@ -102,11 +102,9 @@ void ReplaceDestDataFile(const TestBoard &board) {
 
 void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("dosdevices/d:")); }
 
-void AddAnEntryToDest(const TestBoard &board) {
-    std::vector<FileRecord> entries = board.ReadEntries("DATA/DST.dir");
-    entries.push_back(FullEntry("NEW.ZIP", "D:\\FILES\\"));
-    board.WriteEntries("DATA/DST.dir", entries);
-}
+// Entries appended meanwhile are another program's and stay; a destination
+// shorter than at the start is what the plan cannot explain.
+void EmptyTheDest(const TestBoard &board) { board.WriteEntries("DATA/DST.dir", {}); }
 
 void PutAnotherFileInF2sPlace(const TestBoard &board) {
     WriteHostFile(board.Path("DRIVE_D/FILES/F2.ZIP"), "another file");
@@ -122,8 +120,8 @@ const Meanwhile Changes[] = {
     {"a data file replaced", ReplaceDestDataFile, "Data File Replaced: C:\\DATA\\DST.dir",
      "                      "},
     {"a drive no longer mapped", UnmapDriveD, "Drive Not Mapped: D:", "    Done: 0 of 4 Files"},
-    {"a data file changed", AddAnEntryToDest, "Data File Changed: C:\\DATA\\DST.dir",
-     "    Done: 1 of 4 Files"},
+    {"a data file cut short", EmptyTheDest, "Data File Changed: C:\\DATA\\DST.dir",
+     "    Done: 0 of 4 Files"},
     {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr},
