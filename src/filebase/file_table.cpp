@@ -36,6 +36,10 @@ void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnTag, "FALSE");
     SetTableText(FileTable, row, FileColumnSize, std::to_string(entry.ByteSize.Get()));
     SetTableText(FileTable, row, FileColumnDate, DateText(entry.UploadStamp.Get()));
+    SetFileRowDigest(row, entry);
+}
+
+void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {
     if (RecordsGuarded && row >= 1 && row <= FileRowDigests.size())
         FileRowDigests[row - 1u] = RecordDigest(entry);
 }
@@ -51,6 +55,20 @@ bool RowsAsLoaded(const std::vector<std::uint16_t> &rows, std::int64_t first,
             at >= static_cast<std::int64_t>(digests.size()) ||
             digests[static_cast<std::size_t>(at)] != FileRowDigests[row - 1u])
             return false;
+    }
+    return true;
+}
+
+bool ReadRowsAsLoaded(DosFile &file, const std::vector<std::uint16_t> &rows,
+                      std::vector<FileRecord> &records) {
+    records.clear();
+    const std::int64_t count = DosFileSize(file);
+    for (std::uint16_t row : rows) {
+        if (row < 1 || row > count || row > FileRowDigests.size()) return false;
+        FileRecord entry;
+        ReadFileRecord(file, row - 1, entry);
+        if (RecordsGuarded && RecordDigest(entry) != FileRowDigests[row - 1u]) return false;
+        records.push_back(entry);
     }
     return true;
 }

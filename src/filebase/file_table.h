@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/files.h"
 #include "filebase/file_record.h"
 #include "kit/string_table.h"
 
@@ -36,6 +37,8 @@ void CreateFileTable();
 void DisposeFileTable(); // erases the swap file
 // The row's columns (untagged) and its digest, from its record.
 void SetFileRow(std::uint16_t row, const FileRecord &entry);
+// The digest alone, once this program has written the row's record anew.
+void SetFileRowDigest(std::uint16_t row, const FileRecord &entry);
 bool FileRowTagged(std::uint16_t row);
 
 // What another program's use of the data file made of an operation on rows
@@ -51,3 +54,10 @@ enum class ListCheck { Passed, InUse, Changed };
 // are no concern of it.
 bool RowsAsLoaded(const std::vector<std::uint16_t> &rows, std::int64_t first,
                   const std::vector<std::uint64_t> &digests);
+// The records behind rows (ascending) as the file holds them now, for a look
+// that changes nothing and takes no lock (the check of a move's
+// destination); false when a row lies behind the file's end or its record is
+// not the one the list loaded. The change itself compares again under its
+// lock (RowsAsLoaded).
+bool ReadRowsAsLoaded(DosFile &file, const std::vector<std::uint16_t> &rows,
+                      std::vector<FileRecord> &records);

@@ -133,7 +133,8 @@ bool DestDirMissing(const std::string &destPath) {
 
 } // namespace
 
-bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
+bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
+                      bool &destFileExists) {
     DrawTitleFrame();
     WriteAt(12, 10, "Function: Checking Free Drive Space & Existance of Files");
     WriteAt(12, 11, "Free Disk Space:");
@@ -150,9 +151,7 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
         result = false;
     }
     std::map<std::string, int> landing;
-    for (std::uint16_t row : TaggedRows()) {
-        FileRecord entry;
-        ReadFileRecord(DataFile, row - 1, entry);
+    for (const FileRecord &entry : tagged) {
         if (!CheckTaggedFile(entry, destPath, required, landing)) {
             result = false;
             destFileExists = true;
@@ -237,9 +236,17 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         RefuseLongDestPath();
         return;
     }
+    // The check looks at the tagged rows' records: one that another program
+    // changed, or that the file no longer reaches, is not what was tagged.
+    std::vector<FileRecord> tagged;
+    if (!ReadRowsAsLoaded(DataFile, TaggedRows(), tagged)) {
+        MoveCheck = ListCheck::Changed;
+        ShowNote(DataFileChangedNote);
+        return;
+    }
     DestConference = destConference;
     bool destFileExists = false;
-    if (CheckDestination(destArea, destFileExists)) {
+    if (CheckDestination(destArea, tagged, destFileExists)) {
         if (!MoveTaggedRecords(destArea)) return;
         CloseDosFile(DestDataFile);
         WriteAt(12, 10, Blanks(53));
