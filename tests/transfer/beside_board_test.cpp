@@ -340,4 +340,29 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
     }
 }
 
+// An entry edited from the list and then tagged: its row stands for the
+// record the edit wrote, so the operation acts on it without a note.
+TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
+    for (const Operation &op : Operations) {
+        SCOPED_TRACE(op.Name);
+        BesideBoard b;
+        std::vector<std::uint16_t> keys = Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn,
+                                                KeyTab});
+        const std::vector<std::uint16_t> ask = op.Keys();
+        keys.insert(keys.end(), ask.begin(), ask.end());
+        keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
+        ScenarioResult r = RunProgram(b.Board, keys, [](int) {});
+        for (const ScreenSnapshot &s : r.Screens)
+            EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
+        FileRecord edited = b.Source[3];
+        edited.Description.Assign("New All of D.ZIP");
+        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
+        std::vector<FileRecord> dest = b.Dest;
+        if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
+        EXPECT_TRUE(Holds(b.Board, DestData, dest));
+        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
+}
+
 } // namespace
