@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "dos/locks.h"
-#include "filebase/data_file.h"
 #include "kit/keys.h"
 #include "kit/terminal_script.h"
 #include "shell/startup.h"
@@ -106,18 +105,6 @@ std::vector<std::string> SeenDosFiles(const TestBoard &board) {
     std::vector<std::string> files;
     for (std::string line; std::getline(in, line);) files.push_back(line);
     return files;
-}
-
-// A lock over the whole file is granted at once to a handle of its own: the
-// editor holds none on it.
-bool HoldsNoLock(const char *dosName) {
-    DosFile file;
-    if (!OpenDataFile(file, dosName)) return false;
-    DosLock lock;
-    const bool granted = LockDosFile(file, 0, 0, lock);
-    UnlockDosFile(lock);
-    CloseDosFile(file);
-    return granted;
 }
 
 // beside acts as another program at each key wait k (counted from 0).
