@@ -113,15 +113,20 @@ void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
             read += n;
         }
         // A writer that ignores the lock may have appended meanwhile: its
-        // records follow the survivors rather than fall to the cut.
-        const std::int64_t now = DosFileSize(file);
-        if (now <= count) break;
-        if (appended) appended(count, now);
-        count = now;
+        // records follow the survivors rather than fall to the cut. The
+        // length is looked at once, last, right before the cut, so that no
+        // other operation falls between.
+        SeekDosFile(file, write);
+        const std::int64_t bytes = DosFileBytes(file);
+        const std::int64_t now = bytes / static_cast<std::int64_t>(sizeof(FileRecord));
+        if (now > count) {
+            if (appended) appended(count, now);
+            count = now;
+            continue;
+        }
+        if (bytes != write * static_cast<std::int64_t>(sizeof(FileRecord))) TruncateDosFile(file);
+        return;
     }
-    if (DosFileBytes(file) == write * static_cast<std::int64_t>(sizeof(FileRecord))) return;
-    SeekDosFile(file, write);
-    TruncateDosFile(file);
 }
 
 void DeleteRecord(std::uint16_t r) {

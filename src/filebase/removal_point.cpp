@@ -30,11 +30,30 @@ std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
     return digests;
 }
 
+namespace {
+
+// Behind end, the places [end, count) still hold the records they held
+// before the removal (now: the file's digests from first on, up to count):
+// the pass has not cut the file yet.
+bool StaleTailStands(const std::vector<std::uint64_t> &now, const std::vector<std::uint64_t> &digests,
+                     std::int64_t first, std::int64_t end, std::int64_t count) {
+    if (static_cast<std::int64_t>(now.size()) < count - first) return false;
+    for (std::int64_t r = end; r < count; ++r)
+        if (now[static_cast<std::size_t>(r - first)] != digests[static_cast<std::size_t>(r - first)])
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
-                      const std::vector<std::uint64_t> &digests, std::int64_t &written) {
+                      const std::vector<std::uint64_t> &digests, std::int64_t &written,
+                      bool &done) {
+    done = false;
     if (records.empty()) {
         written = count;
-        return DosFileSize(file) >= count;
+        done = DosFileSize(file) >= count;
+        return done;
     }
     const std::int64_t first = records.front();
     if (first < 0 || first >= count ||
@@ -62,18 +81,21 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
     while (w < std::min(seen, end) && now[static_cast<std::size_t>(w - first)] ==
                                           final[static_cast<std::size_t>(w - first)])
         ++w;
-    // Behind w every record is still the one it was; before the cut the file
-    // keeps its length, so a shorter one is not the pass's doing.
-    const bool cut = w == end && length == end;
-    if (!cut && length < count) return false;
-    for (std::int64_t r = w + 1; r < seen; ++r)
+    // Every survivor in its place: the file is cut once the records the pass
+    // left behind them are gone, and whatever stands there then was
+    // appended since.
+    if (w == end && !StaleTailStands(now, digests, first, end, count)) {
+        written = end;
+        done = true;
+        return true;
+    }
+    // Before the cut the file keeps its length, and behind w every record is
+    // still the one it was (w itself may be half written).
+    if (length < count) return false;
+    for (std::int64_t r = w + 1; r < count; ++r)
         if (now[static_cast<std::size_t>(r - first)] !=
             digests[static_cast<std::size_t>(r - first)])
             return false;
-    // The end state but for the cut: the record at w is one it held before.
-    if (w == end && !cut &&
-        now[static_cast<std::size_t>(w - first)] != digests[static_cast<std::size_t>(w - first)])
-        return false;
     written = w;
     return true;
 }

@@ -8,7 +8,10 @@
 // A record that matches its final digest by coincidence is harmless: its
 // bytes are the ones it ends with. Records behind the count it began with
 // were appended meanwhile: the pass has not reached them yet, and carries
-// them down behind the survivors (RemoveRecordsFrom).
+// them down behind the survivors (RemoveRecordsFrom). Records appended once
+// the file was cut stand where the cut records stood; the file is told cut
+// when those places no longer hold what they held before (an append that
+// copies such a record byte for byte would be taken for it and cut).
 #pragma once
 
 #include <cstdint>
@@ -16,17 +19,20 @@
 
 #include "dos/files.h"
 
-// count: the file's whole records before the removal; records: ascending,
-// from 0, all below count; digests: count - records[0] of them. True, with
-// written, when the file is as the removal leaves it at some moment (written
-// is then the end state's record count when it is done but for the cut);
-// false when it holds what the removal cannot explain — some record neither
-// what it was nor what it becomes, fewer records than the pass leaves — and
-// the removal must not go on.
 // The digests of the file's records from first to its end (to record end,
 // when it is given).
 std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
                                              std::int64_t end = -1);
 
+// count: the file's whole records before the removal; records: ascending,
+// from 0, all below count; digests: count - records[0] of them. True, with
+// written, when the file is as the removal leaves it at some moment (written
+// is then the end state's record count when it is done but for the cut);
+// done when it is cut already — every survivor in its place and the records
+// the pass left behind them gone, so that what stands behind them now was
+// appended since and stays. False when it holds what the removal cannot
+// explain — some record neither what it was nor what it becomes, fewer
+// records than the pass leaves — and the removal must not go on.
 bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
-                      const std::vector<std::uint64_t> &digests, std::int64_t &written);
+                      const std::vector<std::uint64_t> &digests, std::int64_t &written,
+                      bool &done);

@@ -56,7 +56,7 @@ bool PlanDeletion(const std::vector<std::uint16_t> &rows, bool eraseDosFiles, Pl
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.SourceRecords = DosFileSize(DataFile);
     const std::int64_t first = rows.front() - 1;
-    plan.Digests = RecordDigestsFrom(DataFile, first);
+    plan.Digests = RecordDigestsFrom(DataFile, first, plan.SourceRecords);
     if (!RowsAsLoaded(rows, first, plan.Digests)) {
         plan.Digests.clear();
         return false;

@@ -34,7 +34,10 @@ bool RemoveFromSource(DosFile &source, Plan &plan) {
     if (plan.Entries.empty()) return true;
     const std::vector<std::int64_t> records = RemovedRecords(plan);
     std::int64_t written = 0;
-    if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written)) return false;
+    bool done = false;
+    if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written, done))
+        return false;
+    if (done) return true;
     const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
         const std::vector<std::uint64_t> more = RecordDigestsFrom(source, count, now);
         plan.Digests.insert(plan.Digests.end(), more.begin(), more.end());
@@ -47,9 +50,6 @@ bool RemoveFromSource(DosFile &source, Plan &plan) {
 
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done) {
     std::int64_t written = 0;
-    if (!FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), plan.Digests, written))
-        return false;
-    const std::int64_t end = plan.SourceRecords - static_cast<std::int64_t>(plan.Entries.size());
-    done = written == end && DosFileSize(source) == end;
-    return true;
+    return FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), plan.Digests,
+                            written, done);
 }

@@ -23,5 +23,6 @@ void CutPartialRecord(DosFile &file);
 // plan (its count and digests, written over the one on the disk) before the
 // first of them moves, so that the finishing after a kill explains them too.
 bool RemoveFromSource(DosFile &source, Plan &plan);
-// Where the removal stands: done, when the source holds its end state.
+// Where the removal stands: done, when the source is cut to its end state
+// (what stands behind it now was appended since).
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done);
