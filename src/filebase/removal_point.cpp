@@ -32,21 +32,39 @@ std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
 
 namespace {
 
-// Behind end, the places [end, count) still hold the records they held
-// before the removal (now: the file's digests from first on, up to count):
-// the pass has not cut the file yet.
-bool StaleTailStands(const std::vector<std::uint64_t> &now, const std::vector<std::uint64_t> &digests,
-                     std::int64_t first, std::int64_t end, std::int64_t count) {
-    if (static_cast<std::int64_t>(now.size()) < count - first) return false;
-    for (std::int64_t r = end; r < count; ++r)
-        if (now[static_cast<std::size_t>(r - first)] != digests[static_cast<std::size_t>(r - first)])
-            return false;
+// With every survivor in its place (below end), whether the file is cut
+// already: shorter than it was, or no place behind the survivors holding
+// the entry it held before the removal — a removed one (removed[k], for
+// records[k]) or a survivor, whose bytes now stand at its own place. A
+// place that holds its old entry, rewritten or not, is still to be cut.
+bool CutAlready(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
+                const std::vector<FileRecord> &removed, std::int64_t end) {
+    if (DosFileSize(file) < count) return true;
+    std::size_t next = 0;
+    std::int64_t kept = records.front(); // the place of the next survivor
+    for (std::int64_t r = records.front(); r < count; ++r) {
+        const bool gone = next < records.size() && records[next] == r;
+        if (r >= end) {
+            FileRecord before, there;
+            if (gone)
+                before = removed[next];
+            else
+                ReadFileRecord(file, kept, before);
+            ReadFileRecord(file, r, there);
+            if (IsSameEntry(there, before)) return false;
+        }
+        if (gone)
+            ++next;
+        else
+            ++kept;
+    }
     return true;
 }
 
 } // namespace
 
 bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
+                      const std::vector<FileRecord> &removed,
                       const std::vector<std::uint64_t> &digests, std::int64_t &written,
                       bool &done) {
     done = false;
@@ -56,7 +74,7 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
         return done;
     }
     const std::int64_t first = records.front();
-    if (first < 0 || first >= count ||
+    if (first < 0 || first >= count || removed.size() != records.size() ||
         static_cast<std::int64_t>(digests.size()) != count - first)
         return false;
     // The end state from first on: the survivors' digests in order.
@@ -81,18 +99,18 @@ bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::
     while (w < std::min(seen, end) && now[static_cast<std::size_t>(w - first)] ==
                                           final[static_cast<std::size_t>(w - first)])
         ++w;
-    // Every survivor in its place: the file is cut once the records the pass
-    // left behind them are gone, and whatever stands there then was
-    // appended since.
-    if (w == end && !StaleTailStands(now, digests, first, end, count)) {
+    // Every survivor in its place, and the records the pass left behind them
+    // gone: whatever stands there now was appended since.
+    if (w == end && CutAlready(file, count, records, removed, end)) {
         written = end;
         done = true;
         return true;
     }
-    // Before the cut the file keeps its length, and behind w every record is
-    // still the one it was (w itself may be half written).
+    // Before the cut the file keeps its length, and from w on every record
+    // is still the one it was — but w itself, which the pass may have half
+    // written, unless it is the end state's end, which the pass never writes.
     if (length < count) return false;
-    for (std::int64_t r = w + 1; r < count; ++r)
+    for (std::int64_t r = w == end ? w : w + 1; r < count; ++r)
         if (now[static_cast<std::size_t>(r - first)] !=
             digests[static_cast<std::size_t>(r - first)])
             return false;

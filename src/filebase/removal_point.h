@@ -9,15 +9,19 @@
 // bytes are the ones it ends with. Records behind the count it began with
 // were appended meanwhile: the pass has not reached them yet, and carries
 // them down behind the survivors (RemoveRecordsFrom). Records appended once
-// the file was cut stand where the cut records stood; the file is told cut
-// when those places no longer hold what they held before (an append that
-// copies such a record byte for byte would be taken for it and cut).
+// the file was cut stand where the cut records stood: the file is told cut
+// when it is shorter than it was, or when none of those places holds the
+// entry it held before (IsSameEntry: a record the board rewrote there since
+// is still the old one, and the plan stops as unexplained rather than take
+// it for an append). An append of an entry already there, by name and path,
+// is taken for the old one likewise.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "dos/files.h"
+#include "filebase/file_record.h"
 
 // The digests of the file's records from first to its end (to record end,
 // when it is given).
@@ -25,7 +29,8 @@ std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
                                              std::int64_t end = -1);
 
 // count: the file's whole records before the removal; records: ascending,
-// from 0, all below count; digests: count - records[0] of them. True, with
+// from 0, all below count; removed: their records as they were, one for
+// each; digests: count - records[0] of them. True, with
 // written, when the file is as the removal leaves it at some moment (written
 // is then the end state's record count when it is done but for the cut);
 // done when it is cut already — every survivor in its place and the records
@@ -34,5 +39,6 @@ std::vector<std::uint64_t> RecordDigestsFrom(DosFile &file, std::int64_t first,
 // explain — some record neither what it was nor what it becomes, fewer
 // records than the pass leaves — and the removal must not go on.
 bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
+                      const std::vector<FileRecord> &removed,
                       const std::vector<std::uint64_t> &digests, std::int64_t &written,
                       bool &done);

@@ -35,7 +35,8 @@ bool RemoveFromSource(DosFile &source, Plan &plan) {
     const std::vector<std::int64_t> records = RemovedRecords(plan);
     std::int64_t written = 0;
     bool done = false;
-    if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written, done))
+    if (!FindRemovalPoint(source, plan.SourceRecords, records, RemovedEntries(plan), plan.Digests,
+                          written, done))
         return false;
     if (done) return true;
     const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
@@ -50,6 +51,6 @@ bool RemoveFromSource(DosFile &source, Plan &plan) {
 
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done) {
     std::int64_t written = 0;
-    return FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), plan.Digests,
-                            written, done);
+    return FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), RemovedEntries(plan),
+                            plan.Digests, written, done);
 }

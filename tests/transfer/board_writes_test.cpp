@@ -208,6 +208,39 @@ TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
     }
 }
 
+// The deletion of the last two rows (F3 and F4) with their DOS files killed
+// at each step; then, while F3's entry still stands, the board raises its
+// Downloads before the program starts again. The rewritten record is F3's
+// still, not an entry appended behind a cut file: the plan is kept as it
+// cannot explain the file, and nothing changes — F3's DOS file is never
+// erased while its entry stands.
+TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppend) {
+    const Flow flow{"a deletion of the last rows", Operation::DeleteWithFiles, "C:\\FILES\\",
+                    "FILES/", "...TT"};
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at operation " << n << " of " << operations);
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        std::vector<FileRecord> entries = board.ReadEntries(SourceData);
+        const bool standing = entries.size() >= 4 && entries[3].DosName.Text() == "F3.ZIP";
+        if (standing) {
+            entries[3].Downloads.Set(static_cast<std::int16_t>(entries[3].Downloads.Get() + 1));
+            board.WriteEntries(SourceData, entries);
+        }
+        BoardState before = StateOf(board);
+        EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        // A plan whose writing was cut short is no plan, and its leftover goes.
+        before.erase(".vfedit-plan.new");
+        const BoardState now = StateOf(board);
+        const BoardState &expected =
+            standing || !before.count(".vfedit-plan") ? before : ends.back();
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
 // The board puts its own F2.ZIP into the destination directory before each
 // operation of a move in turn, made exclusively as an upload is (so only
 // while the name is free). F2's move then stops, taken back, and the board's
