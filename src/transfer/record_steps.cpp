@@ -1,8 +1,7 @@
 #include "transfer/record_steps.h"
 
-#include <cstring>
-
 #include "filebase/data_file.h"
+#include "filebase/record_digest.h"
 #include "filebase/removal_point.h"
 
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded) {
@@ -13,8 +12,8 @@ bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded) {
     for (std::int64_t r = start; r < length && recorded < plan.Entries.size(); ++r) {
         FileRecord there;
         ReadFileRecord(dest, r, there);
-        const FileRecord after = RecordAfter(plan, plan.Entries[recorded]);
-        if (std::memcmp(&there, &after, sizeof after) == 0) ++recorded;
+        // The entry, whatever the board rewrote in it since (a download).
+        if (IsSameEntry(there, RecordAfter(plan, plan.Entries[recorded]))) ++recorded;
     }
     return true;
 }

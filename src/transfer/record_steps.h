@@ -9,9 +9,10 @@
 #include "transfer/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
-// the start, in the plan's order; records another program appended among
-// them are passed over, and stay. False when the destination is shorter
-// than it was at the start.
+// the start, in the plan's order, each told by its entry (IsSameEntry), so
+// that one the board rewrote since is still counted; records another
+// program appended among them are passed over, and stay. False when the
+// destination is shorter than it was at the start.
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded);
 // The entry appended to the destination, as it goes there.
 void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);

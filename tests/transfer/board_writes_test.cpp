@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +238,44 @@ TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppe
         const BoardState now = StateOf(board);
         const BoardState &expected =
             standing || !before.count(".vfedit-plan") ? before : ends.back();
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
+// The record'th record of a data file's bytes with its Downloads raised by one.
+std::string WithDownloadRaised(std::string bytes, std::size_t record) {
+    FileRecord entry;
+    std::memcpy(&entry, bytes.data() + record * sizeof entry, sizeof entry);
+    entry.Downloads.Set(static_cast<std::int16_t>(entry.Downloads.Get() + 1));
+    std::memcpy(bytes.data() + record * sizeof entry, &entry, sizeof entry);
+    return bytes;
+}
+
+// A move across drives killed at each step; then, while F1's entry stands
+// in the destination, the board raises its Downloads (a caller downloads
+// the moved file) before the program starts again. The rewritten record is
+// still the entry the move appended: the finishing appends neither it nor
+// the ones behind it again, and the board ends as the move leaves it, with
+// F1's Downloads raised.
+TEST(BoardWrites, AMovedEntryRewrittenBetweenAKillAndTheNextStartIsNotAppendedAgain) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at operation " << n << " of " << operations);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        ASSERT_EQ(RunOperation(board, AcrossDrives, n).ExitCode, KilledExitCode);
+        const bool planned = board.Exists(".vfedit-plan");
+        const std::vector<FileRecord> dest = board.ReadEntries(DestData);
+        const bool rewritten = planned && dest.size() >= 2 && dest[1].DosName.Text() == "F1.ZIP";
+        if (rewritten)
+            WriteHostFile(board.Path(DestData), WithDownloadRaised(board.ReadBytes(DestData), 1));
+        BoardState expected = StateOf(board);
+        expected.erase(".vfedit-plan.new");
+        if (planned) expected = ends.back();
+        if (rewritten) expected[DestData] = WithDownloadRaised(expected[DestData], 1);
+        EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
 }
