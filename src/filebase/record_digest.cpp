@@ -8,5 +8,6 @@ std::uint64_t RecordDigest(const FileRecord &entry) { return DigestOfBytes(&entr
 
 bool IsSameEntry(const FileRecord &a, const FileRecord &b) {
     return std::memcmp(&a.DosName, &b.DosName, sizeof a.DosName) == 0 &&
-           std::memcmp(&a.FilePath, &b.FilePath, sizeof a.FilePath) == 0;
+           std::memcmp(&a.FilePath, &b.FilePath, sizeof a.FilePath) == 0 &&
+           std::memcmp(&a.UploadStamp, &b.UploadStamp, sizeof a.UploadStamp) == 0;
 }

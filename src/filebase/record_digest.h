@@ -13,6 +13,8 @@
 std::uint64_t RecordDigest(const FileRecord &entry);
 
 // True when two records are one entry, whatever else changed in it: their
-// DosName and FilePath bytes are equal (the board never renames an entry;
-// a download rewrites other fields).
+// DosName, FilePath and UploadStamp bytes are equal. The board never renames
+// an entry nor changes when it was uploaded — a download rewrites other
+// fields — and an upload of a file of the same name is another entry,
+// uploaded at another time.
 bool IsSameEntry(const FileRecord &a, const FileRecord &b);

@@ -33,9 +33,16 @@ const char *const DestData = "DATA/DST.dir";
 const char *const SourceDos = "C:\\DATA\\SRC.DIR";
 const char *const DestDos = "C:\\DATA\\DST.DIR";
 
-// The board's uploads into the source area and into the destination.
+// The board's uploads into the source area and into the destination. The
+// destination's is a file of the name of F4, whose entry the moves carry
+// there without a file: another entry, uploaded at another time.
 FileRecord SourceUpload(const Flow &flow) { return FullEntry("UP1.ZIP", flow.SourcePath, 11); }
-const FileRecord DestUpload = FullEntry("UP2.ZIP", "D:\\FILES\\", 22);
+FileRecord Reuploaded() {
+    FileRecord entry = FullEntry("F4.ZIP", "D:\\FILES\\", 22);
+    entry.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    return entry;
+}
+const FileRecord DestUpload = Reuploaded();
 
 std::string Bytes(const FileRecord &entry) {
     return std::string(reinterpret_cast<const char *>(&entry), sizeof entry);
@@ -58,7 +65,7 @@ void AppendUploads(const Flow &flow) {
     if (!WriteHostFile(flow.SourceDir + "UP1.ZIP", "upload 1")) std::exit(127);
     AppendAsBoard(SourceDos, SourceUpload(flow));
     if (!IsMoveFlow(flow)) return;
-    if (!WriteHostFile("DRIVE_D/FILES/UP2.ZIP", "upload 2")) std::exit(127);
+    if (!WriteHostFile("DRIVE_D/FILES/F4.ZIP", "upload 2")) std::exit(127);
     AppendAsBoard(DestDos, DestUpload);
 }
 
@@ -71,7 +78,7 @@ void AppendUploads(const TestBoard &board, const Flow &flow) {
     std::ofstream(board.Path(SourceData), std::ios::binary | std::ios::app)
         << Bytes(SourceUpload(flow));
     if (!IsMoveFlow(flow)) return;
-    WriteHostFile(board.Path("DRIVE_D/FILES/UP2.ZIP"), "upload 2");
+    WriteHostFile(board.Path("DRIVE_D/FILES/F4.ZIP"), "upload 2");
     std::ofstream(board.Path(DestData), std::ios::binary | std::ios::app) << Bytes(DestUpload);
 }
 
@@ -94,7 +101,7 @@ bool HoldsWithAppended(const std::string &now, const std::string &end, const std
         BoardState expected = end;
         expected[SourceData] += Bytes(SourceUpload(flow));
         expected[flow.SourceDir + "UP1.ZIP"] = "upload 1";
-        if (IsMoveFlow(flow)) expected["DRIVE_D/FILES/UP2.ZIP"] = "upload 2";
+        if (IsMoveFlow(flow)) expected["DRIVE_D/FILES/F4.ZIP"] = "upload 2";
         if (IsMoveFlow(flow) && HoldsWithAppended(now[DestData], end.at(DestData),
                                                   Bytes(DestUpload)))
             expected[DestData] = now[DestData];
