@@ -12,7 +12,10 @@
 // each surviving record is in the file at least once — a removal cut short can
 // leave a duplicate but never loses an entry. What it keeps and where the
 // file ends come from the file as it is: records appended behind the last
-// one meanwhile are kept whole, behind the survivors.
+// one meanwhile are kept whole, behind the survivors. A writer that ignores
+// the lock can still lose a record it appends in the instant between the
+// removal's last look at the length and its cut, or one it rewrites in the
+// part the pass is moving: no lock-free way closes those.
 //
 // Locks: nothing here takes one. An operation that changes records (a
 // removal, a write of a record, an append) holds LockRecordsFrom over the
