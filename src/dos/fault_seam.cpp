@@ -42,6 +42,7 @@ void RunActionBefore(HostOperation kind) {
     action();
     InAction = false;
 }
+
 std::int64_t PretendedFree = -1;
 std::vector<OpenSeen> Opens;
 

@@ -13,8 +13,8 @@
 // when it is shorter than it was, or when none of those places holds the
 // entry it held before (IsSameEntry: a record the board rewrote there since
 // is still the old one, and the plan stops as unexplained rather than take
-// it for an append). An append of an entry already there, by name and path,
-// is taken for the old one likewise.
+// it for an append). An append of the very entry that stood there — its
+// name, path and upload time — is taken for the old one likewise.
 #pragma once
 
 #include <cstdint>

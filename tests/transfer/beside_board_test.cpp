@@ -28,7 +28,9 @@ const char *const SourceDos = "C:\\DATA\\SRC.DIR";
 const char *const DestDos = "C:\\DATA\\DST.DIR";
 const char *const DestPath = "D:\\FILES\\";
 
-std::string FileText(char name) { return std::string("the file ") + name; }
+std::string FileText(char name) {
+    return std::string("the file ") + name;
+}
 
 // Conference 1: area "Source" (C:\FILES\) with A .. D, sizes 100 .. 400, each
 // with its file; conference 2: area "Dest" (D:\FILES\) with OWN.ZIP.
@@ -57,8 +59,8 @@ struct BesideBoard {
                                  const std::vector<FileRecord> &expected) {
     const std::size_t bytes = board.ReadBytes(below).size();
     if (bytes != expected.size() * sizeof(FileRecord))
-        return ::testing::AssertionFailure() << below << " holds " << bytes << " bytes, not "
-                                             << expected.size() << " records";
+        return ::testing::AssertionFailure()
+               << below << " holds " << bytes << " bytes, not " << expected.size() << " records";
     return SameRecords(board.ReadEntries(below), expected);
 }
 
@@ -70,8 +72,7 @@ std::vector<std::string> DosFiles(const std::string &root) {
             std::ifstream in(item.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-            files.push_back(std::string(dir) + "/" + item.path().filename().string() + "=" +
-                            bytes);
+            files.push_back(std::string(dir) + "/" + item.path().filename().string() + "=" + bytes);
         }
     std::sort(files.begin(), files.end());
     return files;
@@ -97,13 +98,15 @@ void KeepWhatIsSeen() {
     std::filesystem::copy_file(SourceData, "seen/SRC.dir");
     std::filesystem::copy_file(DestData, "seen/DST.dir");
     std::ofstream out("seen/files");
-    for (const std::string &file : DosFiles(".")) out << file << "\n";
+    for (const std::string &file : DosFiles("."))
+        out << file << "\n";
 }
 
 std::vector<std::string> SeenDosFiles(const TestBoard &board) {
     std::ifstream in(board.Path("seen/files"));
     std::vector<std::string> files;
-    for (std::string line; std::getline(in, line);) files.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        files.push_back(line);
     return files;
 }
 
@@ -163,21 +166,33 @@ struct Change {
 
 // Rows 3 and 4 (C, D) of four are tagged. Another editor deletes row 1 (row
 // 4 is then behind the file's end), or the board rewrites row 3's record: a
-// row no longer stands for the record it was loaded from. Nothing is deleted or moved; the note says why, the list is
-// read again with the tags on the rows whose records are the tagged ones
-// (the rewritten record is another one, and loses its tag), and the next
-// Del or Ins acts on those.
+// row no longer stands for the record it was loaded from. Nothing is
+// deleted or moved; the note says why, the list is read again with the tags
+// on the rows whose records are the tagged ones (the rewritten record is
+// another one, and loses its tag), and the next Del or Ins acts on those.
 TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) {
     FileRecord rewritten = BesideBoard().Source[2];
     rewritten.Downloads.Set(78);
     const Change changes[] = {
-        {"another editor deletes row 1", [] { RemoveAsOtherEditor(SourceDos, 0); }, false,
-         {1, 2, 3}, {false, true, true}, "Tag Size: 700 ", {1}, "AB", "CD"},
+        {"another editor deletes row 1",
+         [] { RemoveAsOtherEditor(SourceDos, 0); },
+         false,
+         {1, 2, 3},
+         {false, true, true},
+         "Tag Size: 700 ",
+         {1},
+         "AB",
+         "CD"},
         {"the board rewrites row 3",
          [rewritten] {
              RewriteAsBoard(SourceDos, 2, [rewritten](FileRecord &e) { e = rewritten; });
          },
-         true, {0, 1, 2, 3}, {false, false, false, true}, "Tag Size: 400 ", {0, 1, 2}, "ABC",
+         true,
+         {0, 1, 2, 3},
+         {false, false, false, true},
+         "Tag Size: 400 ",
+         {0, 1, 2},
+         "ABC",
          "D"},
     };
     for (const Operation &op : Operations)
@@ -210,20 +225,21 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
             EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize));
             for (std::size_t row = 0; row < c.Rows.size(); ++row) {
                 const FileRecord &shown = c.Rewrote && row == 2 ? rewritten : b.Source[c.Rows[row]];
-                EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row),
-                                      ListRow(shown, c.Tagged[row])))
+                EXPECT_TRUE(
+                    HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(shown, c.Tagged[row])))
                     << "row " << row + 1;
             }
 
             std::vector<FileRecord> kept;
-            for (std::size_t k : c.Kept) kept.push_back(c.Rewrote && k == 2 ? rewritten : b.Source[k]);
+            for (std::size_t k : c.Kept)
+                kept.push_back(c.Rewrote && k == 2 ? rewritten : b.Source[k]);
             EXPECT_TRUE(Holds(b.Board, SourceData, kept));
             std::vector<FileRecord> dest = b.Dest;
             if (op.Move)
-                for (const char *g = c.Gone; *g; ++g) dest.push_back(b.Moved(*g - 'A'));
+                for (const char *g = c.Gone; *g; ++g)
+                    dest.push_back(b.Moved(*g - 'A'));
             EXPECT_TRUE(Holds(b.Board, DestData, dest));
-            EXPECT_EQ(DosFiles(b.Board.Dir.Path),
-                      ExpectedDosFiles(c.Left, op.Move ? c.Gone : ""));
+            EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles(c.Left, op.Move ? c.Gone : ""));
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         }
 }
@@ -241,23 +257,22 @@ TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
         for (bool append : {true, false}) {
             SCOPED_TRACE(testing::Message() << op.Name << (append ? ", an append" : ", a rewrite"));
             BesideBoard b;
-            ScenarioResult r = RunProgram(b.Board, OperationKeys(".T.T", op, Keys({KeyEsc, KeyEsc,
-                                                                                    KeyEsc})),
-                                          [append, upload, rewritten](int k) {
-                                              if (k != 8) return;
-                                              if (append)
-                                                  AppendAsBoard(SourceDos, upload);
-                                              else
-                                                  RewriteAsBoard(SourceDos, 2,
-                                                                 [rewritten](FileRecord &e) {
-                                                                     e = rewritten;
-                                                                 });
-                                          });
+            ScenarioResult r = RunProgram(
+                b.Board, OperationKeys(".T.T", op, Keys({KeyEsc, KeyEsc, KeyEsc})),
+                [append, upload, rewritten](int k) {
+                    if (k != 8) return;
+                    if (append)
+                        AppendAsBoard(SourceDos, upload);
+                    else
+                        RewriteAsBoard(SourceDos, 2, [rewritten](FileRecord &e) { e = rewritten; });
+                });
             for (const ScreenSnapshot &s : r.Screens)
                 EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
             std::vector<FileRecord> kept = {b.Source[0], b.Source[2]};
-            if (append) kept.push_back(upload);
-            else kept[1] = rewritten;
+            if (append)
+                kept.push_back(upload);
+            else
+                kept[1] = rewritten;
             EXPECT_TRUE(Holds(b.Board, SourceData, kept));
             std::vector<FileRecord> dest = b.Dest;
             if (op.Move) dest.insert(dest.end(), {b.Moved(1), b.Moved(3)});
@@ -333,8 +348,8 @@ TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
     for (const Operation &op : Operations) {
         SCOPED_TRACE(op.Name);
         BesideBoard b;
-        std::vector<std::uint16_t> keys = Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn,
-                                                KeyTab});
+        std::vector<std::uint16_t> keys =
+            Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
         const std::vector<std::uint16_t> ask = op.Keys();
         keys.insert(keys.end(), ask.begin(), ask.end());
         keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});

@@ -36,7 +36,9 @@ const char *const DestDos = "C:\\DATA\\DST.DIR";
 // The board's uploads into the source area and into the destination. The
 // destination's is a file of the name of F4, whose entry the moves carry
 // there without a file: another entry, uploaded at another time.
-FileRecord SourceUpload(const Flow &flow) { return FullEntry("UP1.ZIP", flow.SourcePath, 11); }
+FileRecord SourceUpload(const Flow &flow) {
+    return FullEntry("UP1.ZIP", flow.SourcePath, 11);
+}
 FileRecord Reuploaded() {
     FileRecord entry = FullEntry("F4.ZIP", "D:\\FILES\\", 22);
     entry.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
@@ -56,7 +58,9 @@ const Flow WithinADrive{"a move within a drive", Operation::Move, "D:\\SRC\\", "
 const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
                         "FILES/", "T.T"};
 
-bool IsMoveFlow(const Flow &flow) { return flow.Op == Operation::Move || flow.Op == Operation::MoveOffline; }
+bool IsMoveFlow(const Flow &flow) {
+    return flow.Op == Operation::Move || flow.Op == Operation::MoveOffline;
+}
 
 // The board's uploads, each file written before its entry: one behind the
 // source's last entry, and for a move one behind the destination's. In a
@@ -82,10 +86,12 @@ void AppendUploads(const TestBoard &board, const Flow &flow) {
     std::ofstream(board.Path(DestData), std::ios::binary | std::ios::app) << Bytes(DestUpload);
 }
 
-bool HoldsWithAppended(const std::string &now, const std::string &end, const std::string &appended) {
+bool HoldsWithAppended(const std::string &now, const std::string &end,
+                       const std::string &appended) {
     if (now.size() != end.size() + appended.size()) return false;
     for (std::size_t at = sizeof(FileRecord); at <= end.size(); at += sizeof(FileRecord))
-        if (now.compare(0, at, end, 0, at) == 0 && now.compare(at, appended.size(), appended) == 0 &&
+        if (now.compare(0, at, end, 0, at) == 0 &&
+            now.compare(at, appended.size(), appended) == 0 &&
             now.compare(at + appended.size(), std::string::npos, end, at) == 0)
             return true;
     return false;
@@ -102,8 +108,8 @@ bool HoldsWithAppended(const std::string &now, const std::string &end, const std
         expected[SourceData] += Bytes(SourceUpload(flow));
         expected[flow.SourceDir + "UP1.ZIP"] = "upload 1";
         if (IsMoveFlow(flow)) expected["DRIVE_D/FILES/F4.ZIP"] = "upload 2";
-        if (IsMoveFlow(flow) && HoldsWithAppended(now[DestData], end.at(DestData),
-                                                  Bytes(DestUpload)))
+        if (IsMoveFlow(flow) &&
+            HoldsWithAppended(now[DestData], end.at(DestData), Bytes(DestUpload)))
             expected[DestData] = now[DestData];
         if (now == expected) return ::testing::AssertionSuccess();
     }
@@ -183,8 +189,8 @@ TEST(BoardWrites, AKillAfterUploadsDuringTheRemovalIsFinishedWithThemKept) {
     const BoardState done = StateOf(counted);
     EXPECT_EQ(done, expected) << Difference(done, expected);
     for (int k = 1; k <= after; ++k) {
-        SCOPED_TRACE(testing::Message() << "killed at operation " << k << " of " << after
-                                        << " after the uploads");
+        SCOPED_TRACE(testing::Message()
+                     << "killed at operation " << k << " of " << after << " after the uploads");
         TestBoard board;
         WriteKillBoard(board, flow);
         ASSERT_EQ(RunOperationWith(board, flow, uploadInTheRemoval(k)).ExitCode, KilledExitCode);
@@ -204,8 +210,8 @@ TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
         int operations = 0;
         const std::vector<BoardState> ends = EndStates(*flow, operations);
         for (int n = 1; n <= operations; ++n) {
-            SCOPED_TRACE(testing::Message() << flow->Name << ": killed at operation " << n
-                                            << " of " << operations);
+            SCOPED_TRACE(testing::Message()
+                         << flow->Name << ": killed at operation " << n << " of " << operations);
             TestBoard board;
             WriteKillBoard(board, *flow);
             ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
@@ -302,10 +308,11 @@ TEST(BoardWrites, AFileThatAppearsInTheDestinationIsNeverReplaced) {
         firstOnly.Tags = "T";
         int ignored = 0;
         std::vector<BoardState> stopped = {ends.front(), EndStates(firstOnly, ignored).back()};
-        for (BoardState &s : stopped) s["DRIVE_D/FILES/F2.ZIP"] = theBoards;
+        for (BoardState &s : stopped)
+            s["DRIVE_D/FILES/F2.ZIP"] = theBoards;
         for (int n = 1; n <= operations; ++n) {
-            SCOPED_TRACE(testing::Message() << flow->Name << ": before operation " << n << " of "
-                                            << operations);
+            SCOPED_TRACE(testing::Message()
+                         << flow->Name << ": before operation " << n << " of " << operations);
             TestBoard board;
             WriteKillBoard(board, *flow);
             const std::string target = board.Path("DRIVE_D/FILES/F2.ZIP");
@@ -321,7 +328,8 @@ TEST(BoardWrites, AFileThatAppearsInTheDestinationIsNeverReplaced) {
             const BoardState now = StateOf(board);
             const bool appeared = board.ReadBytes("DRIVE_D/FILES/F2.ZIP") == theBoards;
             bool explained = now == ends.back() && !appeared;
-            for (const BoardState &s : stopped) explained = explained || now == s;
+            for (const BoardState &s : stopped)
+                explained = explained || now == s;
             EXPECT_TRUE(explained) << "from the move stopped after F1:\n"
                                    << Difference(now, stopped.back()) << "from the move done:\n"
                                    << Difference(now, ends.back());

@@ -184,7 +184,8 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
         EXPECT_TRUE(ShowsNote(r.Screens[1], DataFileInUseNote));
         const ScreenSnapshot &s = r.Screens[2];
         EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
-        EXPECT_TRUE(HasTextAt(s, 12, 17, std::string("Please Look At: Data File In Use: ") + locked));
+        EXPECT_TRUE(
+            HasTextAt(s, 12, 17, std::string("Please Look At: Data File In Use: ") + locked));
         EXPECT_TRUE(HasTextAt(r.Screens[3], 33, 7, "Choose Conference"));
         const BoardState kept = StateOf(board);
         EXPECT_EQ(kept, before) << Difference(kept, before);
