@@ -22,6 +22,27 @@ struct FaultState {
 };
 
 FaultState Fault;
+
+// The other program's action, and whether it runs now.
+struct ActionState {
+    std::function<void()> Action;
+    std::optional<HostOperation> Kind; // none: any kind counts
+    int At = 0;
+    int Seen = 0;
+};
+ActionState Before;
+bool InAction = false;
+
+void RunActionBefore(HostOperation kind) {
+    if (!Before.Action || (Before.Kind && *Before.Kind != kind) || ++Before.Seen != Before.At)
+        return;
+    const std::function<void()> action = std::move(Before.Action);
+    Before = ActionState{};
+    InAction = true;
+    action();
+    InAction = false;
+}
+
 std::int64_t PretendedFree = -1;
 std::vector<OpenSeen> Opens;
 
@@ -41,6 +62,7 @@ void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes) {
 
 void DisarmFault() {
     Fault = FaultState{};
+    Before = ActionState{};
 }
 
 void ArmKillAt(int operation) {
@@ -49,6 +71,14 @@ void ArmKillAt(int operation) {
 }
 
 int FileOperationsSeen() { return Fault.Seen; }
+
+void RunBeforeOperation(int nth, std::function<void()> action) {
+    Before = ActionState{std::move(action), std::nullopt, nth, 0};
+}
+
+void RunBeforeOperationOf(HostOperation kind, int nth, std::function<void()> action) {
+    Before = ActionState{std::move(action), kind, nth, 0};
+}
 
 void PretendDiskFree(std::int64_t bytes) { PretendedFree = bytes; }
 
@@ -64,6 +94,8 @@ const std::vector<OpenSeen> &OpensSeen() { return Opens; }
 void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
 
 bool FaultFires(HostOperation kind, std::size_t *partBytes) {
+    if (InAction) return false;
+    RunActionBefore(kind);
     ++Fault.Seen;
     if (Fault.KillAt != 0 && Fault.Seen == Fault.KillAt) ::_exit(KilledExitCode);
     if (Fault.ArmedAt == 0) return false;

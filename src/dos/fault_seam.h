@@ -16,6 +16,12 @@
 // _exit before the operation asks the host and without any clean-up, as a
 // SIGKILL or a power cut would end it then.
 //
+// And a test can act as another program in the middle of an operation: an
+// action run once, just before the nth counted operation from now (of one
+// kind, or of any) asks the host, the operation going on as usual after it.
+// What the action does is not counted and meets no fault, kill or action; a
+// kill it arms counts the operation it came before as the first.
+//
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
 // the host was asked for (path and flags), so that a test can tell how every
@@ -24,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,12 +43,17 @@ void ArmFault(int operation, int error); // operation counts from 1
 // armed with partBytes writes that many of its bytes (no more than it was
 // given) before it fails; other kinds ignore partBytes.
 void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes = 0);
-void DisarmFault();
+void DisarmFault(); // the action before an operation too
 // The process ends with KilledExitCode instead of making the nth operation
 // from now (n counts from 1; 0 arms nothing). DisarmFault disarms it too.
 void ArmKillAt(int operation);
 constexpr int KilledExitCode = 137;
 int FileOperationsSeen(); // counted since the last arming or DisarmFault
+
+// Runs action once before the nth operation (n counts from 1) from now, of
+// any kind or of the kind given; arming a fault or a kill leaves it armed.
+void RunBeforeOperation(int nth, std::function<void()> action);
+void RunBeforeOperationOf(HostOperation kind, int nth, std::function<void()> action);
 
 // DiskFree reports bytes for every drive that exists (still -1 for one that does
 // not); a negative value goes back to the host's figure.

@@ -8,6 +8,7 @@
 DosFile DataFile;
 DosFile DestDataFile;
 std::int16_t FileCount = 0;
+bool RecordsGuarded = true;
 
 namespace {
 
@@ -22,6 +23,17 @@ bool OpenDataFile(DosFile &file, std::string_view name) {
 
 bool OpenDataFileToRead(DosFile &file, std::string_view name) {
     return OpenDosFileToRead(file, name, sizeof(FileRecord));
+}
+
+bool LockRecordsFrom(DosFile &file, std::int64_t first, DosLock &lock) {
+    if (!RecordsGuarded) return true;
+    return LockDosFile(file, first * static_cast<std::int64_t>(sizeof(FileRecord)), 0, lock);
+}
+
+// Taken from the end as it was before the lock: what is appended meanwhile
+// lies behind that place and is covered all the same.
+bool LockFileEnd(DosFile &file, DosLock &lock) {
+    return LockRecordsFrom(file, DosFileSize(file), lock);
 }
 
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry) {
@@ -54,49 +66,67 @@ bool IsSameDataFile(const DosFile &file, std::string_view name) {
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     auto first = records.begin();
     while (first != records.end() && *first < 0) ++first;
-    if (first == records.end() || *first >= DosFileSize(file)) return;
-    RemoveRecordsFrom(file, records, *first);
+    const std::int64_t count = DosFileSize(file);
+    if (first == records.end() || *first >= count) return;
+    RemoveRecordsFrom(file, records, *first, count);
 }
 
 void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
-                       std::int64_t written) {
-    const std::int64_t count = DosFileSize(file);
+                       std::int64_t written, std::int64_t count,
+                       const RecordsAppended &appended) {
+    // Only records the file held when the removal began go; the numbers past
+    // them name nothing, and records appended later stay.
+    const std::size_t last =
+        static_cast<std::size_t>(std::lower_bound(records.begin(), records.end(), count) - records.begin());
     // The record that ends at written starts behind it by the removed records
     // up to its own place.
     std::size_t next = 0; // the next record number to remove
-    while (next < records.size() && records[next] < 0) ++next;
+    while (next < last && records[next] < 0) ++next;
     std::int64_t read = written;
-    while (next < records.size() && records[next] <= read) {
+    while (next < last && records[next] <= read) {
         ++next;
         ++read;
     }
 
     std::vector<FileRecord> block(static_cast<std::size_t>(RemovalBlock));
     std::int64_t write = written;
-    while (read < count) {
-        const std::int64_t n = std::min(RemovalBlock, count - read);
-        SeekDosFile(file, read);
-        ReadFileRecords(file, block.data(), static_cast<std::size_t>(n));
-        std::size_t kept = 0;
-        for (std::int64_t k = 0; k < n; ++k) {
-            if (next < records.size() && records[next] == read + k) {
-                ++next;
-                continue;
+    for (;;) {
+        while (read < count) {
+            const std::int64_t n = std::min(RemovalBlock, count - read);
+            SeekDosFile(file, read);
+            ReadFileRecords(file, block.data(), static_cast<std::size_t>(n));
+            std::size_t kept = 0;
+            for (std::int64_t k = 0; k < n; ++k) {
+                if (next < last && records[next] == read + k) {
+                    ++next;
+                    continue;
+                }
+                if (kept != static_cast<std::size_t>(k))
+                    block[kept] = block[static_cast<std::size_t>(k)];
+                ++kept;
             }
-            if (kept != static_cast<std::size_t>(k))
-                block[kept] = block[static_cast<std::size_t>(k)];
-            ++kept;
+            if (kept > 0) {
+                SeekDosFile(file, write);
+                WriteDosBlock(file, block.data(), kept * sizeof(FileRecord));
+                write += static_cast<std::int64_t>(kept);
+            }
+            read += n;
         }
-        if (kept > 0) {
-            SeekDosFile(file, write);
-            WriteDosBlock(file, block.data(), kept * sizeof(FileRecord));
-            write += static_cast<std::int64_t>(kept);
+        // A writer that ignores the lock may have appended meanwhile: its
+        // records follow the survivors rather than fall to the cut. The
+        // length is looked at once, last, right before the cut, so that no
+        // other operation falls between.
+        SeekDosFile(file, write);
+        const std::int64_t bytes = DosFileBytes(file);
+        const std::int64_t now = bytes / static_cast<std::int64_t>(sizeof(FileRecord));
+        if (now > count) {
+            if (appended) appended(count, now);
+            count = now;
+            continue;
         }
-        read += n;
+        if (bytes != write * static_cast<std::int64_t>(sizeof(FileRecord))) TruncateDosFile(file);
+        return;
     }
-    if (DosFileBytes(file) == write * static_cast<std::int64_t>(sizeof(FileRecord))) return;
-    SeekDosFile(file, write);
-    TruncateDosFile(file);
 }
 
 void DeleteRecord(std::uint16_t r) {

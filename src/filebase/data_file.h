@@ -10,15 +10,28 @@
 // way records leave a data file: one pass that moves each surviving record at
 // most once, towards the start, and cuts the file once, so that at every moment
 // each surviving record is in the file at least once — a removal cut short can
-// leave a duplicate but never loses an entry.
+// leave a duplicate but never loses an entry. What it keeps and where the
+// file ends come from the file as it is: records appended behind the last
+// one meanwhile are kept whole, behind the survivors. A writer that ignores
+// the lock can still lose a record it appends in the instant between the
+// removal's last look at the length and its cut, or one it rewrites in the
+// part the pass is moving: no lock-free way closes those.
+//
+// Locks: nothing here takes one. An operation that changes records (a
+// removal, a write of a record, an append) holds LockRecordsFrom over the
+// records it changes and LockFileEnd over a file it appends to, from before
+// it reads what it decides by until the change is done; never while it
+// waits for a key.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/files.h"
+#include "dos/locks.h"
 #include "filebase/file_record.h"
 
 extern DosFile DataFile;     // the area being worked on
@@ -35,6 +48,18 @@ bool OpenDataFile(DosFile &file, std::string_view name);
 // write to the file fails.
 bool OpenDataFileToRead(DosFile &file, std::string_view name);
 
+// Benchmarks only: false takes no lock (LockRecordsFrom and LockFileEnd grant
+// at once) and makes the file list remember and compare no digests, so that
+// what they cost can be timed beside the same work without them.
+extern bool RecordsGuarded;
+
+// A write lock over the records from record first to the file's end and
+// beyond (what is appended meanwhile too); false when another holder keeps
+// any of it for longer than LockWaitMilliseconds.
+bool LockRecordsFrom(DosFile &file, std::int64_t first, DosLock &lock);
+// The same from behind the last whole record on: the place of every append.
+bool LockFileEnd(DosFile &file, DosLock &lock);
+
 void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
 // count records from the file's position, in one read; the file must hold
 // them, so a short read is a disk read error.
@@ -50,14 +75,22 @@ void AppendFileRecord(DosFile &file, const FileRecord &entry);
 bool IsSameDataFile(const DosFile &file, std::string_view name);
 
 // Removes the records with the given numbers (from 0, ascending, no repeats);
-// numbers past the end of the file are ignored.
+// numbers past the end of the file are ignored. The caller holds
+// LockRecordsFrom from the first of them.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
-// Carries on such a removal from where it stands: every place below written
-// holds its final record already, every place from there on (but written
-// itself, which the pass writes over) the record it held before the removal.
-// A file already at its end state is left as it is.
+// Told, before any of them moves, that whole records [count, now) were
+// appended meanwhile behind the count records the removal began with.
+using RecordsAppended = std::function<void(std::int64_t count, std::int64_t now)>;
+// Carries on such a removal from where it stands: the file held count
+// records when it began; every place below written holds its final record
+// already, every place from there on (but written itself, which the pass
+// writes over) the record it held before the removal. Before the cut the
+// length is looked at again, and records appended behind count meanwhile are
+// carried down behind the survivors (appended told first), until no more
+// come. A file already at its end state is left as it is.
 void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
-                       std::int64_t written);
+                       std::int64_t written, std::int64_t count,
+                       const RecordsAppended &appended = nullptr);
 // Removes record r - 1 of DataFile (r counts from 1); FileCount is the caller's.
 void DeleteRecord(std::uint16_t r);
 

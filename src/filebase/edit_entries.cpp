@@ -42,11 +42,14 @@ bool EditEntries(std::uint16_t n) {
         }
         if (result == WriteBackResult::WrittenOverOther) ShowNote(ChangedTooNote);
         // Only the name and the description follow an edit; the size and
-        // the date keep their loaded values until the list is rebuilt.
+        // the date keep their loaded values until the list is rebuilt. The
+        // row stands for the record as written from now on, so a deletion
+        // or a move of it finds no change.
         if (n + 1 <= FileCount) {
             auto row = static_cast<std::uint16_t>(n + 1);
             SetTableText(FileTable, row, FileColumnDescription, written.Description.Text());
             SetTableText(FileTable, row, FileColumnName, written.DosName.Text());
+            SetFileRowDigest(row, written);
         }
         if (command != FormPrevious)
             ++n;

@@ -12,6 +12,7 @@
 #include "kit/pick.h"
 #include "transfer/delete_entries.h"
 #include "transfer/destination.h"
+#include "transfer/move_state.h"
 #include "ui/screen_helpers.h"
 
 std::uint16_t ListMode = 0;
@@ -19,6 +20,9 @@ std::int16_t TagCount = 0;
 std::int64_t TagSize = 0;
 
 namespace {
+
+// The area whose list is shown, for a reading again.
+const AreaRecord *ListedArea = nullptr;
 
 // Records read at a time while the list is filled: a read per record would
 // cost more than building its row.
@@ -121,6 +125,13 @@ void CloseFileList() {
     DisposeFileTable();
 }
 
+// What another program's use of the data file made of an operation: the list
+// as it was when nothing was granted, read again when its rows changed. False
+// when the list is gone (read again, it has no data file or no entry).
+bool TakeListCheck(ListCheck check) {
+    return check != ListCheck::Changed || ReadFileListAgain();
+}
+
 // The screen loop of one loading; true when the list must be built anew.
 bool RunFileList(const AreaRecord &area) {
     PickSearchMode = 4;
@@ -133,10 +144,9 @@ bool RunFileList(const AreaRecord &area) {
             StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
         switch (PickCommand) {
         case CmdEnter:
-            if (!EditEntries(static_cast<std::uint16_t>(choice - 1))) {
-                CloseFileList();
-                return true;
-            }
+            if (!EditEntries(static_cast<std::uint16_t>(choice - 1)) &&
+                !TakeListCheck(ListCheck::Changed))
+                return false;
             break;
         case CmdTab:
             ToggleTag(choice);
@@ -145,6 +155,10 @@ bool RunFileList(const AreaRecord &area) {
         case CmdIns:
             if (TagCount > 0) {
                 PickDestinationConference(false);
+                if (MoveCheck != ListCheck::Passed) {
+                    if (!TakeListCheck(MoveCheck)) return false;
+                    break;
+                }
                 CloseFileList();
                 return true;
             }
@@ -152,7 +166,11 @@ bool RunFileList(const AreaRecord &area) {
         case CmdDel:
             DrawTitleFrame();
             if (TagCount > 0 && AskYesNo("Delete File Entries?", 30, 10)) {
-                DeleteTaggedEntries(AskYesNo("Delete DOS Files?", 30, 11));
+                const ListCheck check = DeleteTaggedEntries(AskYesNo("Delete DOS Files?", 30, 11));
+                if (check != ListCheck::Passed) {
+                    if (!TakeListCheck(check)) return false;
+                    break;
+                }
                 CloseFileList();
                 return true;
             }
@@ -189,8 +207,27 @@ std::string FileRowText(std::uint16_t item) {
     return "  " + name + " " + middle + " " + description + "      ";
 }
 
+bool ReadFileListAgain() {
+    std::vector<std::uint64_t> tagged;
+    for (std::int32_t r = 1; r <= FileCount; ++r)
+        if (FileRowTagged(static_cast<std::uint16_t>(r))) tagged.push_back(FileRowDigests[r - 1]);
+    std::sort(tagged.begin(), tagged.end());
+    CloseFileList();
+    if (!LoadFileList(*ListedArea)) return false;
+    // Each tag goes to one row whose record is the tagged one, the first found.
+    for (std::int32_t r = 1; r <= FileCount; ++r) {
+        const auto found =
+            std::lower_bound(tagged.begin(), tagged.end(), FileRowDigests[r - 1]);
+        if (found == tagged.end() || *found != FileRowDigests[r - 1]) continue;
+        tagged.erase(found);
+        ToggleTag(static_cast<std::uint16_t>(r));
+    }
+    return true;
+}
+
 void FileList(std::uint16_t area) {
     const AreaRecord &record = Areas[area];
+    ListedArea = &record;
     while (LoadFileList(record) && RunFileList(record)) {
     }
 }

@@ -3,7 +3,9 @@
 // entries and the size of the tagged ones. From it entries are edited (Enter),
 // tagged (Tab), deleted (Del) and moved (Ins); "[" changes the view. DataFile is
 // open and FileTable exists while the list is shown; after a deletion or a move
-// the list is built anew from the data file.
+// the list is built anew from the data file. A deletion or move that another
+// program stopped (ListCheck) leaves the list as it was when a lock was not
+// granted, and reads it again (ReadFileListAgain) when a row's record changed.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +17,9 @@ extern std::int64_t TagSize;   // sum of the tagged rows' sizes
 
 void FileList(std::uint16_t area);
 std::string FileRowText(std::uint16_t item);
+// While a list is shown: builds it anew from the data file as another
+// program left it, the tags kept on the rows whose records are the tagged
+// ones (TagCount and TagSize follow). False when the data file is gone or has
+// no entry any more (said as a loading says it, after a key): the list is then
+// closed and must be left.
+bool ReadFileListAgain();

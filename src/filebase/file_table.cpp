@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "filebase/data_file.h"
+#include "filebase/record_digest.h"
 
 StringTable *FileTable = nullptr;
+std::vector<std::uint64_t> FileRowDigests;
 
 namespace {
 
@@ -19,9 +21,13 @@ std::string DisksText(int number, int count) {
 
 void CreateFileTable() {
     CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, "filer.vxa", FreeHeap() - 1000);
+    FileRowDigests.assign(FileTableRows, 0);
 }
 
-void DisposeFileTable() { DisposeStringTable(FileTable, true); }
+void DisposeFileTable() {
+    DisposeStringTable(FileTable, true);
+    FileRowDigests.clear();
+}
 
 void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnName, entry.DosName.Text());
@@ -30,6 +36,39 @@ void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnTag, "FALSE");
     SetTableText(FileTable, row, FileColumnSize, std::to_string(entry.ByteSize.Get()));
     SetTableText(FileTable, row, FileColumnDate, DateText(entry.UploadStamp.Get()));
+    SetFileRowDigest(row, entry);
+}
+
+void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {
+    if (RecordsGuarded && row >= 1 && row <= FileRowDigests.size())
+        FileRowDigests[row - 1u] = RecordDigest(entry);
 }
 
 bool FileRowTagged(std::uint16_t row) { return GetTableText(FileTable, row, FileColumnTag) == "TRUE"; }
+
+bool RowsAsLoaded(const std::vector<std::uint16_t> &rows, std::int64_t first,
+                  const std::vector<std::uint64_t> &digests) {
+    if (!RecordsGuarded) return true;
+    for (std::uint16_t row : rows) {
+        const std::int64_t at = static_cast<std::int64_t>(row) - 1 - first;
+        if (row < 1 || row > FileRowDigests.size() || at < 0 ||
+            at >= static_cast<std::int64_t>(digests.size()) ||
+            digests[static_cast<std::size_t>(at)] != FileRowDigests[row - 1u])
+            return false;
+    }
+    return true;
+}
+
+bool ReadRowsAsLoaded(DosFile &file, const std::vector<std::uint16_t> &rows,
+                      std::vector<FileRecord> &records) {
+    records.clear();
+    const std::int64_t count = DosFileSize(file);
+    for (std::uint16_t row : rows) {
+        if (row < 1 || row > count || row > FileRowDigests.size()) return false;
+        FileRecord entry;
+        ReadFileRecord(file, row - 1, entry);
+        if (RecordsGuarded && RecordDigest(entry) != FileRowDigests[row - 1u]) return false;
+        records.push_back(entry);
+    }
+    return true;
+}

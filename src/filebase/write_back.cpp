@@ -5,6 +5,7 @@
 
 #include "dos/locks.h"
 #include "filebase/data_file.h"
+#include "filebase/record_digest.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr FieldSpan Fields[] = {
     FIELD_SPAN(FullName),         FIELD_SPAN(DiskNumber),  FIELD_SPAN(DiskCount),
     FIELD_SPAN(ValidationPoints), FIELD_SPAN(PrivateFor),
 };
-// What tells one entry from another: the board never renames an entry.
-constexpr FieldSpan DosNameField = FIELD_SPAN(DosName);
-constexpr FieldSpan FilePathField = FIELD_SPAN(FilePath);
 #undef FIELD_SPAN
 
 constexpr bool FieldsCoverTheRecord() {
@@ -58,8 +56,7 @@ WriteBackResult WriteBackEntry(DosFile &file, std::int64_t record, const FileRec
     if (record >= DosFileSize(file)) return WriteBackResult::Changed;
     FileRecord now;
     ReadFileRecord(file, record, now);
-    if (!SameField(now, baseline, DosNameField) || !SameField(now, baseline, FilePathField))
-        return WriteBackResult::Changed;
+    if (!IsSameEntry(now, baseline)) return WriteBackResult::Changed;
     written = now;
     bool overOther = false;
     for (const FieldSpan &f : Fields) {

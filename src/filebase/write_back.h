@@ -10,9 +10,8 @@
 // opened) go in, so what another program wrote into the other fields is kept;
 // a field both changed takes the operator's value. A text field counts whole:
 // its length byte and every byte behind it. When the file no longer reaches
-// the record, or the record there names another file (its DosName or FilePath
-// bytes differ from the baseline: the board never renames an entry, so another
-// has moved into the place), nothing is written.
+// the record, or the record there is another entry than the baseline
+// (IsSameEntry: another has moved into the place), nothing is written.
 #pragma once
 
 #include <cstdint>

@@ -97,7 +97,14 @@ void FinishInterruptedOperation() {
     WriteAt(12, 16, "Finishing...             ");
     const PlanShow shown{ShowFile, ShowCopied, nullptr, ShowFile, ShowDone};
     PlanRun run;
-    if (FinishPlan(plan, shown, run) != RunEnd::Finished) {
+    std::string inUse;
+    const RunEnd end = FinishPlan(plan, shown, run, inUse);
+    if (end == RunEnd::InUse) {
+        ShowNote(DataFileInUseNote);
+        ShowKept(inUse);
+        return;
+    }
+    if (end != RunEnd::Finished) {
         // What changed meanwhile, or else the file whose step failed.
         PlanLook again;
         LookAtPlan(plan, again);

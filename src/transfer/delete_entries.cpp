@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
+#include "filebase/file_table.h"
 #include "filebase/removal_point.h"
 #include "kit/console.h"
 #include "transfer/plan_screens.h"
@@ -45,40 +46,61 @@ void ShowDeleting(const PlannedEntry &entry) {
 
 const PlanShow DeletionShown{nullptr, nullptr, ShowCleaningUp, ShowDeleting, nullptr};
 
-Plan PlanDeletion(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
-    Plan plan;
+// Under the lock: the records from the first row's on as they are now, the
+// rows' records compared with them. False, with the plan empty, when a row no
+// longer stands for the record it was loaded from.
+bool PlanDeletion(const std::vector<std::uint16_t> &rows, bool eraseDosFiles, Plan &plan) {
+    plan = Plan{};
     plan.Kind = eraseDosFiles ? PlanKind::DeletionWithFiles : PlanKind::Deletion;
     plan.From = {SourceConference, SourceArea, Areas[SourceArea].Name.Text()};
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.SourceRecords = DosFileSize(DataFile);
-    for (std::uint16_t row : rows)
-        if (row >= 1 && row <= plan.SourceRecords)
-        {
-            FileRecord entry;
-            ReadFileRecord(DataFile, row - 1, entry);
-            plan.Entries.push_back(PlanEntryDeletion(entry, row - 1, eraseDosFiles));
-        }
-    if (!plan.Entries.empty())
-        plan.Digests = RecordDigestsFrom(DataFile, plan.Entries.front().Record);
-    return plan;
+    const std::int64_t first = rows.front() - 1;
+    plan.Digests = RecordDigestsFrom(DataFile, first, plan.SourceRecords);
+    if (!RowsAsLoaded(rows, first, plan.Digests)) {
+        plan.Digests.clear();
+        return false;
+    }
+    for (std::uint16_t row : rows) {
+        if (row < 1 || row > plan.SourceRecords) continue; // unguarded only
+        FileRecord entry;
+        ReadFileRecord(DataFile, row - 1, entry);
+        plan.Entries.push_back(PlanEntryDeletion(entry, row - 1, eraseDosFiles));
+    }
+    return !plan.Entries.empty();
 }
 
 } // namespace
 
-void DeleteTaggedEntries(bool eraseDosFiles) { DeleteEntries(TaggedRows(), eraseDosFiles); }
+ListCheck DeleteTaggedEntries(bool eraseDosFiles) {
+    return DeleteEntries(TaggedRows(), eraseDosFiles);
+}
 
-void DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
-    Current = PlanDeletion(rows, eraseDosFiles);
+ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
+    Current = Plan{};
     Planned = false;
-    if (Current.Entries.empty()) {
+    if (rows.empty()) {
         ShowCleaningUp();
-        return;
+        return ListCheck::Passed;
+    }
+    // Held from the re-check until the entries are out and the DOS files gone:
+    // what the plan recorded of the records is then what the steps meet.
+    HeldDosLock held;
+    if (!LockRecordsFrom(DataFile, rows.front() - 1, held.Lock)) {
+        ShowNote(DataFileInUseNote);
+        return ListCheck::InUse;
+    }
+    if (!PlanDeletion(rows, eraseDosFiles, Current)) {
+        UnlockDosFile(held.Lock);
+        ShowNote(DataFileChangedNote);
+        return ListCheck::Changed;
     }
     SetRuntimeCleanup(FinishDeletion);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);
+        UnlockDosFile(held.Lock);
         RefuseWhilePlanStands();
-        return;
+        return ListCheck::Passed;
     }
     Planned = true;
     PlanRun run;
@@ -88,4 +110,5 @@ void DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
     if (end != RunEnd::Finished) StopWithPlanKept();
     FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
     DropTypedKeys();
+    return ListCheck::Passed;
 }

@@ -16,11 +16,21 @@
 // by a runtime error is carried on to its end before the program ends, and
 // one killed part-way at the next start. While another operation's plan
 // stands, the deletion is refused with a message and nothing goes.
+//
+// Beside a running board: the data file is locked from the first tagged
+// row's record on (LockRecordsFrom) for the whole run, and under the lock the
+// records are read again and compared with the rows (RowsAsLoaded). A lock
+// not granted gives DataFileInUseNote, a row whose record changed
+// DataFileChangedNote; either way nothing goes, and the result tells the
+// caller (ListCheck). Records appended behind the rows meanwhile stay, behind
+// the survivors.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-void DeleteTaggedEntries(bool eraseDosFiles);
+#include "filebase/file_table.h"
+
+ListCheck DeleteTaggedEntries(bool eraseDosFiles);
 // The same for rows (ascending) whose tags were read before.
-void DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles);
+ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles);

@@ -40,7 +40,7 @@ void PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
         ShowNoFileAreas();
         return;
     }
-    while (!MoveDone) {
+    while (!MoveDone && MoveCheck == ListCheck::Passed) {
         PickSearchMode = 4;
         std::uint16_t choice = 1;
         DrawTitleFrame();
@@ -61,6 +61,7 @@ void PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
 }
 
 void PickDestinationConference(bool moveOffline) {
+    MoveCheck = ListCheck::Passed;
     std::uint16_t choice = 1;
     for (;;) {
         DrawTitleFrame();

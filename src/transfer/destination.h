@@ -4,7 +4,9 @@
 // moveOffline names: false, the tagged files of the file list
 // (MoveTaggedFiles); true, the entries of missing files of the tagged areas
 // (MoveOfflineRecords). A refused move shows the area pick again, from row 1;
-// a completed one, or Esc, ends the whole choice. The caller cannot tell which.
+// a completed one, or Esc, ends the whole choice, and so does a move that
+// another program's use of a data file stopped (MoveCheck, set Passed when
+// the choice starts); the caller cannot tell the others apart.
 // The source side (Areas, AreaTagged, AreaDirFile) is never touched.
 #pragma once
 

@@ -75,12 +75,24 @@ void LookAtPlan(const Plan &plan, PlanLook &look) {
     CloseIfOpen(dest);
 }
 
-RunEnd FinishPlan(const Plan &plan, const PlanShow &show, PlanRun &run) {
+RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse) {
     DosFile source, dest;
     std::string problem;
     run = PlanRun{};
     if (!OpenPlannedDataFiles(plan, source, dest, problem)) return RunEnd::Unexplained;
-    const RunEnd end = RunPlan(plan, source, dest, show, run);
+    RunEnd end = RunEnd::InUse;
+    {
+        HeldDosLock sourceLock, destLock;
+        const std::int64_t first = plan.Entries.empty() ? 0 : plan.Entries.front().Record;
+        const std::int64_t destStart =
+            plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
+        if (!LockRecordsFrom(source, first, sourceLock.Lock))
+            inUse = "Data File In Use: " + plan.Source.DosName;
+        else if (IsMove(plan) && !LockRecordsFrom(dest, destStart, destLock.Lock))
+            inUse = "Data File In Use: " + plan.Dest.DosName;
+        else
+            end = RunPlan(plan, source, dest, show, run);
+    }
     CloseIfOpen(source);
     CloseIfOpen(dest);
     return end;

@@ -19,6 +19,9 @@ struct PlanLook {
 };
 
 void LookAtPlan(const Plan &plan, PlanLook &look);
-// Opens the plan's data files and runs it (RunPlan), then closes them; run
-// says where a run that did not finish stopped.
-RunEnd FinishPlan(const Plan &plan, const PlanShow &show, PlanRun &run);
+// Opens the plan's data files, locks them as the operation did (the source
+// from the first entry's record on, the destination from its length at the
+// start on) and runs the plan (RunPlan), then lets go and closes them; run
+// says where a run that did not finish stopped. InUse, with nothing done and
+// inUse naming the data file, when a lock is not granted.
+RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse);

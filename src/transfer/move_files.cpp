@@ -10,6 +10,7 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
+#include "filebase/file_table.h"
 #include "filebase/removal_point.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
@@ -60,9 +61,12 @@ bool OnOneDrive(const std::string &a, const std::string &b) {
 
 const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
 
-Plan PlanMove(std::uint16_t destArea) {
+// Under the locks: the source's records from the first tagged row's on as
+// they are now, compared with the rows, and the destination's length. False,
+// with no entry planned, when a row no longer stands for its record.
+bool PlanMove(std::uint16_t destArea, const std::vector<std::uint16_t> &rows, Plan &plan) {
     const AreaRecord &dest = DestAreas[destArea];
-    Plan plan;
+    plan = Plan{};
     plan.Kind = PlanKind::FileMove;
     plan.From = {SourceConference, SourceArea, Areas[SourceArea].Name.Text()};
     plan.To = {DestConference, destArea, dest.Name.Text()};
@@ -70,14 +74,16 @@ Plan PlanMove(std::uint16_t destArea) {
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.Dest = PlanDataFile(DataFileName(dest), DestDataFile);
     plan.SourceRecords = DosFileSize(DataFile);
-    for (std::uint16_t row : TaggedRows()) {
+    const std::int64_t first = rows.front() - 1;
+    plan.Digests = RecordDigestsFrom(DataFile, first, plan.SourceRecords);
+    if (!RowsAsLoaded(rows, first, plan.Digests)) return false;
+    for (std::uint16_t row : rows) {
+        if (row > plan.SourceRecords) return false; // unguarded only
         FileRecord entry;
         ReadFileRecord(DataFile, row - 1, entry);
         plan.Entries.push_back(PlanEntryMove(entry, row - 1, plan.DestPath));
     }
-    if (!plan.Entries.empty())
-        plan.Digests = RecordDigestsFrom(DataFile, plan.Entries.front().Record);
-    return plan;
+    return true;
 }
 
 std::string NamesakeLine(const FileRecord &entry, const char *what, const std::string &destPath) {
@@ -127,7 +133,8 @@ bool DestDirMissing(const std::string &destPath) {
 
 } // namespace
 
-bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
+bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
+                      bool &destFileExists) {
     DrawTitleFrame();
     WriteAt(12, 10, "Function: Checking Free Drive Space & Existance of Files");
     WriteAt(12, 11, "Free Disk Space:");
@@ -144,9 +151,7 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
         result = false;
     }
     std::map<std::string, int> landing;
-    for (std::uint16_t row : TaggedRows()) {
-        FileRecord entry;
-        ReadFileRecord(DataFile, row - 1, entry);
+    for (const FileRecord &entry : tagged) {
         if (!CheckTaggedFile(entry, destPath, required, landing)) {
             result = false;
             destFileExists = true;
@@ -162,6 +167,22 @@ bool CheckDestination(std::uint16_t destArea, bool &destFileExists) {
     return result;
 }
 
+namespace {
+
+// Nothing moved: the locks go (before the note waits for its key) and so
+// does the destination data file.
+bool StopBeforeTheMove(HeldDosLock &source, HeldDosLock &dest, ListCheck check) {
+    UnlockDosFile(dest.Lock);
+    UnlockDosFile(source.Lock);
+    CloseDosFile(DestDataFile);
+    MoveCheck = check;
+    if (check == ListCheck::InUse) ShowNote(DataFileInUseNote);
+    if (check == ListCheck::Changed) ShowNote(DataFileChangedNote);
+    return false;
+}
+
+} // namespace
+
 bool MoveTaggedRecords(std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
     WriteAt(12, 10, Blanks(61));
@@ -171,13 +192,26 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
         ReadLine();
         EndProgram(1);
     }
-    Current = PlanMove(destArea);
+    const std::vector<std::uint16_t> rows = TaggedRows();
+    Current = Plan{};
     Planned = false;
     Run = PlanRun{};
+    // Held from the re-check until the entries are out of the source: the
+    // finishing decides by what the plan recorded of the source's records and
+    // of the destination's length, which another writer that honours the
+    // locks then cannot change. A copy across drives keeps them held for as
+    // long as it takes; no key is waited for meanwhile.
+    HeldDosLock sourceLock, destLock;
+    if (rows.empty()) return true;
+    if (!LockRecordsFrom(DataFile, rows.front() - 1, sourceLock.Lock) ||
+        !LockFileEnd(DestDataFile, destLock.Lock))
+        return StopBeforeTheMove(sourceLock, destLock, ListCheck::InUse);
+    if (!PlanMove(destArea, rows, Current))
+        return StopBeforeTheMove(sourceLock, destLock, ListCheck::Changed);
     SetRuntimeCleanup(TakeBackMove);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);
-        CloseDosFile(DestDataFile);
+        StopBeforeTheMove(sourceLock, destLock, ListCheck::Passed);
         RefuseWhilePlanStands();
         return false;
     }
@@ -202,9 +236,17 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         RefuseLongDestPath();
         return;
     }
+    // The check looks at the tagged rows' records: one that another program
+    // changed, or that the file no longer reaches, is not what was tagged.
+    std::vector<FileRecord> tagged;
+    if (!ReadRowsAsLoaded(DataFile, TaggedRows(), tagged)) {
+        MoveCheck = ListCheck::Changed;
+        ShowNote(DataFileChangedNote);
+        return;
+    }
     DestConference = destConference;
     bool destFileExists = false;
-    if (CheckDestination(destArea, destFileExists)) {
+    if (CheckDestination(destArea, tagged, destFileExists)) {
         if (!MoveTaggedRecords(destArea)) return;
         CloseDosFile(DestDataFile);
         WriteAt(12, 10, Blanks(53));

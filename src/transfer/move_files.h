@@ -4,7 +4,9 @@
 // nothing else changes. The destination choice runs MoveTaggedFiles; it
 // refuses the source area itself — by number, or an area whose data file is
 // the source's under another spelling (one host file) — and a destination
-// FilePath of more than 50 characters, then checks the destination
+// FilePath of more than 50 characters, reads the tagged rows' records again
+// (a row whose record another program changed stops the move as below),
+// then checks the destination
 // (CheckDestination) and moves (MoveTaggedRecords): it writes the move's plan
 // (plan.h) and runs it (run_plan.h) — each file moved and its entry appended,
 // then the moved entries out of the source. A move killed part-way is
@@ -23,9 +25,18 @@
 // in exactly one data file and every DOS file whole in the directory its
 // entry names. If the take-back fails too, the next start finishes the plan
 // on the disk.
-#pragma once
+//
+// Beside a running board: the source is locked from the first tagged row's
+// record on and the destination from its end on, from the re-check of the
+// tagged rows' records (RowsAsLoaded) until the moved entries are out of the
+// source. A lock not granted gives DataFileInUseNote, a changed record
+// DataFileChangedNote; nothing moves, MoveCheck says which, and the
+// destination choice ends.
 
 #include <cstdint>
+#include <vector>
+
+#include "filebase/file_record.h"
 
 // Sets moveDone after a completed move and leaves it as it was otherwise.
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
@@ -35,10 +46,12 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
 // line), and the destination drive has the space for the files to be copied
 // (each file's size + 1; 64-bit, equal passes). A source that does not open
 // counts for neither. destFileExists tells the namesake refusal from the
-// others.
-bool CheckDestination(std::uint16_t destArea, bool &destFileExists);
+// others. tagged: the tagged rows' records, read again (ReadRowsAsLoaded).
+bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
+                      bool &destFileExists);
 // Moves every tagged file, appends its entry to the destination data file
 // (which it opens and leaves open for MoveTaggedFiles to close) and removes
 // the moved entries from DataFile. False, with nothing moved and the
-// destination data file closed, when another operation's plan stands.
+// destination data file closed, when another operation's plan stands, a
+// lock is not granted or a tagged row's record changed (MoveCheck).
 bool MoveTaggedRecords(std::uint16_t destArea);

@@ -56,6 +56,19 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     WriteAt(12, 10, Blanks(62));
     WriteAt(12, 10, "Function: Prepping For File Moves");
     if (!OpenDataFile(DataFile, DataFileName(Areas[area]))) StopWithoutDataFile(Areas[area]);
+    // The whole source, from before its records are read until the moved
+    // ones are out, and the destination from its end on: the plan is made
+    // from what they hold under the locks, so there is nothing to compare it
+    // with afterwards. No key is waited for meanwhile.
+    HeldDosLock sourceLock, destLock;
+    if (!LockRecordsFrom(DataFile, 0, sourceLock.Lock) ||
+        !LockFileEnd(DestDataFile, destLock.Lock)) {
+        UnlockDosFile(destLock.Lock);
+        UnlockDosFile(sourceLock.Lock);
+        CloseDosFile(DataFile);
+        ShowNote(DataFileInUseNote);
+        return false;
+    }
     FileCount = 1;
     int moved = 0;
     WriteAt(12, 11, "Moving File Records: ");
@@ -96,6 +109,8 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
         SetRuntimeCleanup(TakeBackOfflineMove);
         if (!WritePlan(plan)) {
             SetRuntimeCleanup(nullptr);
+            UnlockDosFile(destLock.Lock);
+            UnlockDosFile(sourceLock.Lock);
             RefuseWhilePlanStands();
             worked = false;
         } else {
@@ -106,6 +121,8 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             FileCount = static_cast<std::int16_t>(FileCount - std::ssize(plan.Entries));
         }
     }
+    UnlockDosFile(destLock.Lock);
+    UnlockDosFile(sourceLock.Lock);
     CloseDosFile(DataFile);
     return worked;
 }

@@ -14,7 +14,12 @@
 // its plan at the next start. A runtime error part-way keeps the entries
 // appended so far and takes them out of the source, so each entry ends in
 // exactly one data file. Keys typed while it ran are dropped at its end.
-#pragma once
+//
+// Beside a running board: each area's data file is locked whole and the
+// destination from its end on, from before the area's records are read
+// until its moved entries are out of it; records appended to either
+// meanwhile stay. A lock not granted gives DataFileInUseNote, and that area
+// and the ones after it are not moved.
 
 #include <cstdint>
 
@@ -26,6 +31,6 @@
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
 // Moves the offline entries of Areas[area] into DestDataFile, which is open;
 // each is appended behind its last record as it is then. False, with nothing
-// moved, when another operation's plan stands (said with a message): the
-// areas after it are not moved either.
+// moved, when another operation's plan stands or a lock is not granted (said
+// with a message): the areas after it are not moved either.
 bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);

@@ -129,6 +129,13 @@ std::vector<std::int64_t> RemovedRecords(const Plan &plan) {
     return records;
 }
 
+std::vector<FileRecord> RemovedEntries(const Plan &plan) {
+    std::vector<FileRecord> entries;
+    entries.reserve(plan.Entries.size());
+    for (const PlannedEntry &entry : plan.Entries) entries.push_back(entry.Before);
+    return entries;
+}
+
 std::string TemporaryName(const PlannedEntry &entry) {
     const std::size_t cut = entry.Target.find_last_of("\\/:");
     const std::size_t base = cut == std::string::npos ? 0 : cut + 1;

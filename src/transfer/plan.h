@@ -83,8 +83,9 @@ struct Plan {
 bool IsMove(const Plan &plan);
 // The entry as the destination gets it.
 FileRecord RecordAfter(const Plan &plan, const PlannedEntry &entry);
-// The record numbers the source loses, ascending.
+// The record numbers the source loses, ascending, and those records as they were.
 std::vector<std::int64_t> RemovedRecords(const Plan &plan);
+std::vector<FileRecord> RemovedEntries(const Plan &plan);
 // Where a copy is written before it takes its name: in the target's
 // directory, under a name no DOS name can take and that the directory search
 // never lists.

@@ -1,22 +1,19 @@
 #include "transfer/record_steps.h"
 
-#include <cstring>
-
 #include "filebase/data_file.h"
+#include "filebase/record_digest.h"
 #include "filebase/removal_point.h"
 
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded) {
     const std::int64_t start = plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
     const std::int64_t length = DosFileSize(dest);
     recorded = 0;
-    if (length < start || length - start > static_cast<std::int64_t>(plan.Entries.size()))
-        return false;
-    for (std::int64_t r = start; r < length; ++r) {
+    if (length < start) return false;
+    for (std::int64_t r = start; r < length && recorded < plan.Entries.size(); ++r) {
         FileRecord there;
         ReadFileRecord(dest, r, there);
-        const FileRecord after = RecordAfter(plan, plan.Entries[recorded]);
-        if (std::memcmp(&there, &after, sizeof after) != 0) return false;
-        ++recorded;
+        // The entry, whatever the board rewrote in it since (a download).
+        if (IsSameEntry(there, RecordAfter(plan, plan.Entries[recorded]))) ++recorded;
     }
     return true;
 }
@@ -32,20 +29,27 @@ void CutPartialRecord(DosFile &file) {
     TruncateDosFile(file);
 }
 
-bool RemoveFromSource(DosFile &source, const Plan &plan) {
+bool RemoveFromSource(DosFile &source, Plan &plan) {
     if (plan.Entries.empty()) return true;
     const std::vector<std::int64_t> records = RemovedRecords(plan);
     std::int64_t written = 0;
-    if (!FindRemovalPoint(source, plan.SourceRecords, records, plan.Digests, written)) return false;
-    RemoveRecordsFrom(source, records, written);
+    bool done = false;
+    if (!FindRemovalPoint(source, plan.SourceRecords, records, RemovedEntries(plan), plan.Digests,
+                          written, done))
+        return false;
+    if (done) return true;
+    const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
+        const std::vector<std::uint64_t> more = RecordDigestsFrom(source, count, now);
+        plan.Digests.insert(plan.Digests.end(), more.begin(), more.end());
+        plan.SourceRecords = now;
+        ReplacePlan(plan);
+    };
+    RemoveRecordsFrom(source, records, written, plan.SourceRecords, joinPlan);
     return true;
 }
 
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done) {
     std::int64_t written = 0;
-    if (!FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), plan.Digests, written))
-        return false;
-    const std::int64_t end = plan.SourceRecords - static_cast<std::int64_t>(plan.Entries.size());
-    done = written == end && DosFileSize(source) == end;
-    return true;
+    return FindRemovalPoint(source, plan.SourceRecords, RemovedRecords(plan), RemovedEntries(plan),
+                            plan.Digests, written, done);
 }

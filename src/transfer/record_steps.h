@@ -9,7 +9,10 @@
 #include "transfer/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
-// the start, in the plan's order; false when it holds anything else there.
+// the start, in the plan's order, each told by its entry (IsSameEntry), so
+// that one the board rewrote since is still counted; records another
+// program appended among them are passed over, and stay. False when the
+// destination is shorter than it was at the start.
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded);
 // The entry appended to the destination, as it goes there.
 void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
@@ -17,7 +20,10 @@ void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
 void CutPartialRecord(DosFile &file);
 // The plan's entries out of the source, the removal carried on from where it
 // stands; false, with nothing changed, when the source holds what the removal
-// cannot explain.
-bool RemoveFromSource(DosFile &source, const Plan &plan);
-// Where the removal stands: done, when the source holds its end state.
+// cannot explain. Records appended behind the plan's count meanwhile join the
+// plan (its count and digests, written over the one on the disk) before the
+// first of them moves, so that the finishing after a kill explains them too.
+bool RemoveFromSource(DosFile &source, Plan &plan);
+// Where the removal stands: done, when the source is cut to its end state
+// (what stands behind it now was appended since).
 bool LookAtSource(DosFile &source, const Plan &plan, bool &done);

@@ -34,7 +34,7 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
     return RunEnd::Finished;
 }
 
-bool RemoveEntries(const Plan &plan, DosFile &source, const PlanShow &show) {
+bool RemoveEntries(Plan &plan, DosFile &source, const PlanShow &show) {
     if (show.CleaningUp) show.CleaningUp();
     if (!RemoveFromSource(source, plan)) return false;
     FlushDosFile(source);
@@ -52,8 +52,7 @@ void EraseFiles(const Plan &plan, const PlanShow &show) {
 
 } // namespace
 
-RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
-               PlanRun &run) {
+RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run) {
     if (IsMove(plan)) {
         const RunEnd moved = MoveEntries(plan, dest, show, run);
         if (moved != RunEnd::Finished) return moved;

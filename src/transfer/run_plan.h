@@ -38,14 +38,18 @@ struct PlanRun {
 };
 
 enum class RunEnd {
-    Finished,   // every step done, the plan erased
-    Refused,    // a DOS file could not be moved (MoveDosFile): the run stops there
-    Unexplained // a data file holds what the plan cannot explain: nothing more is done
+    Finished,    // every step done, the plan erased
+    Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
+    Unexplained, // a data file holds what the plan cannot explain: nothing more is done
+    InUse        // a data file's lock was not granted (FinishPlan): nothing was done
 };
 
-// source and dest are the plan's data files, open (dest is not used by a deletion).
-RunEnd RunPlan(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
-               PlanRun &run);
+// source and dest are the plan's data files, open (dest is not used by a
+// deletion), their locks held by the caller (LockRecordsFrom over the
+// source from the first entry's record, LockFileEnd over the destination).
+// Records the source gained behind the plan's count join the plan
+// (RemoveFromSource).
+RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run);
 
 // A move stopped part-way by a failure, the DOS file in progress taken back:
 // its plan shrinks to the entries the destination holds — written over the

@@ -168,6 +168,50 @@ TEST_F(FaultSeam, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     }
 }
 
+// Another program's action before the nth operation: what it does lands
+// before that operation and is not counted; a kill armed after it leaves it
+// armed, and a kill it arms counts from the operation it came before. The
+// exit code is 16 times the operations seen before the action, plus all.
+TEST_F(FaultSeam, RunsAnActionBeforeTheNthOperation) {
+    const struct {
+        const char *Name;
+        bool OfKind, Kill;
+        int Nth, Exit;
+    } cases[] = {
+        {"the seventh operation, an fsync", false, false, 7, 6 * 16 + 10},
+        {"the first truncate", true, false, 1, 7 * 16 + 10},
+        {"a kill armed by the action", false, true, 7, KilledExitCode},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::remove(Host("c/COPY.DAT").c_str());
+        std::remove(Host("d/COPY.DAT").c_str());
+        Touch("c/SRC.DAT", "0123456789");
+        EXPECT_EXIT(
+            {
+                static int seenBefore = -1;
+                const bool kill = c.Kill;
+                const auto action = [kill] {
+                    seenBefore = FileOperationsSeen();
+                    DosFile copy;
+                    if (!OpenDosFile(copy, "C:\\COPY.DAT", 1)) std::exit(45);
+                    WriteDosBlock(copy, "XY", 2);
+                    CloseDosFile(copy);
+                    if (kill) ArmKillAt(1);
+                };
+                if (c.OfKind)
+                    RunBeforeOperationOf(HostOperation::Truncate, c.Nth, action);
+                else
+                    RunBeforeOperation(c.Nth, action);
+                ArmKillAt(0);
+                CopyAndClean();
+                std::exit(seenBefore * 16 + FileOperationsSeen());
+            },
+            testing::ExitedWithCode(c.Exit), "");
+        EXPECT_EQ(ReadHostFile(Host(c.Kill ? "c/COPY.DAT" : "d/COPY.DAT")), "XY456789");
+    }
+}
+
 TEST_F(FaultSeam, FailsOnceAndNotAfterDisarming) {
     DosFile file;
     ArmFault(1, EACCES);

@@ -52,3 +52,13 @@ void ReleaseHeldLock(const std::string &copyTo) {
     UnlockDosFile(HeldLock);
     CloseDosFile(Held);
 }
+
+bool HoldsNoLock(std::string_view dataName) {
+    DosFile file;
+    OpenOrAbort(file, dataName);
+    DosLock lock;
+    const bool granted = LockDosFile(file, 0, 0, lock);
+    UnlockDosFile(lock);
+    CloseDosFile(file);
+    return granted;
+}

@@ -24,3 +24,7 @@ void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record);
 // path copyTo: what the editor wrote while it was held.
 void HoldLockAsBoard(std::string_view dataName);
 void ReleaseHeldLock(const std::string &copyTo);
+// True when a lock over the whole file is granted to a handle of its own
+// within LockWaitMilliseconds: no other handle (the editor's neither) holds
+// a lock on any part of it.
+bool HoldsNoLock(std::string_view dataName);

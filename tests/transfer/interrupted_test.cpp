@@ -9,11 +9,14 @@
 #include <functional>
 
 #include "dos/fault_seam.h"
+#include "dos/locks.h"
 #include "kill_board.h"
 #include "kit/keys.h"
 #include "kit/terminal_script.h"
 #include "shell/startup.h"
+#include "support/running_board.h"
 #include "transfer_board.h"
+#include "ui/screen_helpers.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -102,11 +105,9 @@ void ReplaceDestDataFile(const TestBoard &board) {
 
 void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("dosdevices/d:")); }
 
-void AddAnEntryToDest(const TestBoard &board) {
-    std::vector<FileRecord> entries = board.ReadEntries("DATA/DST.dir");
-    entries.push_back(FullEntry("NEW.ZIP", "D:\\FILES\\"));
-    board.WriteEntries("DATA/DST.dir", entries);
-}
+// Entries appended meanwhile are another program's and stay; a destination
+// shorter than at the start is what the plan cannot explain.
+void EmptyTheDest(const TestBoard &board) { board.WriteEntries("DATA/DST.dir", {}); }
 
 void PutAnotherFileInF2sPlace(const TestBoard &board) {
     WriteHostFile(board.Path("DRIVE_D/FILES/F2.ZIP"), "another file");
@@ -122,8 +123,8 @@ const Meanwhile Changes[] = {
     {"a data file replaced", ReplaceDestDataFile, "Data File Replaced: C:\\DATA\\DST.dir",
      "                      "},
     {"a drive no longer mapped", UnmapDriveD, "Drive Not Mapped: D:", "    Done: 0 of 4 Files"},
-    {"a data file changed", AddAnEntryToDest, "Data File Changed: C:\\DATA\\DST.dir",
-     "    Done: 1 of 4 Files"},
+    {"a data file cut short", EmptyTheDest, "Data File Changed: C:\\DATA\\DST.dir",
+     "    Done: 0 of 4 Files"},
     {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr},
@@ -152,6 +153,46 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
+    }
+}
+
+// Another program holds a lock over one of the plan's data files when the
+// key comes: the note says so, the plan is kept with nothing changed, and
+// the screen names the file; the next start, the lock gone, finishes it.
+TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
+    TestBoard done;
+    WriteKillBoard(done, Move);
+    ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
+    for (const char *locked : {"C:\\DATA\\SRC.dir", "C:\\DATA\\DST.dir"}) {
+        SCOPED_TRACE(locked);
+        TestBoard board;
+        LeaveMoveAfterItsFirstFile(board);
+        const BoardState before = StateOf(board);
+        const std::string held = board.Dir.Path + ".held";
+        const ScenarioResult r =
+            RunScenario(board.Dir.Path, Keys({" ", " ", " ", KeyEsc}), [locked, held] {
+                LockWaitMilliseconds = 50;
+                SetScriptKeyWaitHook([locked, held](int k) {
+                    if (k == 0) HoldLockAsBoard(locked);
+                    if (k == 2) ReleaseHeldLock(held);
+                });
+                StartProgram();
+            });
+        std::filesystem::remove(held);
+        EXPECT_EQ(r.ExitCode, 1);
+        ASSERT_GE(r.Screens.size(), 4u);
+        EXPECT_TRUE(ShowsNote(r.Screens[1], DataFileInUseNote));
+        const ScreenSnapshot &s = r.Screens[2];
+        EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
+        EXPECT_TRUE(
+            HasTextAt(s, 12, 17, std::string("Please Look At: Data File In Use: ") + locked));
+        EXPECT_TRUE(HasTextAt(r.Screens[3], 33, 7, "Choose Conference"));
+        const BoardState kept = StateOf(board);
+        EXPECT_EQ(kept, before) << Difference(kept, before);
+
+        EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        const BoardState now = StateOf(board), expected = StateOf(done);
+        EXPECT_EQ(now, expected) << Difference(now, expected);
     }
 }
 

@@ -83,17 +83,15 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow) {
     WriteHostFile(board.Path("DRIVE_D/FILES/OWN.ZIP"), "own");
 }
 
-ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n) {
-    return RunScenario(board.Dir.Path, {}, [flow, n] {
+ScenarioResult RunOperationWith(const TestBoard &board, const Flow &flow,
+                                const std::function<void()> &arm) {
+    return RunScenario(board.Dir.Path, {}, [flow, arm] {
         if (flow.Op == Operation::MoveOffline)
             OpenTaggedAreas(flow.Tags);
         else
             OpenTaggedList(1, 1, flow.Tags);
         LoadDestAreas(2);
-        if (n > 0)
-            ArmKillAt(n);
-        else
-            DisarmFault();
+        arm();
         bool done = false;
         switch (flow.Op) {
         case Operation::Move:
@@ -109,9 +107,38 @@ ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n) {
             MoveOfflineRecords(2, 1, done);
             break;
         }
-        if (n == 0 && !WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);
+        if (!WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);
         EndProgram(0);
     });
+}
+
+ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n) {
+    return RunOperationWith(board, flow, [n] {
+        if (n > 0)
+            ArmKillAt(n);
+        else
+            DisarmFault();
+    });
+}
+
+std::vector<BoardState> EndStates(const Flow &flow, int &operations) {
+    std::vector<BoardState> states;
+    TestBoard before;
+    WriteKillBoard(before, flow);
+    states.push_back(StateOf(before));
+    for (std::size_t tagged = 1; tagged <= flow.Tags.size(); ++tagged) {
+        if (flow.Op != Operation::MoveOffline && tagged < flow.Tags.size()) continue;
+        if (flow.Op == Operation::MoveOffline && flow.Tags[tagged - 1] != 'T') continue;
+        Flow part = flow;
+        if (flow.Op == Operation::MoveOffline) part.Tags = flow.Tags.substr(0, tagged);
+        TestBoard board;
+        WriteKillBoard(board, part);
+        const ScenarioResult r = RunOperation(board, part, 0);
+        EXPECT_EQ(r.ExitCode, 0) << flow.Name << "\n" << ScreenPicture(r.Last());
+        operations = std::atoi(board.ReadBytes("ops").c_str());
+        states.push_back(StateOf(board));
+    }
+    return states;
 }
 
 ScenarioResult Restart(const TestBoard &board, int k) {

@@ -4,8 +4,10 @@
 // compared with the states an operation explains.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/scenario.h"
 #include "support/test_board.h"
@@ -39,6 +41,16 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow);
 // its nth file operation (0: not killed, and the count of them left in "ops").
 // A completed operation ends with exit code 0.
 ScenarioResult RunOperation(const TestBoard &board, const Flow &flow, int n);
+// The same with arm called in the child just before the operation starts,
+// to arm what the fault seam does during it; the count of file operations
+// seen at its end is left in "ops".
+ScenarioResult RunOperationWith(const TestBoard &board, const Flow &flow,
+                                const std::function<void()> &arm);
+
+// The board as it is before the operation and after it (for MoveOffline,
+// after each count of tagged areas moved), each written and run afresh;
+// operations: the count of file operations of the whole operation.
+std::vector<BoardState> EndStates(const Flow &flow, int &operations);
 
 // The program started again: any key on the screen of the interrupted
 // operation (Del, which does nothing in the menu), Esc out of the menu.

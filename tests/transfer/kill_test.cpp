@@ -22,28 +22,6 @@
 
 namespace {
 
-// The board as it is before the operation and after it (for MoveOffline, after
-// each count of tagged areas moved), each written and run afresh.
-std::vector<BoardState> EndStates(const Flow &flow, int &operations) {
-    std::vector<BoardState> states;
-    TestBoard before;
-    WriteKillBoard(before, flow);
-    states.push_back(StateOf(before));
-    for (std::size_t tagged = 1; tagged <= flow.Tags.size(); ++tagged) {
-        if (flow.Op != Operation::MoveOffline && tagged < flow.Tags.size()) continue;
-        if (flow.Op == Operation::MoveOffline && flow.Tags[tagged - 1] != 'T') continue;
-        Flow part = flow;
-        if (flow.Op == Operation::MoveOffline) part.Tags = flow.Tags.substr(0, tagged);
-        TestBoard board;
-        WriteKillBoard(board, part);
-        const ScenarioResult r = RunOperation(board, part, 0);
-        EXPECT_EQ(r.ExitCode, 0) << flow.Name << "\n" << ScreenPicture(r.Last());
-        operations = std::atoi(board.ReadBytes("ops").c_str());
-        states.push_back(StateOf(board));
-    }
-    return states;
-}
-
 // The board is in one of the end states, every byte of it.
 void ExpectEndState(const TestBoard &board, const std::vector<BoardState> &ends) {
     const BoardState now = StateOf(board);

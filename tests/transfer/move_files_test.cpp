@@ -9,6 +9,7 @@
 #include "areas/area_dir.h"
 #include "dos/fault_seam.h"
 #include "filebase/data_file.h"
+#include "filebase/file_table.h"
 #include "kit/console.h"
 #include "kit/keys.h"
 #include "kit/terminal.h"
@@ -16,6 +17,7 @@
 #include "transfer/file_steps.h"
 #include "transfer/move_files.h"
 #include "transfer/move_shown.h"
+#include "transfer/tagged_rows.h"
 #include "transfer_board.h"
 
 namespace {
@@ -399,7 +401,9 @@ ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
         OpenTaggedList(1, 1, kept);
         LoadDestAreas(2);
         bool exists = false;
-        bool passed = CheckDestination(1, exists);
+        std::vector<FileRecord> tagged;
+        if (!ReadRowsAsLoaded(DataFile, TaggedRows(), tagged)) std::exit(124);
+        bool passed = CheckDestination(1, tagged, exists);
         WaitForKey();
         EndProgram(passed ? 0 : 9);
     });

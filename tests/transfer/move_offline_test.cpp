@@ -6,16 +6,21 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "areas/area_dir.h"
 #include "dos/fault_seam.h"
+#include "dos/locks.h"
 #include "filebase/data_file.h"
 #include "kit/console.h"
 #include "kit/keys.h"
 #include "kit/terminal.h"
+#include "kit/terminal_script.h"
 #include "shell/startup.h"
+#include "support/running_board.h"
 #include "transfer/move_offline.h"
 #include "transfer_board.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 
@@ -231,6 +236,48 @@ TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
         EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"), b.Lost));
+    }
+}
+
+// Another program holds a lock over the tagged area's data file, or the
+// destination's, when the move comes: the note says so, nothing moves and
+// the editor holds no lock on either while the note waits; the area pick
+// comes back, and once the lock is gone the same area moves.
+TEST(MoveOffline, ALockHeldByAnotherProgramStopsTheMoveUntilItGoes) {
+    const char *const one = "C:\\DATA\\ONE.DIR", *const lost = "C:\\DATA\\LOST.DIR";
+    for (const char *locked : {one, lost}) {
+        SCOPED_TRACE(locked);
+        OfflineBoard b;
+        const std::string held = b.Board.Path("held.dir");
+        ScenarioResult r = RunScenario(
+            b.Board.Dir.Path, Keys({"1", KeyTab, KeyIns, "2", "1", " ", "1", KeyEsc, KeyEsc}),
+            [locked, one, lost, held] {
+                LockWaitMilliseconds = 50;
+                SetScriptKeyWaitHook([locked, one, lost, held](int k) {
+                    if (k == 4) HoldLockAsBoard(locked);
+                    if (k != 5) return;
+                    if (!HoldsNoLock(locked == one ? lost : one)) std::exit(125);
+                    std::filesystem::copy_file("DATA/ONE.dir", "seen-one.dir");
+                    std::filesystem::copy_file("DATA/LOST.dir", "seen-lost.dir");
+                    ReleaseHeldLock(held);
+                });
+                StartProgram();
+            });
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        ASSERT_GE(r.Screens.size(), 7u);
+        EXPECT_TRUE(ShowsNote(r.Screens[5], DataFileInUseNote));
+        EXPECT_TRUE(HasTextAt(r.Screens[6], 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("seen-one.dir"), b.One));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("seen-lost.dir"), b.Lost));
+        EXPECT_EQ(b.Board.ReadBytes("held.dir"),
+                  b.Board.ReadBytes(locked == one ? "seen-one.dir" : "seen-lost.dir"));
+        EXPECT_EQ(b.Board.ReadBytes("DATA/LOST.dir").size(), 4 * sizeof(FileRecord));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                                {b.Lost[0], WithFilePath(b.One[1], LostPath),
+                                 WithFilePath(b.One[2], LostPath),
+                                 WithFilePath(b.One[3], LostPath)}));
+        EXPECT_EQ(b.Board.ReadBytes("DATA/ONE.dir").size(), sizeof(FileRecord));
+        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
     }
 }
 

@@ -1,0 +1,370 @@
+// Deleting and moving tagged entries while the board runs beside the editor:
+// another editor deletes a row, the board appends, rewrites a record or
+// holds a lock while the editor waits for a key (SetScriptKeyWaitHook). The
+// screens are read cell by cell, and the data files and DOS files afterwards
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos/locks.h"
+#include "kit/keys.h"
+#include "kit/terminal_script.h"
+#include "shell/startup.h"
+#include "support/running_board.h"
+#include "transfer_board.h"
+#include "ui/screen_helpers.h"
+
+namespace {
+
+const char *const SourceData = "DATA/SRC.dir";
+const char *const DestData = "DATA/DST.dir";
+// The names the board's programs open them by.
+const char *const SourceDos = "C:\\DATA\\SRC.DIR";
+const char *const DestDos = "C:\\DATA\\DST.DIR";
+const char *const DestPath = "D:\\FILES\\";
+
+std::string FileText(char name) {
+    return std::string("the file ") + name;
+}
+
+// Conference 1: area "Source" (C:\FILES\) with A .. D, sizes 100 .. 400, each
+// with its file; conference 2: area "Dest" (D:\FILES\) with OWN.ZIP.
+struct BesideBoard {
+    TestBoard Board;
+    std::vector<FileRecord> Source, Dest;
+
+    BesideBoard() {
+        Board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC")});
+        Board.WriteAreas(2, {MakeArea("Dest", DestPath, "C:\\DATA\\DST")});
+        for (char name = 'A'; name <= 'D'; ++name) {
+            Source.push_back(
+                FullEntry(std::string(1, name) + ".ZIP", "C:\\FILES\\", 100 * (name - 'A' + 1)));
+            WriteHostFile(Board.Path(std::string("FILES/") + name + ".ZIP"), FileText(name));
+        }
+        Dest = {FullEntry("OWN.ZIP", DestPath)};
+        Board.WriteEntries(SourceData, Source);
+        Board.WriteEntries(DestData, Dest);
+        WriteHostFile(Board.Path("DRIVE_D/FILES/OWN.ZIP"), "own");
+    }
+    FileRecord Moved(std::size_t k) const { return WithFilePath(Source[k], DestPath); }
+};
+
+// The data file below the board holds exactly these records, every byte.
+::testing::AssertionResult Holds(const TestBoard &board, const std::string &below,
+                                 const std::vector<FileRecord> &expected) {
+    const std::size_t bytes = board.ReadBytes(below).size();
+    if (bytes != expected.size() * sizeof(FileRecord))
+        return ::testing::AssertionFailure()
+               << below << " holds " << bytes << " bytes, not " << expected.size() << " records";
+    return SameRecords(board.ReadEntries(below), expected);
+}
+
+// The DOS files of both areas, "name=bytes" each, sorted.
+std::vector<std::string> DosFiles(const std::string &root) {
+    std::vector<std::string> files;
+    for (const char *dir : {"FILES", "DRIVE_D/FILES"})
+        for (const auto &item : std::filesystem::directory_iterator(root + "/" + dir)) {
+            std::ifstream in(item.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            files.push_back(std::string(dir) + "/" + item.path().filename().string() + "=" + bytes);
+        }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The DOS files as the test expects them: the letters left in FILES, the
+// ones moved to DRIVE_D/FILES beside OWN.ZIP.
+std::vector<std::string> ExpectedDosFiles(const std::string &left, const std::string &moved) {
+    std::vector<std::string> files;
+    for (char name : left)
+        files.push_back(std::string("FILES/") + name + ".ZIP=" + FileText(name));
+    for (char name : moved)
+        files.push_back(std::string("DRIVE_D/FILES/") + name + ".ZIP=" + FileText(name));
+    files.push_back("DRIVE_D/FILES/OWN.ZIP=own");
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// In the child, at a key wait: the data files and the DOS files as they
+// stand, into "seen/" below the board, for the parent to compare.
+void KeepWhatIsSeen() {
+    std::filesystem::create_directory("seen");
+    std::filesystem::copy_file(SourceData, "seen/SRC.dir");
+    std::filesystem::copy_file(DestData, "seen/DST.dir");
+    std::ofstream out("seen/files");
+    for (const std::string &file : DosFiles("."))
+        out << file << "\n";
+}
+
+std::vector<std::string> SeenDosFiles(const TestBoard &board) {
+    std::ifstream in(board.Path("seen/files"));
+    std::vector<std::string> files;
+    for (std::string line; std::getline(in, line);)
+        files.push_back(line);
+    return files;
+}
+
+// beside acts as another program at each key wait k (counted from 0).
+ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                          const std::function<void(int k)> &beside) {
+    return RunScenario(board.Dir.Path, keys, [beside] {
+        LockWaitMilliseconds = 50;
+        SetScriptKeyWaitHook(beside);
+        StartProgram();
+    });
+}
+
+// The operation on the tagged rows and the answers to its two questions.
+struct Operation {
+    const char *Name;
+    bool Move;
+    std::vector<std::uint16_t> Keys() const {
+        return Move ? ::Keys({KeyIns, "2", "1"}) : ::Keys({KeyDel, "y", "y"});
+    }
+};
+const Operation Operations[] = {{"a deletion with the DOS files", false}, {"a move", true}};
+
+// The keys from the conference menu: rows tagged as tags says ('T'), the
+// operation, its answers (the hook acts at the second answer's wait, key 8
+// for four letters of tags), then more.
+std::vector<std::uint16_t> OperationKeys(std::string_view tags, const Operation &op,
+                                         const std::vector<std::uint16_t> &after) {
+    std::vector<std::uint16_t> keys = Keys({"1", KeyEnter});
+    for (char c : tags)
+        if (c == 'T' || c == '.') keys.push_back(c == 'T' ? KeyTab : KeyDown);
+    const std::vector<std::uint16_t> ask = op.Keys();
+    keys.insert(keys.end(), ask.begin(), ask.end());
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
+}
+
+// The file list's row r (from 1) as the date view shows it, tagged or not.
+std::string ListRow(const FileRecord &entry, bool tagged) {
+    std::string name = entry.DosName.Text();
+    name.resize(12, ' ');
+    return (tagged ? "[ " : "  ") + name + " 07/12/1994 " + entry.Description.Text();
+}
+
+// What another program does while the second answer waits, what the list
+// read again then shows, and what the operation, done once more, leaves.
+struct Change {
+    const char *Name;
+    std::function<void()> Act;
+    bool Rewrote;                  // row 3's record rewritten, rather than row 1 deleted
+    std::vector<std::size_t> Rows; // the records the list shows, read again
+    std::vector<bool> Tagged;      // and which of its rows are tagged
+    const char *TagSize;           // "Tag Size:" as it shows it
+    std::vector<std::size_t> Kept; // the records the source keeps at the end
+    const char *Left, *Gone;       // the DOS files left in FILES, and those acted on
+};
+
+// Rows 3 and 4 (C, D) of four are tagged. Another editor deletes row 1 (row
+// 4 is then behind the file's end), or the board rewrites row 3's record: a
+// row no longer stands for the record it was loaded from. Nothing is
+// deleted or moved; the note says why, the list is read again with the tags
+// on the rows whose records are the tagged ones (the rewritten record is
+// another one, and loses its tag), and the next Del or Ins acts on those.
+TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) {
+    FileRecord rewritten = BesideBoard().Source[2];
+    rewritten.Downloads.Set(78);
+    const Change changes[] = {
+        {"another editor deletes row 1",
+         [] { RemoveAsOtherEditor(SourceDos, 0); },
+         false,
+         {1, 2, 3},
+         {false, true, true},
+         "Tag Size: 700 ",
+         {1},
+         "AB",
+         "CD"},
+        {"the board rewrites row 3",
+         [rewritten] {
+             RewriteAsBoard(SourceDos, 2, [rewritten](FileRecord &e) { e = rewritten; });
+         },
+         true,
+         {0, 1, 2, 3},
+         {false, false, false, true},
+         "Tag Size: 400 ",
+         {0, 1, 2},
+         "ABC",
+         "D"},
+    };
+    for (const Operation &op : Operations)
+        for (const Change &c : changes) {
+            SCOPED_TRACE(testing::Message() << op.Name << ", " << c.Name);
+            BesideBoard b;
+            const std::function<void()> act = c.Act;
+            const std::vector<std::uint16_t> again = op.Keys();
+            std::vector<std::uint16_t> after = Keys({" "});
+            after.insert(after.end(), again.begin(), again.end());
+            after.insert(after.end(), {KeyEsc, KeyEsc, KeyEsc});
+            ScenarioResult r = RunProgram(b.Board, OperationKeys("..TT", op, after), [act](int k) {
+                if (k == 8) act();
+                if (k == 9) KeepWhatIsSeen();
+            });
+            ASSERT_GE(r.Screens.size(), 11u) << r.ExitCode << "\n" << ScreenPicture(r.Last());
+            EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
+            std::vector<FileRecord> before = b.Source;
+            if (c.Rewrote)
+                before[2] = rewritten;
+            else
+                before.erase(before.begin());
+            EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", before));
+            EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
+            EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
+
+            const ScreenSnapshot &list = r.Screens[10];
+            EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    " + std::to_string(c.Rows.size())))
+                << ScreenPicture(list);
+            EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize));
+            for (std::size_t row = 0; row < c.Rows.size(); ++row) {
+                const FileRecord &shown = c.Rewrote && row == 2 ? rewritten : b.Source[c.Rows[row]];
+                EXPECT_TRUE(
+                    HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(shown, c.Tagged[row])))
+                    << "row " << row + 1;
+            }
+
+            std::vector<FileRecord> kept;
+            for (std::size_t k : c.Kept)
+                kept.push_back(c.Rewrote && k == 2 ? rewritten : b.Source[k]);
+            EXPECT_TRUE(Holds(b.Board, SourceData, kept));
+            std::vector<FileRecord> dest = b.Dest;
+            if (op.Move)
+                for (const char *g = c.Gone; *g; ++g)
+                    dest.push_back(b.Moved(*g - 'A'));
+            EXPECT_TRUE(Holds(b.Board, DestData, dest));
+            EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles(c.Left, op.Move ? c.Gone : ""));
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        }
+}
+
+// Rows 2 and 4 (B, D) of four are tagged. The board appends an entry, or rewrites
+// row 3's record, which lies between them but is not acted on: neither is a
+// change of the rows' records, and the operation goes ahead; the appended
+// entry stays once, behind the survivors, and the rewritten record as the
+// board wrote it.
+TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
+    const FileRecord upload = FullEntry("UP.ZIP", "C:\\FILES\\", 900);
+    FileRecord rewritten = BesideBoard().Source[2];
+    rewritten.Downloads.Set(78);
+    for (const Operation &op : Operations)
+        for (bool append : {true, false}) {
+            SCOPED_TRACE(testing::Message() << op.Name << (append ? ", an append" : ", a rewrite"));
+            BesideBoard b;
+            ScenarioResult r = RunProgram(
+                b.Board, OperationKeys(".T.T", op, Keys({KeyEsc, KeyEsc, KeyEsc})),
+                [append, upload, rewritten](int k) {
+                    if (k != 8) return;
+                    if (append)
+                        AppendAsBoard(SourceDos, upload);
+                    else
+                        RewriteAsBoard(SourceDos, 2, [rewritten](FileRecord &e) { e = rewritten; });
+                });
+            for (const ScreenSnapshot &s : r.Screens)
+                EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
+            std::vector<FileRecord> kept = {b.Source[0], b.Source[2]};
+            if (append)
+                kept.push_back(upload);
+            else
+                kept[1] = rewritten;
+            EXPECT_TRUE(Holds(b.Board, SourceData, kept));
+            std::vector<FileRecord> dest = b.Dest;
+            if (op.Move) dest.insert(dest.end(), {b.Moved(1), b.Moved(3)});
+            EXPECT_TRUE(Holds(b.Board, DestData, dest));
+            EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AC", op.Move ? "BD" : ""));
+            const ScreenSnapshot *list =
+                FirstScreenWith(r, "Total Files:    " + std::to_string(kept.size()));
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(HasTextAt(*list, 3, 6, ListRow(kept[1], false)));
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        }
+}
+
+// Another program holds a lock over the source's or the destination's data
+// file when the operation comes: the note says so at once (the lock is tried
+// for LockWaitMilliseconds), nothing is changed and the editor holds no lock
+// while the note waits; the list stays as it was, its tags too, and once the
+// lock is gone the same keys do the operation.
+TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
+    const struct {
+        const char *Name;
+        const Operation &Op;
+        const char *Locked;
+    } cases[] = {
+        {"a deletion, the source locked", Operations[0], SourceDos},
+        {"a move, the source locked", Operations[1], SourceDos},
+        {"a move, the destination locked", Operations[1], DestDos},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        BesideBoard b;
+        const std::string held = b.Board.Path("held.dir");
+        const char *locked = c.Locked;
+        const std::vector<std::uint16_t> again = c.Op.Keys();
+        std::vector<std::uint16_t> after = Keys({" "});
+        after.insert(after.end(), again.begin(), again.end());
+        after.insert(after.end(), {KeyEsc, KeyEsc, KeyEsc});
+        ScenarioResult r =
+            RunProgram(b.Board, OperationKeys("..TT", c.Op, after), [locked, held](int k) {
+                if (k == 8) HoldLockAsBoard(locked);
+                if (k != 9) return;
+                KeepWhatIsSeen();
+                const char *other = locked == SourceDos ? DestDos : SourceDos;
+                if (!HoldsNoLock(other)) std::filesystem::create_directory("locked");
+                ReleaseHeldLock(held);
+            });
+        ASSERT_GE(r.Screens.size(), 11u);
+        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileInUseNote));
+        EXPECT_FALSE(b.Board.Exists("locked"));
+        EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", b.Source));
+        EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
+        EXPECT_TRUE(Holds(b.Board, "held.dir", c.Locked == SourceDos ? b.Source : b.Dest));
+        EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
+
+        const ScreenSnapshot &list = r.Screens[10];
+        EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    4")) << ScreenPicture(list);
+        EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
+        EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
+        EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
+
+        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
+        std::vector<FileRecord> dest = b.Dest;
+        if (c.Op.Move) dest.insert(dest.end(), {b.Moved(2), b.Moved(3)});
+        EXPECT_TRUE(Holds(b.Board, DestData, dest));
+        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AB", c.Op.Move ? "CD" : ""));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
+}
+
+// An entry edited from the list and then tagged: its row stands for the
+// record the edit wrote, so the operation acts on it without a note.
+TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
+    for (const Operation &op : Operations) {
+        SCOPED_TRACE(op.Name);
+        BesideBoard b;
+        std::vector<std::uint16_t> keys =
+            Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
+        const std::vector<std::uint16_t> ask = op.Keys();
+        keys.insert(keys.end(), ask.begin(), ask.end());
+        keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
+        ScenarioResult r = RunProgram(b.Board, keys, [](int) {});
+        for (const ScreenSnapshot &s : r.Screens)
+            EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
+        FileRecord edited = b.Source[3];
+        edited.Description.Assign("New All of D.ZIP");
+        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
+        std::vector<FileRecord> dest = b.Dest;
+        if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
+        EXPECT_TRUE(Holds(b.Board, DestData, dest));
+        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// The board writing while an operation runs, without waiting for its locks
+// (a program that does not honour host locks): entries appended to the
+// source and the destination, or a file put into the destination directory,
+// before each file operation of a deletion or a move in turn (the fault
+// seam's action), and entries appended between a kill and the next start.
+// Whatever the moment, every entry the board appended is there once, whole,
+// and every record of the operation's as it leaves them; a file the board
+// put in the destination keeps every byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dos/fault_seam.h"
+#include "kill_board.h"
+#include "support/running_board.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+const char *const SourceData = "DATA/SRC.dir";
+const char *const DestData = "DATA/DST.dir";
+const char *const SourceDos = "C:\\DATA\\SRC.DIR";
+const char *const DestDos = "C:\\DATA\\DST.DIR";
+
+// The board's uploads into the source area and into the destination. The
+// destination's is a file of the name of F4, whose entry the moves carry
+// there without a file: another entry, uploaded at another time.
+FileRecord SourceUpload(const Flow &flow) {
+    return FullEntry("UP1.ZIP", flow.SourcePath, 11);
+}
+FileRecord Reuploaded() {
+    FileRecord entry = FullEntry("F4.ZIP", "D:\\FILES\\", 22);
+    entry.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30));
+    return entry;
+}
+const FileRecord DestUpload = Reuploaded();
+
+std::string Bytes(const FileRecord &entry) {
+    return std::string(reinterpret_cast<const char *>(&entry), sizeof entry);
+}
+
+const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteWithFiles,
+                             "C:\\FILES\\", "FILES/", "TT.TT"};
+const Flow AcrossDrives{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
+const Flow WithinADrive{"a move within a drive", Operation::Move, "D:\\SRC\\", "DRIVE_D/SRC/",
+                        "TT.TT"};
+const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
+                        "FILES/", "T.T"};
+
+bool IsMoveFlow(const Flow &flow) {
+    return flow.Op == Operation::Move || flow.Op == Operation::MoveOffline;
+}
+
+// The board's uploads, each file written before its entry: one behind the
+// source's last entry, and for a move one behind the destination's. In a
+// scenario's child, whose current directory is the board.
+void AppendUploads(const Flow &flow) {
+    if (!WriteHostFile(flow.SourceDir + "UP1.ZIP", "upload 1")) std::exit(127);
+    AppendAsBoard(SourceDos, SourceUpload(flow));
+    if (!IsMoveFlow(flow)) return;
+    if (!WriteHostFile("DRIVE_D/FILES/F4.ZIP", "upload 2")) std::exit(127);
+    AppendAsBoard(DestDos, DestUpload);
+}
+
+// now holds the records of end and the one appended, each once, in end's
+// order: the board's append falls anywhere behind the destination's first
+// entry, among the ones the move appends.
+// The same from outside the board's programs, the board stopped.
+void AppendUploads(const TestBoard &board, const Flow &flow) {
+    WriteHostFile(board.Path(flow.SourceDir + "UP1.ZIP"), "upload 1");
+    std::ofstream(board.Path(SourceData), std::ios::binary | std::ios::app)
+        << Bytes(SourceUpload(flow));
+    if (!IsMoveFlow(flow)) return;
+    WriteHostFile(board.Path("DRIVE_D/FILES/F4.ZIP"), "upload 2");
+    std::ofstream(board.Path(DestData), std::ios::binary | std::ios::app) << Bytes(DestUpload);
+}
+
+bool HoldsWithAppended(const std::string &now, const std::string &end,
+                       const std::string &appended) {
+    if (now.size() != end.size() + appended.size()) return false;
+    for (std::size_t at = sizeof(FileRecord); at <= end.size(); at += sizeof(FileRecord))
+        if (now.compare(0, at, end, 0, at) == 0 &&
+            now.compare(at, appended.size(), appended) == 0 &&
+            now.compare(at + appended.size(), std::string::npos, end, at) == 0)
+            return true;
+    return false;
+}
+
+// The board as the operation left it in one of its end states, with the
+// uploads: the source's behind its survivors, the destination's among its
+// entries; every other file as the end state has it.
+::testing::AssertionResult InEndStateWithUploads(const TestBoard &board, const Flow &flow,
+                                                 const std::vector<BoardState> &ends) {
+    BoardState now = StateOf(board);
+    for (const BoardState &end : ends) {
+        BoardState expected = end;
+        expected[SourceData] += Bytes(SourceUpload(flow));
+        expected[flow.SourceDir + "UP1.ZIP"] = "upload 1";
+        if (IsMoveFlow(flow)) expected["DRIVE_D/FILES/F4.ZIP"] = "upload 2";
+        if (IsMoveFlow(flow) &&
+            HoldsWithAppended(now[DestData], end.at(DestData), Bytes(DestUpload)))
+            expected[DestData] = now[DestData];
+        if (now == expected) return ::testing::AssertionSuccess();
+    }
+    BoardState last = ends.back();
+    last[SourceData] += Bytes(SourceUpload(flow));
+    return ::testing::AssertionFailure() << "in no end state with the uploads; from the last:\n"
+                                         << Difference(now, last);
+}
+
+const HostOperation EveryKindButTheCut[] = {
+    HostOperation::Open, HostOperation::Read,   HostOperation::Write, HostOperation::Copy,
+    HostOperation::Seek, HostOperation::Rename, HostOperation::Erase, HostOperation::Fsync};
+
+// The board's uploads before each operation of each kind in turn. A cut
+// (the truncate that ends a removal) is left out: what a program that
+// ignores the lock appends between the removal's last look at the length
+// and the cut itself cannot be kept.
+TEST(BoardWrites, UploadsAtAnyStepOfAnOperationStayOnceAndWhole) {
+    for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives, &OfflineAreas}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        const std::vector<BoardState> finished(ends.end() - 1, ends.end());
+        for (HostOperation kind : EveryKindButTheCut)
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(testing::Message() << flow->Name << ": before operation " << nth
+                                                << " of kind " << static_cast<int>(kind));
+                TestBoard board;
+                WriteKillBoard(board, *flow);
+                const Flow f = *flow;
+                const std::string fired = board.Path("DATA/fired");
+                const ScenarioResult r = RunOperationWith(board, f, [kind, nth, f, fired] {
+                    DisarmFault();
+                    RunBeforeOperationOf(kind, nth, [f, fired] {
+                        AppendUploads(f);
+                        ::close(::open(fired.c_str(), O_CREAT | O_WRONLY, 0644));
+                    });
+                });
+                if (!std::filesystem::remove(fired)) break;
+                EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+                EXPECT_TRUE(InEndStateWithUploads(board, *flow, finished));
+            }
+    }
+}
+
+// A deletion with its DOS files: the uploads come before the removal's
+// first write (its plan on the disk, the data file not yet changed), so
+// they join the plan; the deletion is killed at each of its later steps,
+// and the next start finishes it with the uploads kept.
+TEST(BoardWrites, AKillAfterUploadsDuringTheRemovalIsFinishedWithThemKept) {
+    const Flow &flow = DeletionWithFiles;
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    const std::vector<BoardState> finished(ends.end() - 1, ends.end());
+    const std::string before = ends.front().at(SourceData);
+    const FileRecord upload = SourceUpload(flow);
+    const auto uploadInTheRemoval = [before, upload](int k) {
+        return [before, upload, k] {
+            DisarmFault();
+            RunBeforeOperationOf(HostOperation::Write, 2, [before, upload, k] {
+                std::ifstream in(SourceData, std::ios::binary);
+                const std::string now((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+                if (!std::filesystem::exists(".vfedit-plan") || now != before) std::exit(126);
+                AppendAsBoard(SourceDos, upload);
+                AppendAsBoard(SourceDos, DestUpload);
+                ArmKillAt(k);
+            });
+        };
+    };
+    TestBoard counted;
+    WriteKillBoard(counted, flow);
+    ASSERT_EQ(RunOperationWith(counted, flow, uploadInTheRemoval(0)).ExitCode, 0);
+    const int after = std::atoi(counted.ReadBytes("ops").c_str());
+    ASSERT_GT(after, 5);
+    BoardState expected = finished.front();
+    expected[SourceData] += Bytes(upload) + Bytes(DestUpload);
+    const BoardState done = StateOf(counted);
+    EXPECT_EQ(done, expected) << Difference(done, expected);
+    for (int k = 1; k <= after; ++k) {
+        SCOPED_TRACE(testing::Message()
+                     << "killed at operation " << k << " of " << after << " after the uploads");
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperationWith(board, flow, uploadInTheRemoval(k)).ExitCode, KilledExitCode);
+        if (board.Exists(".vfedit-plan")) {
+            EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        }
+        const BoardState now = StateOf(board);
+        EXPECT_EQ(now, expected) << Difference(now, expected);
+    }
+}
+
+// Killed at each step, then the board uploads before the program starts
+// again: the finishing keeps the uploads, wherever the kill left the
+// operation — its removal half done or done but for its last steps.
+TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
+    for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives, &OfflineAreas}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << flow->Name << ": killed at operation " << n << " of " << operations);
+            TestBoard board;
+            WriteKillBoard(board, *flow);
+            ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
+            AppendUploads(board, *flow);
+            EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+            EXPECT_TRUE(InEndStateWithUploads(board, *flow, ends));
+        }
+    }
+}
+
+// The deletion of the last two rows (F3 and F4) with their DOS files killed
+// at each step; then, while F3's entry still stands, the board raises its
+// Downloads before the program starts again. The rewritten record is F3's
+// still, not an entry appended behind a cut file: the plan is kept as it
+// cannot explain the file, and nothing changes — F3's DOS file is never
+// erased while its entry stands.
+TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppend) {
+    const Flow flow{"a deletion of the last rows", Operation::DeleteWithFiles, "C:\\FILES\\",
+                    "FILES/", "...TT"};
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at operation " << n << " of " << operations);
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        std::vector<FileRecord> entries = board.ReadEntries(SourceData);
+        const bool standing = entries.size() >= 4 && entries[3].DosName.Text() == "F3.ZIP";
+        if (standing) {
+            entries[3].Downloads.Set(static_cast<std::int16_t>(entries[3].Downloads.Get() + 1));
+            board.WriteEntries(SourceData, entries);
+        }
+        BoardState before = StateOf(board);
+        EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        // A plan whose writing was cut short is no plan, and its leftover goes.
+        before.erase(".vfedit-plan.new");
+        const BoardState now = StateOf(board);
+        const BoardState &expected =
+            standing || !before.count(".vfedit-plan") ? before : ends.back();
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
+// The record'th record of a data file's bytes with its Downloads raised by one.
+std::string WithDownloadRaised(std::string bytes, std::size_t record) {
+    FileRecord entry;
+    std::memcpy(&entry, bytes.data() + record * sizeof entry, sizeof entry);
+    entry.Downloads.Set(static_cast<std::int16_t>(entry.Downloads.Get() + 1));
+    std::memcpy(bytes.data() + record * sizeof entry, &entry, sizeof entry);
+    return bytes;
+}
+
+// A move across drives killed at each step; then, while F1's entry stands
+// in the destination, the board raises its Downloads (a caller downloads
+// the moved file) before the program starts again. The rewritten record is
+// still the entry the move appended: the finishing appends neither it nor
+// the ones behind it again, and the board ends as the move leaves it, with
+// F1's Downloads raised.
+TEST(BoardWrites, AMovedEntryRewrittenBetweenAKillAndTheNextStartIsNotAppendedAgain) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at operation " << n << " of " << operations);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        ASSERT_EQ(RunOperation(board, AcrossDrives, n).ExitCode, KilledExitCode);
+        const bool planned = board.Exists(".vfedit-plan");
+        const std::vector<FileRecord> dest = board.ReadEntries(DestData);
+        const bool rewritten = planned && dest.size() >= 2 && dest[1].DosName.Text() == "F1.ZIP";
+        if (rewritten)
+            WriteHostFile(board.Path(DestData), WithDownloadRaised(board.ReadBytes(DestData), 1));
+        BoardState expected = StateOf(board);
+        expected.erase(".vfedit-plan.new");
+        if (planned) expected = ends.back();
+        if (rewritten) expected[DestData] = WithDownloadRaised(expected[DestData], 1);
+        EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
+// The board puts its own F2.ZIP into the destination directory before each
+// operation of a move in turn, made exclusively as an upload is (so only
+// while the name is free). F2's move then stops, taken back, and the board's
+// file keeps every byte: the board is as before the move or as after F1's
+// alone, with the board's file beside; or, the name taken by the move's own
+// F2 already, the move is done.
+TEST(BoardWrites, AFileThatAppearsInTheDestinationIsNeverReplaced) {
+    const std::string theBoards = "the board's own F2";
+    for (const Flow *flow : {&AcrossDrives, &WithinADrive}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        Flow firstOnly = *flow;
+        firstOnly.Tags = "T";
+        int ignored = 0;
+        std::vector<BoardState> stopped = {ends.front(), EndStates(firstOnly, ignored).back()};
+        for (BoardState &s : stopped)
+            s["DRIVE_D/FILES/F2.ZIP"] = theBoards;
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << flow->Name << ": before operation " << n << " of " << operations);
+            TestBoard board;
+            WriteKillBoard(board, *flow);
+            const std::string target = board.Path("DRIVE_D/FILES/F2.ZIP");
+            RunOperationWith(board, *flow, [n, target, theBoards] {
+                DisarmFault();
+                RunBeforeOperation(n, [target, theBoards] {
+                    const int fd = ::open(target.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+                    if (fd < 0) return;
+                    if (::write(fd, theBoards.data(), theBoards.size()) < 0) std::exit(127);
+                    ::close(fd);
+                });
+            });
+            const BoardState now = StateOf(board);
+            const bool appeared = board.ReadBytes("DRIVE_D/FILES/F2.ZIP") == theBoards;
+            bool explained = now == ends.back() && !appeared;
+            for (const BoardState &s : stopped)
+                explained = explained || now == s;
+            EXPECT_TRUE(explained) << "from the move stopped after F1:\n"
+                                   << Difference(now, stopped.back()) << "from the move done:\n"
+                                   << Difference(now, ends.back());
+        }
+    }
+}
+
+} // namespace
+
+#endif
