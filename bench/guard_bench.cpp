@@ -53,7 +53,8 @@ void OpenListTaggingEverySecondRow() {
     ReadFileRecords(DataFile, entries.data(), entries.size());
     for (int r = 1; r <= Records; ++r) {
         SetFileRow(static_cast<std::uint16_t>(r), entries[static_cast<std::size_t>(r - 1)]);
-        if (r % 2 == 1) SetTableText(FileTable, static_cast<std::uint16_t>(r), FileColumnTag, "TRUE");
+        if (r % 2 == 1)
+            SetTableText(FileTable, static_cast<std::uint16_t>(r), FileColumnTag, "TRUE");
     }
     FileCount = Records;
 }

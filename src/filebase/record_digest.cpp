@@ -20,7 +20,8 @@ std::uint64_t WordAt(const unsigned char *bytes) {
     std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         word = 0;
-        for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[k];
+        for (int k = 7; k >= 0; --k)
+            word = (word << 8) | bytes[k];
     }
     return word;
 }
