@@ -1,8 +1,9 @@
 // The built program beside other writers of its data file, in tmux: a second
 // editor on the same board deleting a row under the first one's tag, the
-// board appending uploads while the editor deletes, and the board holding a
-// lock while the operator presses Del. The data file's bytes and the DOS
-// files are checked afterwards.
+// board holding a lock while the operator presses Del, the board's downloads
+// of a tagged entry and of another, and its uploads while the editor deletes
+// in a big area. The data file's bytes and the DOS files are checked
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -181,6 +182,46 @@ TEST(BesideABoardE2E, ADeletionWhileTheBoardHoldsALockSaysTheFileIsInUseAndWorks
     int status = -1;
     ASSERT_TRUE(board.WaitForEnd(status)) << board.Problem;
     EXPECT_EQ(status, 0);
+}
+
+// A download changes a record's Downloads in place: of a tagged row's record
+// it stops the deletion, of another record it is kept by it.
+TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionAndOneOfAnotherIsKeptByIt) {
+    FiveEntryBoard b;
+    Editor editor;
+    ASSERT_TRUE(editor.OpenList(b.Board, 5)) << editor.Tmux.Problem << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.SendKeys({"Down", "Tab", "Down", "Tab"}));
+    ASSERT_TRUE(editor.Tmux.WaitForText("Tag Size: 600", editor.Screen)) << editor.Screen.Picture();
+
+    const auto download = [&](int record, int downloads) {
+        BoardWriter board;
+        int status = -1;
+        return board.Start({"downloads", b.Board.Path(DataName), std::to_string(record),
+                            std::to_string(downloads)}) &&
+               board.WaitForEnd(status) && status == 0;
+    };
+    std::vector<FileRecord> now = b.Entries;
+    ASSERT_TRUE(download(3, 7));
+    now[3].Downloads.Set(7);
+    ASSERT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), now));
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.ShowsNote(DataFileChangedNote)) << editor.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), now));
+    // D.ZIP's record is another now: its tag is not taken over.
+    ASSERT_TRUE(editor.Press("Space", "Tag Size: 200")) << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(2), "[ B.ZIP       ") << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(4), "  D.ZIP       ") << editor.Screen.Picture();
+
+    ASSERT_TRUE(download(2, 9));
+    now[2].Downloads.Set(9);
+    ASSERT_TRUE(editor.Tmux.SendKeys({"Home", "Down", "Down", "Down", "Tab"}));
+    ASSERT_TRUE(editor.Tmux.WaitForText("Tag Size: 600", editor.Screen)) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.WaitForText("Total Files:    3", editor.Screen))
+        << editor.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), {now[0], now[2], now[4]}));
+    for (const FileRecord &entry : b.Entries)
+        EXPECT_TRUE(b.Board.Exists("FILES/" + entry.DosName.Text())) << entry.DosName.Text();
 }
 
 // The entries of a busy area, every one told from the others.
