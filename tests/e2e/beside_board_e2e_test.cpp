@@ -240,7 +240,9 @@ std::vector<FileRecord> ManyEntries(int count) {
 }
 
 TEST(BesideABoardE2E, UploadsDuringADeletionInABigAreaAreEachKeptOnceBehindTheSurvivors) {
-    constexpr int Records = 32000, Uploads = 400;
+    // Uploads keep coming for two seconds or more, well past the few tenths the
+    // deletion's keys take, so the deletion meets them even on a busy machine.
+    constexpr int Records = 32000, Uploads = 1000;
     TestBoard board;
     board.WriteAreas(1, {MakeArea("Busy", "C:\\FILES\\", "C:\\DATA\\UTILS")});
     const std::vector<FileRecord> entries = ManyEntries(Records);
