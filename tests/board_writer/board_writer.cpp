@@ -1,0 +1,140 @@
+// board_writer: a data file written as a running board writes it, for the e2e
+// tests that set the editor beside one. It honours the editor's locks as a DOS
+// emulator that maps the board's file locking onto host locks does: before it
+// changes bytes it takes an open-file-description write lock over them,
+// waiting for as long as another holder keeps it (F_OFD_SETLKW), and lets go
+// once they are written.
+//
+//   board_writer append FILE COUNT INTERVAL_MS [FIRST]
+//       COUNT uploads, INTERVAL_MS apart: entries UP<n>.ZIP for n from FIRST
+//       (1) on, each behind the last whole record as the file is under a lock
+//       from that place to the end and beyond;
+//   board_writer downloads FILE RECORD VALUE
+//       a download: record RECORD (from 0) read and written back under a lock
+//       over it, its Downloads set to VALUE;
+//   board_writer hold FILE MILLISECONDS
+//       a lock over the whole file and beyond its end, held for that long.
+//
+// FILE is a host path. Each step's line on stdout ("appended UP00001.ZIP",
+// "held", "released") comes once it is done; exit status 0, or 1 with what
+// failed on stderr, 2 for a wrong command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "board_writer/upload_entry.h"
+#include "filebase/file_record.h"
+
+namespace {
+
+constexpr off_t RecordBytes = sizeof(FileRecord);
+
+[[noreturn]] void Fail(const std::string &what) {
+    std::fprintf(stderr, "board_writer: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+void SetLock(int fd, short type, off_t start, off_t length) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    while (::fcntl(fd, F_OFD_SETLKW, &range) != 0)
+        if (errno != EINTR) Fail("lock");
+}
+
+off_t WholeRecordsEnd(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) Fail("fstat");
+    return st.st_size / RecordBytes * RecordBytes;
+}
+
+// The end is taken again under the lock: another writer may have moved it
+// while this one waited, and the lock must cover the place written.
+void Append(int fd, const FileRecord &entry) {
+    for (;;) {
+        const off_t end = WholeRecordsEnd(fd);
+        SetLock(fd, F_WRLCK, end, 0);
+        if (WholeRecordsEnd(fd) == end) {
+            if (::pwrite(fd, &entry, RecordBytes, end) != RecordBytes) Fail("write");
+            SetLock(fd, F_UNLCK, end, 0);
+            return;
+        }
+        SetLock(fd, F_UNLCK, end, 0);
+    }
+}
+
+void SetDownloads(int fd, long record, int value) {
+    const off_t at = static_cast<off_t>(record) * RecordBytes;
+    SetLock(fd, F_WRLCK, at, RecordBytes);
+    FileRecord entry;
+    if (::pread(fd, &entry, RecordBytes, at) != RecordBytes) Fail("read of that record");
+    entry.Downloads.Set(static_cast<std::int16_t>(value));
+    if (::pwrite(fd, &entry, RecordBytes, at) != RecordBytes) Fail("write");
+    SetLock(fd, F_UNLCK, at, RecordBytes);
+}
+
+void Say(const std::string &line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void Pause(long milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool Number(const char *text, long &value) {
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: board_writer append FILE COUNT INTERVAL_MS [FIRST]\n"
+                         "       board_writer downloads FILE RECORD VALUE\n"
+                         "       board_writer hold FILE MILLISECONDS\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 4) return Usage();
+    const std::string command = argv[1];
+    long a = 0, b = 0, first = 1;
+    if (!Number(argv[3], a) || (argc > 4 && !Number(argv[4], b)) ||
+        (argc > 5 && !Number(argv[5], first)))
+        return Usage();
+    const int fd = ::open(argv[2], O_RDWR | O_CLOEXEC);
+    if (fd < 0) Fail(argv[2]);
+    if (command == "append" && (argc == 5 || argc == 6)) {
+        for (long n = first; n < first + a; ++n) {
+            if (n > first) Pause(b);
+            const FileRecord entry = UploadEntry(n);
+            Append(fd, entry);
+            Say("appended " + entry.DosName.Text());
+        }
+    } else if (command == "downloads" && argc == 5) {
+        SetDownloads(fd, a, static_cast<int>(b));
+        Say("rewritten");
+    } else if (command == "hold" && argc == 4) {
+        SetLock(fd, F_WRLCK, 0, 0);
+        Say("held");
+        Pause(a);
+        SetLock(fd, F_UNLCK, 0, 0);
+        Say("released");
+    } else {
+        return Usage();
+    }
+    return ::close(fd) == 0 ? 0 : 1;
+}

@@ -1,0 +1,281 @@
+// The built program beside other writers of its data file, in tmux: a second
+// editor on the same board deleting a row under the first one's tag, the
+// board holding a lock while the operator presses Del, the board's downloads
+// of a tagged entry and of another, and its uploads while the editor deletes
+// in a big area. The data file's bytes and the DOS files are checked
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board_writer/upload_entry.h"
+#include "e2e/board_writer_run.h"
+#include "e2e/tmux_session.h"
+#include "e2e/vfedit_e2e.h"
+#include "support/test_board.h"
+#include "ui/screen_helpers.h"
+
+namespace {
+
+const char *const DataName = "DATA/UTILS.dir";
+constexpr int PaneRed = 1;
+constexpr int FirstListRow = 5; // the screen row of the list's first row
+
+// One editor in a tmux session of its own.
+struct Editor {
+    TmuxSession Tmux;
+    PaneScreen Screen;
+
+    bool Press(const std::string &key, std::string_view shown) {
+        return Tmux.SendKeys({key}) && Tmux.WaitForText(shown, Screen);
+    }
+    // Conference 1's first area, its list shown with total rows.
+    bool OpenList(const TestBoard &board, int total) {
+        char shown[24];
+        std::snprintf(shown, sizeof shown, "Total Files: %4d", total);
+        return Tmux.Start(board.Dir.Path, {VfeditBinary()}) &&
+               Tmux.WaitForScreen(MenuShows, Screen) && Press("1", "Area Description") &&
+               Press("Enter", shown);
+    }
+    // Del, Y to the entries and the given answer to the DOS files.
+    bool Delete(const std::string &dosFiles) {
+        return Press("DC", "Delete File Entries?") && Press("y", "Delete DOS Files?") &&
+               Tmux.SendKeys({dosFiles});
+    }
+    bool ShowsNote(std::string_view note) {
+        return Tmux.WaitForScreen(
+            [&](const PaneScreen &s) {
+                const int left = (80 - static_cast<int>(note.size()) - 4) / 2 + 1;
+                return s.TextAt(left + 2, 12, static_cast<int>(note.size())) == note &&
+                       s.At(left, 11).Background == PaneRed &&
+                       s.At(left + 2, 12).Foreground == PaneWhite;
+            },
+            Screen);
+    }
+    // The list's row r: "[ " when tagged, then the DOS name.
+    std::string Row(int r) const { return Screen.TextAt(3, FirstListRow + r - 1, 14); }
+};
+
+std::vector<FileRecord> FiveEntries() {
+    std::vector<FileRecord> entries;
+    int size = 100;
+    for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) {
+        FileRecord entry = PlainEntry(name, size);
+        FillBehindTexts(entry, 0x90);
+        entries.push_back(entry);
+        size += 100;
+    }
+    return entries;
+}
+
+std::string BytesOf(const std::vector<FileRecord> &entries) {
+    return std::string(reinterpret_cast<const char *>(entries.data()),
+                       entries.size() * sizeof(FileRecord));
+}
+
+// The data file's bytes are those records, or where they first differ.
+::testing::AssertionResult HoldsRecords(const std::string &bytes,
+                                        const std::vector<FileRecord> &expected) {
+    const std::string want = BytesOf(expected);
+    if (bytes == want) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < bytes.size() && at < want.size() && bytes[at] == want[at])
+        ++at;
+    const std::size_t record = at / sizeof(FileRecord);
+    auto nameAt = [&](const std::string &b) {
+        if ((record + 1) * sizeof(FileRecord) > b.size()) return std::string("(none)");
+        FileRecord r;
+        std::memcpy(&r, b.data() + record * sizeof(FileRecord), sizeof r);
+        return r.DosName.Text();
+    };
+    return ::testing::AssertionFailure()
+           << bytes.size() / sizeof(FileRecord) << " records (+"
+           << bytes.size() % sizeof(FileRecord) << " bytes) where " << expected.size()
+           << " were wanted; record " << record << " (byte " << at % sizeof(FileRecord)
+           << ") holds " << nameAt(bytes) << ", wanted " << nameAt(want);
+}
+
+struct FiveEntryBoard {
+    TestBoard Board;
+    std::vector<FileRecord> Entries = FiveEntries();
+
+    FiveEntryBoard() {
+        Board.WriteAreas(1, {MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS")});
+        Board.WriteEntries(DataName, Entries);
+        for (const FileRecord &entry : Entries)
+            Board.WriteFile("FILES/" + entry.DosName.Text(),
+                            static_cast<std::size_t>(entry.ByteSize.Get()));
+    }
+};
+
+TEST(BesideABoardE2E,
+     ARowDeletedByAnotherEditorStopsTheFirstsDeletionWhichReadsTheListAgainWithItsTag) {
+    FiveEntryBoard b;
+    Editor first, second;
+    ASSERT_TRUE(first.OpenList(b.Board, 5)) << first.Tmux.Problem << first.Screen.Picture();
+    ASSERT_TRUE(first.Tmux.SendKeys({"Down", "Down"}));
+    ASSERT_TRUE(first.Press("Tab", "Tag Size: 300")) << first.Screen.Picture();
+    EXPECT_EQ(first.Row(3), "[ C.ZIP       ") << first.Screen.Picture();
+
+    ASSERT_TRUE(second.OpenList(b.Board, 5)) << second.Tmux.Problem << second.Screen.Picture();
+    ASSERT_TRUE(second.Press("Tab", "Tag Size: 100")) << second.Screen.Picture();
+    ASSERT_TRUE(second.Delete("n")) << second.Screen.Picture();
+    ASSERT_TRUE(second.Tmux.WaitForText("Total Files:    4", second.Screen))
+        << second.Screen.Picture();
+    const std::vector<FileRecord> left(b.Entries.begin() + 1, b.Entries.end());
+    ASSERT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), left));
+
+    // Row 3 of the first editor's list is D.ZIP's record now: nothing goes.
+    ASSERT_TRUE(first.Delete("y")) << first.Screen.Picture();
+    ASSERT_TRUE(first.ShowsNote(DataFileChangedNote)) << first.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), left));
+    for (const FileRecord &entry : b.Entries)
+        EXPECT_TRUE(b.Board.Exists("FILES/" + entry.DosName.Text())) << entry.DosName.Text();
+
+    ASSERT_TRUE(first.Press("Space", "Total Files:    4")) << first.Screen.Picture();
+    EXPECT_TRUE(first.Screen.Has("Tag Size: 300")) << first.Screen.Picture();
+    EXPECT_EQ(first.Row(1), "  B.ZIP       ") << first.Screen.Picture();
+    EXPECT_EQ(first.Row(2), "[ C.ZIP       ") << first.Screen.Picture();
+    EXPECT_EQ(first.Row(3), "  D.ZIP       ") << first.Screen.Picture();
+
+    // The tag read again stands for C.ZIP: deleting it now takes that entry and file.
+    ASSERT_TRUE(first.Delete("y")) << first.Screen.Picture();
+    ASSERT_TRUE(first.Tmux.WaitForText("Total Files:    3", first.Screen))
+        << first.Screen.Picture();
+    EXPECT_TRUE(
+        HoldsRecords(b.Board.ReadBytes(DataName), {b.Entries[1], b.Entries[3], b.Entries[4]}));
+    EXPECT_FALSE(b.Board.Exists("FILES/C.ZIP"));
+    EXPECT_TRUE(b.Board.Exists("FILES/A.ZIP"));
+    EXPECT_TRUE(b.Board.Exists("FILES/D.ZIP"));
+}
+
+TEST(BesideABoardE2E, ADeletionWhileTheBoardHoldsALockSaysTheFileIsInUseAndWorksOnceTheLockIsGone) {
+    FiveEntryBoard b;
+    Editor editor;
+    ASSERT_TRUE(editor.OpenList(b.Board, 5)) << editor.Tmux.Problem << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Press("Tab", "Tag Size: 100")) << editor.Screen.Picture();
+    const auto before = BoardPicture(b.Board);
+
+    // Long enough for the keys and the editor's own wait for the lock.
+    BoardWriter board;
+    ASSERT_TRUE(board.Start({"hold", b.Board.Path(DataName), "4000"})) << board.Problem;
+    ASSERT_TRUE(board.WaitForLine("held")) << board.Problem;
+    ASSERT_TRUE(editor.Delete("y")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.ShowsNote(DataFileInUseNote)) << editor.Screen.Picture();
+    EXPECT_EQ(BoardPicture(b.Board), before);
+    ASSERT_TRUE(board.WaitForLine("released")) << board.Problem;
+
+    // The list as it was, its tag kept; Del again goes through.
+    ASSERT_TRUE(editor.Press("Space", "Tag Size: 100")) << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(1), "[ A.ZIP       ") << editor.Screen.Picture();
+    EXPECT_EQ(BoardPicture(b.Board), before);
+    ASSERT_TRUE(editor.Delete("y")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.WaitForText("Total Files:    4", editor.Screen))
+        << editor.Screen.Picture();
+    EXPECT_TRUE(
+        HoldsRecords(b.Board.ReadBytes(DataName), {b.Entries.begin() + 1, b.Entries.end()}));
+    EXPECT_FALSE(b.Board.Exists("FILES/A.ZIP"));
+    EXPECT_TRUE(b.Board.Exists("FILES/B.ZIP"));
+    int status = -1;
+    ASSERT_TRUE(board.WaitForEnd(status)) << board.Problem;
+    EXPECT_EQ(status, 0);
+}
+
+// A download changes a record's Downloads in place: of a tagged row's record
+// it stops the deletion, of another record it is kept by it.
+TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionAndOneOfAnotherIsKeptByIt) {
+    FiveEntryBoard b;
+    Editor editor;
+    ASSERT_TRUE(editor.OpenList(b.Board, 5)) << editor.Tmux.Problem << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.SendKeys({"Down", "Tab", "Down", "Tab"}));
+    ASSERT_TRUE(editor.Tmux.WaitForText("Tag Size: 600", editor.Screen)) << editor.Screen.Picture();
+
+    const auto download = [&](int record, int downloads) {
+        BoardWriter board;
+        int status = -1;
+        return board.Start({"downloads", b.Board.Path(DataName), std::to_string(record),
+                            std::to_string(downloads)}) &&
+               board.WaitForEnd(status) && status == 0;
+    };
+    std::vector<FileRecord> now = b.Entries;
+    ASSERT_TRUE(download(3, 7));
+    now[3].Downloads.Set(7);
+    ASSERT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), now));
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.ShowsNote(DataFileChangedNote)) << editor.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), now));
+    // D.ZIP's record is another now: its tag is not taken over.
+    ASSERT_TRUE(editor.Press("Space", "Tag Size: 200")) << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(2), "[ B.ZIP       ") << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(4), "  D.ZIP       ") << editor.Screen.Picture();
+
+    ASSERT_TRUE(download(2, 9));
+    now[2].Downloads.Set(9);
+    ASSERT_TRUE(editor.Tmux.SendKeys({"Home", "Down", "Down", "Down", "Tab"}));
+    ASSERT_TRUE(editor.Tmux.WaitForText("Tag Size: 600", editor.Screen)) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.WaitForText("Total Files:    3", editor.Screen))
+        << editor.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), {now[0], now[2], now[4]}));
+    for (const FileRecord &entry : b.Entries)
+        EXPECT_TRUE(b.Board.Exists("FILES/" + entry.DosName.Text())) << entry.DosName.Text();
+}
+
+// The entries of a busy area, every one told from the others.
+std::vector<FileRecord> ManyEntries(int count) {
+    std::vector<FileRecord> entries;
+    for (int n = 1; n <= count; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%06d.ZIP", n);
+        entries.push_back(MakeEntry({.DosName = name,
+                                     .FilePath = "C:\\FILES\\",
+                                     .Description = std::string("Entry ") + name,
+                                     .ByteSize = n,
+                                     .Uploader = "Sysop"}));
+    }
+    return entries;
+}
+
+TEST(BesideABoardE2E, UploadsDuringADeletionInABigAreaAreEachKeptOnceBehindTheSurvivors) {
+    // Uploads keep coming for two seconds or more, well past the few tenths the
+    // deletion's keys take, so the deletion meets them even on a busy machine.
+    constexpr int Records = 32000, Uploads = 1000;
+    TestBoard board;
+    board.WriteAreas(1, {MakeArea("Busy", "C:\\FILES\\", "C:\\DATA\\UTILS")});
+    const std::vector<FileRecord> entries = ManyEntries(Records);
+    board.WriteEntries(DataName, entries);
+    Editor editor;
+    ASSERT_TRUE(editor.OpenList(board, 2000)) << editor.Tmux.Problem << editor.Screen.Picture();
+    ASSERT_EQ(editor.Row(1), "  F000001.ZIP ") << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Press("Tab", "Tag Size: 1")) << editor.Screen.Picture();
+
+    BoardWriter uploads;
+    ASSERT_TRUE(uploads.Start({"append", board.Path(DataName), std::to_string(Uploads), "2"}))
+        << uploads.Problem;
+    ASSERT_TRUE(uploads.WaitForLine("appended UP00010.ZIP")) << uploads.Problem;
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.WaitForScreen(
+        [&](const PaneScreen &s) { return s.TextAt(3, FirstListRow, 14) == "  F000002.ZIP "; },
+        editor.Screen))
+        << editor.Screen.Picture();
+    // Uploads in the file once the deletion is done.
+    const off_t uploadedBefore =
+        HostFileSize(board.Path(DataName)) / static_cast<off_t>(sizeof(FileRecord)) - (Records - 1);
+    int status = -1;
+    ASSERT_TRUE(uploads.WaitForEnd(status)) << uploads.Problem;
+    ASSERT_EQ(status, 0) << uploads.Lines;
+    // The uploads went on after the deletion, so it met some coming.
+    EXPECT_LT(uploadedBefore, Uploads);
+
+    // Every record but the first, then every upload, each once and whole, in
+    // the order they came.
+    std::vector<FileRecord> expected(entries.begin() + 1, entries.end());
+    for (int n = 1; n <= Uploads; ++n)
+        expected.push_back(UploadEntry(n));
+    EXPECT_TRUE(HoldsRecords(board.ReadBytes(DataName), expected));
+}
+
+} // namespace
