@@ -5,12 +5,15 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dos/fault_seam.h"
 #include "dos/locks.h"
 #include "kit/keys.h"
 #include "kit/terminal_script.h"
@@ -110,12 +113,15 @@ std::vector<std::string> SeenDosFiles(const TestBoard &board) {
     return files;
 }
 
-// beside acts as another program at each key wait k (counted from 0).
-ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
-                          const std::function<void(int k)> &beside) {
-    return RunScenario(board.Dir.Path, keys, [beside] {
+// beside acts as another program at each key wait k (counted from 0); arm
+// runs in the child before the program starts.
+ScenarioResult RunProgram(
+    const TestBoard &board, const std::vector<std::uint16_t> &keys,
+    const std::function<void(int k)> &beside, const std::function<void()> &arm = [] {}) {
+    return RunScenario(board.Dir.Path, keys, [beside, arm] {
         LockWaitMilliseconds = 50;
         SetScriptKeyWaitHook(beside);
+        arm();
         StartProgram();
     });
 }
@@ -342,29 +348,52 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
     }
 }
 
-// An entry edited from the list and then tagged: its row stands for the
-// record the edit wrote, so the operation acts on it without a note.
+// D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
+// run in the child first: the row stands for the record the edit wrote, so
+// the operation acts on it without a note, and nothing of its own is left.
+void EditThenDeleteOrMove(const Operation &op, const std::function<void()> &arm) {
+    BesideBoard b;
+    std::vector<std::uint16_t> keys =
+        Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
+    const std::vector<std::uint16_t> ask = op.Keys();
+    keys.insert(keys.end(), ask.begin(), ask.end());
+    keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
+    const auto nothingBeside = [](int) {};
+    ScenarioResult r = RunProgram(b.Board, keys, nothingBeside, arm);
+    for (const ScreenSnapshot &s : r.Screens)
+        EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
+    FileRecord edited = b.Source[3];
+    edited.Description.Assign("New All of D.ZIP");
+    EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
+    std::vector<FileRecord> dest = b.Dest;
+    if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
+    EXPECT_TRUE(Holds(b.Board, DestData, dest));
+    EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-lock"));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+}
+
 TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
     for (const Operation &op : Operations) {
         SCOPED_TRACE(op.Name);
-        BesideBoard b;
-        std::vector<std::uint16_t> keys =
-            Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
-        const std::vector<std::uint16_t> ask = op.Keys();
-        keys.insert(keys.end(), ask.begin(), ask.end());
-        keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
-        ScenarioResult r = RunProgram(b.Board, keys, [](int) {});
-        for (const ScreenSnapshot &s : r.Screens)
-            EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
-        FileRecord edited = b.Source[3];
-        edited.Description.Assign("New All of D.ZIP");
-        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
-        std::vector<FileRecord> dest = b.Dest;
-        if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
-        EXPECT_TRUE(Holds(b.Board, DestData, dest));
-        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
-        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        EditThenDeleteOrMove(op, [] {});
     }
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+
+// A filesystem where the host keeps no locks refuses every one of them with
+// one of these: the edit, the deletion and the move go ahead unlocked, each
+// record looked at again before it is changed.
+TEST(BesideBoard, WhereTheHostKeepsNoLocksEditsDeletionsAndMovesGoAhead) {
+    for (int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
+        for (const Operation &op : Operations) {
+            SCOPED_TRACE(testing::Message() << op.Name << ", " << std::strerror(error));
+            EditThenDeleteOrMove(op, [error] { PretendLocksFail(error); });
+        }
+}
+
+#endif
 
 } // namespace
