@@ -44,6 +44,7 @@ void RunActionBefore(HostOperation kind) {
 }
 
 std::int64_t PretendedFree = -1;
+int PretendedLockFailure = 0;
 std::vector<OpenSeen> Opens;
 
 } // namespace
@@ -79,6 +80,10 @@ void RunBeforeOperation(int nth, std::function<void()> action) {
 void RunBeforeOperationOf(HostOperation kind, int nth, std::function<void()> action) {
     Before = ActionState{std::move(action), kind, nth, 0};
 }
+
+void PretendLocksFail(int error) { PretendedLockFailure = error; }
+
+int PretendedLockError() { return PretendedLockFailure; }
 
 void PretendDiskFree(std::int64_t bytes) { PretendedFree = bytes; }
 

@@ -22,6 +22,10 @@
 // What the action does is not counted and meets no fault, kill or action; a
 // kill it arms counts the operation it came before as the first.
 //
+// A test can also make the host refuse every lock (locks.h) with a chosen
+// errno, as a filesystem that keeps no locks refuses them, or as another
+// holder does (EAGAIN); a refused lock is not counted either.
+//
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
 // the host was asked for (path and flags), so that a test can tell how every
@@ -54,6 +58,9 @@ int FileOperationsSeen(); // counted since the last arming or DisarmFault
 // any kind or of the kind given; arming a fault or a kill leaves it armed.
 void RunBeforeOperation(int nth, std::function<void()> action);
 void RunBeforeOperationOf(HostOperation kind, int nth, std::function<void()> action);
+
+// Every lock and unlock fails with error from now on; 0 lets the host lock again.
+void PretendLocksFail(int error);
 
 // DiskFree reports bytes for every drive that exists (still -1 for one that does
 // not); a negative value goes back to the host's figure.

@@ -12,8 +12,9 @@
 // the whole amount has moved, the end of the file is met or an error comes, so a
 // host that splits a transfer never looks like a short read or write.
 //
-// In test builds the seam's state is read here too (FaultFires, and the free
-// space DiskFree reports when a test has fixed it), and every open is noted.
+// In test builds the seam's state is read here too (FaultFires, the free
+// space DiskFree reports and the locks refused when a test has fixed them),
+// and every open is noted.
 #pragma once
 
 #include <sys/types.h>
@@ -46,6 +47,8 @@ int HostFsyncDirectory(const char *path);
 // armed to fail; partBytes, when given, is how much of a failing write still
 // reaches the disk.
 bool FaultFires(HostOperation kind, std::size_t *partBytes = nullptr);
+// The errno every lock fails with (PretendLocksFail); 0 for none.
+int PretendedLockError();
 // The free space a test has fixed for every existing drive (PretendDiskFree).
 bool PretendedDiskFree(std::int64_t &bytes);
 // Keeps an open the host is asked for (OpensSeen).

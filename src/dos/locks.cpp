@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "dos/host_call.h"
+
 int LockWaitMilliseconds = 1500;
 
 namespace {
@@ -18,10 +20,36 @@ bool SetLock(int handle, short type, std::int64_t start, std::int64_t length) {
     range.l_start = static_cast<off_t>(start);
     range.l_len = static_cast<off_t>(length);
     range.l_pid = 0; // open-file-description locks want 0 here
+#ifdef VFEDIT_FAULT_SEAM
+    if (const int error = PretendedLockError()) {
+        errno = error;
+        return false;
+    }
+#endif
     while (::fcntl(handle, F_OFD_SETLK, &range) != 0) {
         if (errno != EINTR) return false;
     }
     return true;
+}
+
+// The host keeps no locks on that file: a filesystem that does not do them
+// (ENOLCK: a network filesystem without its lock service; EOPNOTSUPP, which
+// is ENOTSUP here: one whose driver refuses them), a host that has no such
+// call (ENOSYS: one filtered out or not emulated) or a kernel older than
+// open-file-description locks (EINVAL: it knows no F_OFD_SETLK).
+bool KeepsNoLocks(int error) {
+    switch (error) {
+    case ENOLCK:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case ENOSYS:
+    case EINVAL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::int64_t NowMilliseconds() {
@@ -37,6 +65,9 @@ bool TakeLock(DosFile &file, short type, std::int64_t start, std::int64_t length
     const std::int64_t giveUp = NowMilliseconds() + LockWaitMilliseconds;
     for (;;) {
         if (SetLock(file.Handle, type, start, length)) break;
+        // Granted with nothing held: the change goes ahead unlocked, its
+        // second look at every record its protection.
+        if (KeepsNoLocks(errno)) return true;
         // Held by another: try again shortly; anything else will not pass.
         if (errno != EAGAIN && errno != EACCES) return false;
         if (NowMilliseconds() >= giveUp) return false;

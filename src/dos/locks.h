@@ -10,6 +10,11 @@
 // and then given up: the caller says the file is in use and changes nothing.
 // It is never waited for without end, and never held while the program waits
 // for a key. Nothing is counted by the fault seam: a lock changes no byte.
+//
+// Where the host keeps no locks (a filesystem that does not do them, a
+// kernel without open-file-description locks), a lock is granted with
+// nothing held: the change goes ahead unlocked, and the second look at every
+// record it acts on, under the "lock", is what protects it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +34,9 @@ struct DosLock {
 
 // Takes a lock over the range for writing (no other lock over any part of
 // it) or for reading only (other readers allowed); false when another holder
-// keeps it for longer than LockWaitMilliseconds, or the host refuses locks
-// on that file for another reason.
+// keeps it for longer than LockWaitMilliseconds, or the host refuses that
+// lock for another reason. True with lock.Handle -1, nothing held, where the
+// host keeps no locks on that file.
 bool LockDosFile(DosFile &file, std::int64_t start, std::int64_t length, DosLock &lock);
 bool LockDosFileToRead(DosFile &file, std::int64_t start, std::int64_t length, DosLock &lock);
 // Lets go of a lock that is held, before its file is closed (a closed

@@ -96,6 +96,8 @@ bool ReadOwnFile(const std::string &name, std::string &bytes) {
     return true;
 }
 
+bool OwnFileOnDisk(const std::string &name) { return Exists(name) || Exists(name + ".new"); }
+
 void EraseOwnFile(const std::string &name) {
     const bool there = Exists(name), fresh = Exists(name + ".new");
     if (!there && !fresh) return;

@@ -15,6 +15,8 @@ bool WriteNewOwnFile(const std::string &name, const std::string &bytes);
 void ReplaceOwnFile(const std::string &name, const std::string &bytes);
 // False when there is no such file (or the directory cannot be searched).
 bool ReadOwnFile(const std::string &name, std::string &bytes);
+// The file or a leftover name.new is there.
+bool OwnFileOnDisk(const std::string &name);
 // The file and a leftover name.new; neither being there is no failure.
 void EraseOwnFile(const std::string &name);
 // A leftover name.new alone: a write cut short before its rename.

@@ -61,8 +61,10 @@ void ShowPlan(const Plan &plan, const PlanLook &look) {
     if (look.Counted) ShowDone(look.Done, plan.Entries.size());
 }
 
-// changed: steps were taken before one failed.
-void ShowKept(const std::string &problem, bool changed = false) {
+// changed: steps were taken before one failed. The plan lock goes first: the
+// plan is an interrupted one again while the key is waited for.
+void ShowKept(OwnLock &planLock, const std::string &problem, bool changed = false) {
+    LetGoOfOwnLock(planLock);
     WriteAt(12, 16, Blanks(60));
     WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done."
                             : "It Can Not Be Finished; Nothing Was Changed.");
@@ -75,6 +77,13 @@ void ShowKept(const std::string &problem, bool changed = false) {
 } // namespace
 
 void FinishInterruptedOperation() {
+    if (!PlanOnDisk()) return;
+    // A plan whose lock another editor holds is that editor's, at work (or
+    // about to finish it): nothing of it is shown or touched here. Once
+    // taken, the lock is kept while the key to finish is waited for, so
+    // that no other editor takes the plan up meanwhile.
+    HeldOwnLock planLock;
+    if (!TakePlanLock(planLock.Lock)) return;
     Plan plan;
     const PlanFound found = ReadPlan(plan);
     if (found == PlanFound::None) return;
@@ -82,14 +91,14 @@ void FinishInterruptedOperation() {
     WriteAt(27, 7, "An Operation Was Interrupted");
     if (found == PlanFound::Damaged) {
         WriteAt(12, 10, "Function: Not Known, Its Plan Is Damaged");
-        ShowKept("Damaged Plan: " + PlanFileName);
+        ShowKept(planLock.Lock, "Damaged Plan: " + PlanFileName);
         return;
     }
     PlanLook look;
     LookAtPlan(plan, look);
     ShowPlan(plan, look);
     if (!look.Finishable) {
-        ShowKept(look.Problem);
+        ShowKept(planLock.Lock, look.Problem);
         return;
     }
     WriteAt(12, 16, "Press a Key to Finish It.");
@@ -100,8 +109,9 @@ void FinishInterruptedOperation() {
     std::string inUse;
     const RunEnd end = FinishPlan(plan, shown, run, inUse);
     if (end == RunEnd::InUse) {
+        LetGoOfOwnLock(planLock.Lock);
         ShowNote(DataFileInUseNote);
-        ShowKept(inUse);
+        ShowKept(planLock.Lock, inUse);
         return;
     }
     if (end != RunEnd::Finished) {
@@ -110,7 +120,7 @@ void FinishInterruptedOperation() {
         LookAtPlan(plan, again);
         if (again.Problem.empty() && run.At < plan.Entries.size())
             again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
-        ShowKept(again.Problem, true);
+        ShowKept(planLock.Lock, again.Problem, true);
         return;
     }
     DropTypedKeys();

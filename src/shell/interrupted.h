@@ -5,6 +5,10 @@
 // is changed, and the screen says what the operator must look at. Either way
 // the program then goes on to the menu. A kill during the finishing leaves
 // the plan for the next start.
+//
+// A plan whose lock (plan.h) another editor holds is not interrupted: that
+// editor's operation is at work, and start-up goes on to the menu at once,
+// with nothing shown, looked at or changed.
 #pragma once
 
 void FinishInterruptedOperation();

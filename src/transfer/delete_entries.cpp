@@ -83,15 +83,24 @@ ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFil
         ShowCleaningUp();
         return ListCheck::Passed;
     }
+    // The plan lock first, as every operation with a plan takes it: the
+    // plan found, if any, is then not another editor's at work.
+    HeldOwnLock planLock;
+    if (!TakePlanLock(planLock.Lock)) {
+        ShowNote(AnotherOperationNote);
+        return ListCheck::InUse;
+    }
     // Held from the re-check until the entries are out and the DOS files gone:
     // what the plan recorded of the records is then what the steps meet.
     HeldDosLock held;
     if (!LockRecordsFrom(DataFile, rows.front() - 1, held.Lock)) {
+        LetGoOfOwnLock(planLock.Lock);
         ShowNote(DataFileInUseNote);
         return ListCheck::InUse;
     }
     if (!PlanDeletion(rows, eraseDosFiles, Current)) {
         UnlockDosFile(held.Lock);
+        LetGoOfOwnLock(planLock.Lock);
         ShowNote(DataFileChangedNote);
         return ListCheck::Changed;
     }
@@ -99,6 +108,7 @@ ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFil
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);
         UnlockDosFile(held.Lock);
+        LetGoOfOwnLock(planLock.Lock);
         RefuseWhilePlanStands();
         return ListCheck::Passed;
     }

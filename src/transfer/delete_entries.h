@@ -15,7 +15,9 @@
 // " Not Found." and its entry goes all the same. A deletion stopped part-way
 // by a runtime error is carried on to its end before the program ends, and
 // one killed part-way at the next start. While another operation's plan
-// stands, the deletion is refused with a message and nothing goes.
+// stands, the deletion is refused with a message and nothing goes; while
+// another editor's operation holds the plan lock (plan.h), it gives
+// AnotherOperationNote, nothing goes, and the result is InUse.
 //
 // Beside a running board: the data file is locked from the first tagged
 // row's record on (LockRecordsFrom) for the whole run, and under the lock the

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "areas/area_dir.h"
@@ -169,15 +170,21 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
 
 namespace {
 
-// Nothing moved: the locks go (before the note waits for its key) and so
-// does the destination data file.
-bool StopBeforeTheMove(HeldDosLock &source, HeldDosLock &dest, ListCheck check) {
-    UnlockDosFile(dest.Lock);
-    UnlockDosFile(source.Lock);
+// The locks that a move holds before it changes anything.
+struct MoveLocks {
+    HeldOwnLock Plan;
+    HeldDosLock Source, Dest;
+};
+
+// Nothing moved: the locks go (before the note, if any, waits for its key)
+// and so does the destination data file.
+bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, std::string_view note = {}) {
+    UnlockDosFile(locks.Dest.Lock);
+    UnlockDosFile(locks.Source.Lock);
+    LetGoOfOwnLock(locks.Plan.Lock);
     CloseDosFile(DestDataFile);
     MoveCheck = check;
-    if (check == ListCheck::InUse) ShowNote(DataFileInUseNote);
-    if (check == ListCheck::Changed) ShowNote(DataFileChangedNote);
+    if (!note.empty()) ShowNote(note);
     return false;
 }
 
@@ -196,22 +203,25 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
     Current = Plan{};
     Planned = false;
     Run = PlanRun{};
-    // Held from the re-check until the entries are out of the source: the
-    // finishing decides by what the plan recorded of the source's records and
-    // of the destination's length, which another writer that honours the
-    // locks then cannot change. A copy across drives keeps them held for as
-    // long as it takes; no key is waited for meanwhile.
-    HeldDosLock sourceLock, destLock;
+    // The plan lock first, as every operation with a plan takes it. The data
+    // files' locks are held from the re-check until the entries are out of
+    // the source: the finishing decides by what the plan recorded of the
+    // source's records and of the destination's length, which another writer
+    // that honours the locks then cannot change. A copy across drives keeps
+    // them all held for as long as it takes; no key is waited for meanwhile.
+    MoveLocks locks;
     if (rows.empty()) return true;
-    if (!LockRecordsFrom(DataFile, rows.front() - 1, sourceLock.Lock) ||
-        !LockFileEnd(DestDataFile, destLock.Lock))
-        return StopBeforeTheMove(sourceLock, destLock, ListCheck::InUse);
+    if (!TakePlanLock(locks.Plan.Lock))
+        return StopBeforeTheMove(locks, ListCheck::InUse, AnotherOperationNote);
+    if (!LockRecordsFrom(DataFile, rows.front() - 1, locks.Source.Lock) ||
+        !LockFileEnd(DestDataFile, locks.Dest.Lock))
+        return StopBeforeTheMove(locks, ListCheck::InUse, DataFileInUseNote);
     if (!PlanMove(destArea, rows, Current))
-        return StopBeforeTheMove(sourceLock, destLock, ListCheck::Changed);
+        return StopBeforeTheMove(locks, ListCheck::Changed, DataFileChangedNote);
     SetRuntimeCleanup(TakeBackMove);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);
-        StopBeforeTheMove(sourceLock, destLock, ListCheck::Passed);
+        StopBeforeTheMove(locks, ListCheck::Passed);
         RefuseWhilePlanStands();
         return false;
     }

@@ -30,8 +30,9 @@
 // record on and the destination from its end on, from the re-check of the
 // tagged rows' records (RowsAsLoaded) until the moved entries are out of the
 // source. A lock not granted gives DataFileInUseNote, a changed record
-// DataFileChangedNote; nothing moves, MoveCheck says which, and the
-// destination choice ends.
+// DataFileChangedNote, another editor's operation at work (its plan lock
+// held: plan.h) AnotherOperationNote; nothing moves, MoveCheck says which
+// (InUse for the last), and the destination choice ends.
 
 #include <cstdint>
 #include <vector>
@@ -53,5 +54,6 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
 // (which it opens and leaves open for MoveTaggedFiles to close) and removes
 // the moved entries from DataFile. False, with nothing moved and the
 // destination data file closed, when another operation's plan stands, a
-// lock is not granted or a tagged row's record changed (MoveCheck).
+// lock (the plan lock too) is not granted or a tagged row's record changed
+// (MoveCheck).
 bool MoveTaggedRecords(std::uint16_t destArea);

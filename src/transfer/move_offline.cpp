@@ -56,17 +56,21 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     WriteAt(12, 10, Blanks(62));
     WriteAt(12, 10, "Function: Prepping For File Moves");
     if (!OpenDataFile(DataFile, DataFileName(Areas[area]))) StopWithoutDataFile(Areas[area]);
-    // The whole source, from before its records are read until the moved
-    // ones are out, and the destination from its end on: the plan is made
-    // from what they hold under the locks, so there is nothing to compare it
-    // with afterwards. No key is waited for meanwhile.
+    // The plan lock first, as every operation with a plan takes it; then the
+    // whole source, from before its records are read until the moved ones
+    // are out, and the destination from its end on: the plan is made from
+    // what they hold under the locks, so there is nothing to compare it with
+    // afterwards. No key is waited for meanwhile.
+    HeldOwnLock planLock;
     HeldDosLock sourceLock, destLock;
-    if (!LockRecordsFrom(DataFile, 0, sourceLock.Lock) ||
+    const bool busy = !TakePlanLock(planLock.Lock);
+    if (busy || !LockRecordsFrom(DataFile, 0, sourceLock.Lock) ||
         !LockFileEnd(DestDataFile, destLock.Lock)) {
         UnlockDosFile(destLock.Lock);
         UnlockDosFile(sourceLock.Lock);
+        LetGoOfOwnLock(planLock.Lock);
         CloseDosFile(DataFile);
-        ShowNote(DataFileInUseNote);
+        ShowNote(busy ? AnotherOperationNote : DataFileInUseNote);
         return false;
     }
     FileCount = 1;
@@ -111,6 +115,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             SetRuntimeCleanup(nullptr);
             UnlockDosFile(destLock.Lock);
             UnlockDosFile(sourceLock.Lock);
+            LetGoOfOwnLock(planLock.Lock);
             RefuseWhilePlanStands();
             worked = false;
         } else {
@@ -123,6 +128,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     }
     UnlockDosFile(destLock.Lock);
     UnlockDosFile(sourceLock.Lock);
+    LetGoOfOwnLock(planLock.Lock);
     CloseDosFile(DataFile);
     return worked;
 }

@@ -18,8 +18,9 @@
 // Beside a running board: each area's data file is locked whole and the
 // destination from its end on, from before the area's records are read
 // until its moved entries are out of it; records appended to either
-// meanwhile stay. A lock not granted gives DataFileInUseNote, and that area
-// and the ones after it are not moved.
+// meanwhile stay. A lock not granted gives DataFileInUseNote, the plan lock
+// (plan.h) held by another editor's operation AnotherOperationNote, and that
+// area and the ones after it are not moved.
 
 #include <cstdint>
 
@@ -31,6 +32,7 @@
 void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
 // Moves the offline entries of Areas[area] into DestDataFile, which is open;
 // each is appended behind its last record as it is then. False, with nothing
-// moved, when another operation's plan stands or a lock is not granted (said
-// with a message): the areas after it are not moved either.
+// moved, when another operation's plan stands or a lock (the plan lock too)
+// is not granted (said with a message): the areas after it are not moved
+// either.
 bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);

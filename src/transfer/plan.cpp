@@ -213,6 +213,13 @@ bool DecodePlan(const std::string &bytes, Plan &plan) {
     return true;
 }
 
+bool TakePlanLock(OwnLock &lock) {
+    if (!PlanFilesWritten) return true;
+    return TakeOwnLock(PlanLockName, lock);
+}
+
+bool PlanOnDisk() { return OwnFileOnDisk(PlanFileName); }
+
 bool WritePlan(const Plan &plan) {
     if (!PlanFilesWritten) return true;
     return WriteNewOwnFile(PlanFileName, EncodePlan(plan));

@@ -21,6 +21,16 @@
 // a name no DOS name can take. Its bytes end with a digest of the bytes
 // before them: a damaged plan is told from a whole one. It is written whole
 // or not at all (own_file.h); there is never more than one.
+//
+// The operation that writes a plan holds the plan lock (PlanLockName, an own
+// lock: own_lock.h) from before it reads the records it plans from until
+// after it erased its plan, and so does the start that finishes one, the
+// wait for the key to finish it included. A plan whose lock another holds is
+// the plan of an operation at work in another editor, never an interrupted
+// one; a plan whose lock is free was left by an operation that ended before
+// its last step, as a killed process's locks go with it. A plan, or the
+// leftover of its writing, is read, written and erased by the holder only,
+// so two editors never meet in them.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +38,11 @@
 #include <vector>
 
 #include "dos/files.h"
+#include "dos/own_lock.h"
 #include "filebase/file_record.h"
 
 inline const std::string PlanFileName = ".vfedit-plan";
+inline const std::string PlanLockName = ".vfedit-lock";
 
 enum class PlanKind : std::uint8_t {
     FileMove = 1,          // tagged files with their entries
@@ -102,6 +114,12 @@ bool DecodePlan(const std::string &bytes, Plan &plan);
 // operation can be timed without its plan file beside one with it.
 extern bool PlanFilesWritten;
 
+// False when another editor holds the plan lock for longer than
+// LockWaitMilliseconds: its operation is at work.
+bool TakePlanLock(OwnLock &lock);
+// A plan, or a leftover of a plan's writing, is in the board directory.
+bool PlanOnDisk();
+
 // False, with nothing written, when a plan already stands (another
 // operation's, not finished yet).
 bool WritePlan(const Plan &plan);
@@ -109,6 +127,6 @@ void ReplacePlan(const Plan &plan);
 // The plan and any leftover of its writing.
 void ErasePlan();
 enum class PlanFound { None, Damaged, Whole };
-// A leftover of a plan's writing cut short is erased first: nothing was
-// changed before its rename.
+// By the holder of the plan lock. A leftover of a plan's writing cut short is
+// erased first: nothing was changed before its rename.
 PlanFound ReadPlan(Plan &plan);

@@ -14,6 +14,7 @@ void RefuseSameArea();
 bool DestPathFits(const AreaRecord &area);
 void RefuseLongDestPath();
 
-// Another operation's plan stands, not finished: nothing more moves or goes
-// until the next start has finished it (or shown why it cannot).
+// Another operation's plan stands, not finished, its lock free (plan.h):
+// nothing more moves or goes until the next start has finished it (or shown
+// why it cannot).
 void RefuseWhilePlanStands();

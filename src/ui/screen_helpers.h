@@ -43,6 +43,10 @@ void ShowNoFileAreas();
 constexpr std::string_view DataFileInUseNote = "The data file is in use by another program; try again";
 constexpr std::string_view DataFileChangedNote =
     "The data file was changed by another program; the list is read again";
+// Another editor's move or deletion is at work on the board: no other starts
+// until it is done.
+constexpr std::string_view AnotherOperationNote =
+    "Another editor is moving or deleting on this board; try again when done";
 
 // A note in a box of its own (white on red, rows 11..13, as wide as the note
 // needs, centred) over the screen at hand, with the bell, until a key; then

@@ -3,6 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fault_seam.h"
 #include "dos/files.h"
 #include "dos/locks.h"
 #include "dos_board.h"
@@ -21,6 +25,9 @@ class Locks : public DosBoard {
         ASSERT_TRUE(OpenDosFile(second, "C:\\DATA\\A.DIR", 1));
     }
     void TearDown() override {
+#ifdef VFEDIT_FAULT_SEAM
+        PretendLocksFail(0);
+#endif
         CloseDosFile(first);
         CloseDosFile(second);
         LockWaitMilliseconds = saved;
@@ -90,5 +97,41 @@ TEST_F(Locks, AnotherProcesssLockIsWaitedForBriefly) {
     ::close(ready[0]);
     ::close(ready[1]);
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+
+// A filesystem that keeps no locks, or a kernel without these: every lock is
+// granted with nothing held, so the change goes ahead; another handle then
+// takes the whole file at once.
+TEST_F(Locks, WhereTheHostKeepsNoLocksALockIsGrantedWithNothingHeld) {
+    for (int error : {ENOLCK, EOPNOTSUPP, ENOTSUP, ENOSYS, EINVAL}) {
+        SCOPED_TRACE(std::strerror(error));
+        PretendLocksFail(error);
+        HeldDosLock write, read;
+        EXPECT_TRUE(LockDosFile(first, 100, 269, write.Lock));
+        EXPECT_TRUE(LockDosFileToRead(first, 0, 0, read.Lock));
+        EXPECT_EQ(write.Lock.Handle, -1);
+        EXPECT_EQ(read.Lock.Handle, -1);
+        PretendLocksFail(0);
+        HeldDosLock other;
+        EXPECT_TRUE(LockDosFile(second, 0, 0, other.Lock));
+        EXPECT_NE(other.Lock.Handle, -1);
+    }
+}
+
+// A lock held by another (EAGAIN, EACCES: tried until the wait is over) and
+// any other refusal still grant nothing.
+TEST_F(Locks, AnyOtherRefusalGrantsNothing) {
+    for (int error : {EAGAIN, EACCES, EBADF, EDEADLK}) {
+        SCOPED_TRACE(std::strerror(error));
+        PretendLocksFail(error);
+        DosLock lock;
+        EXPECT_FALSE(LockDosFile(first, 0, 0, lock));
+        EXPECT_FALSE(LockDosFileToRead(first, 0, 0, lock));
+        EXPECT_EQ(lock.Handle, -1);
+    }
+}
+
+#endif
 
 } // namespace

@@ -6,9 +6,13 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board_writer/upload_entry.h"
@@ -222,6 +226,94 @@ TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionAndOneOfAnotherIsKept
     EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), {now[0], now[2], now[4]}));
     for (const FileRecord &entry : b.Entries)
         EXPECT_TRUE(b.Board.Exists("FILES/" + entry.DosName.Text())) << entry.DosName.Text();
+}
+
+// Sends SIGCONT to a program stopped by a test, whatever the test's end.
+struct GoOnAtTheEnd {
+    int Pid = 0;
+    ~GoOnAtTheEnd() {
+        if (Pid > 0) ::kill(Pid, SIGCONT);
+    }
+};
+
+// A big file's move across drives in one editor, held in the middle of its
+// copy (the process stopped, its locks kept, as a slow disk holds it), and a
+// second editor on the board: it starts at the menu, not at an interrupted
+// operation, and its Del in another area says another editor is at work,
+// nothing of that area changed. The move, let go on, finishes whole; the
+// second editor's Del then goes through.
+TEST(BesideABoardE2E, AMoveAtWorkInOneEditorKeepsAnotherEditorsDeletionUntilItIsDone) {
+    constexpr std::size_t Big = 200u << 20;
+    const char *const Partial = "DRIVE_D/FILES/.vfedit-part-BIG.ZIP";
+    TestBoard board;
+    board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC"),
+                         MakeArea("Other", "C:\\OTHER\\", "C:\\DATA\\OTH")});
+    board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
+    const FileRecord big = PlainEntry("BIG.ZIP", static_cast<std::int32_t>(Big));
+    const FileRecord small = PlainEntry("SMALL.ZIP", 10);
+    board.WriteEntries("DATA/SRC.dir", {big, small});
+    board.WriteEntries("DATA/DST.dir", {});
+    ASSERT_TRUE(WriteBigFile(board.Path("FILES/BIG.ZIP"), Big));
+    board.WriteFile("FILES/SMALL.ZIP", 10);
+    board.WriteFile("DRIVE_D/FILES/.keep", 0);
+    std::vector<FileRecord> other;
+    for (const char *name : {"X.ZIP", "Y.ZIP", "Z.ZIP"}) {
+        other.push_back(MakeEntry({.DosName = name, .FilePath = "C:\\OTHER\\", .ByteSize = 100}));
+        board.WriteFile(std::string("OTHER/") + name, 100);
+    }
+    board.WriteEntries("DATA/OTH.dir", other);
+
+    Editor moving, deleting;
+    ASSERT_TRUE(moving.OpenList(board, 2)) << moving.Tmux.Problem << moving.Screen.Picture();
+    ASSERT_TRUE(moving.Press("Tab", "Tag Size: ") &&
+                moving.Press("IC", "Pick Destination Conference") &&
+                moving.Press("2", "Pick Destination Area") && moving.Tmux.SendKeys({"Enter"}))
+        << moving.Screen.Picture();
+    const auto deadline = std::chrono::steady_clock::now() + DefaultDeadline;
+    while (HostFileSize(board.Path(Partial)) < (20 << 20)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the copy never got going";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    GoOnAtTheEnd stopped;
+    ASSERT_TRUE(moving.Tmux.ProgramPid(stopped.Pid)) << moving.Tmux.Problem;
+    ASSERT_EQ(::kill(stopped.Pid, SIGSTOP), 0);
+
+    ASSERT_TRUE(deleting.Tmux.Start(board.Dir.Path, {VfeditBinary()})) << deleting.Tmux.Problem;
+    ASSERT_TRUE(deleting.Tmux.WaitForScreen(MenuShows, deleting.Screen))
+        << deleting.Screen.Picture();
+    ASSERT_TRUE(deleting.Press("1", "Area Description") && deleting.Tmux.SendKeys({"Down"}) &&
+                deleting.Press("Enter", "Total Files:    3") &&
+                deleting.Press("Tab", "Tag Size: 100"))
+        << deleting.Screen.Picture();
+    const std::string otherBefore = board.ReadBytes("DATA/OTH.dir");
+    ASSERT_TRUE(deleting.Delete("y")) << deleting.Screen.Picture();
+    ASSERT_TRUE(deleting.ShowsNote(AnotherOperationNote)) << deleting.Screen.Picture();
+    EXPECT_EQ(board.ReadBytes("DATA/OTH.dir"), otherBefore);
+    EXPECT_TRUE(board.Exists("OTHER/X.ZIP"));
+    ASSERT_TRUE(deleting.Press("Space", "Total Files:    3")) << deleting.Screen.Picture();
+    EXPECT_EQ(deleting.Row(1), "[ X.ZIP       ") << deleting.Screen.Picture();
+
+    ASSERT_EQ(::kill(stopped.Pid, SIGCONT), 0);
+    ASSERT_TRUE(
+        moving.Tmux.WaitForText("Total Files:    1", moving.Screen, std::chrono::seconds(120)))
+        << moving.Screen.Picture();
+    EXPECT_TRUE(WholeBigFile(board.Path("DRIVE_D/FILES/BIG.ZIP"), Big));
+    EXPECT_FALSE(board.Exists("FILES/BIG.ZIP"));
+    EXPECT_FALSE(board.Exists(Partial));
+    EXPECT_TRUE(HoldsRecords(board.ReadBytes("DATA/SRC.dir"), {small}));
+    FileRecord moved = big;
+    moved.FilePath.Assign("D:\\FILES\\");
+    EXPECT_TRUE(HoldsRecords(board.ReadBytes("DATA/DST.dir"), {moved}));
+    EXPECT_FALSE(board.Exists(".vfedit-plan"));
+    EXPECT_FALSE(board.Exists(".vfedit-lock"));
+    EXPECT_EQ(board.ReadBytes("DATA/OTH.dir"), otherBefore);
+
+    ASSERT_TRUE(deleting.Delete("y")) << deleting.Screen.Picture();
+    ASSERT_TRUE(deleting.Tmux.WaitForText("Total Files:    2", deleting.Screen))
+        << deleting.Screen.Picture();
+    EXPECT_TRUE(HoldsRecords(board.ReadBytes("DATA/OTH.dir"), {other[1], other[2]}));
+    EXPECT_FALSE(board.Exists("OTHER/X.ZIP"));
+    EXPECT_TRUE(board.Exists("OTHER/Y.ZIP"));
 }
 
 // The entries of a busy area, every one told from the others.

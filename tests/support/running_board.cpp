@@ -4,12 +4,15 @@
 #include <filesystem>
 
 #include "dos/locks.h"
+#include "dos/own_lock.h"
 #include "filebase/data_file.h"
+#include "transfer/plan.h"
 
 namespace {
 
 DosFile Held;
 DosLock HeldLock;
+OwnLock OtherEditorsPlanLock;
 
 void OpenOrAbort(DosFile &file, std::string_view dataName) {
     if (!OpenDataFile(file, dataName)) std::abort();
@@ -62,3 +65,9 @@ bool HoldsNoLock(std::string_view dataName) {
     CloseDosFile(file);
     return granted;
 }
+
+void HoldPlanLockAsOtherEditor() {
+    if (!TakeOwnLock(PlanLockName, OtherEditorsPlanLock)) std::abort();
+}
+
+void ReleasePlanLock() { LetGoOfOwnLock(OtherEditorsPlanLock); }

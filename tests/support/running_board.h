@@ -2,7 +2,8 @@
 // key (SetScriptKeyWaitHook, in the scenario's child): each call opens the file
 // by its DOS name with a handle of its own, so its locks and the editor's
 // exclude each other, changes it as the board or a second editor does, and
-// closes it again. A file that does not open aborts the child.
+// closes it again. A file that does not open aborts the child. A second
+// editor's operation holds the plan lock the same way.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +29,9 @@ void ReleaseHeldLock(const std::string &copyTo);
 // within LockWaitMilliseconds: no other handle (the editor's neither) holds
 // a lock on any part of it.
 bool HoldsNoLock(std::string_view dataName);
+
+// Another editor's move or deletion at work: the plan lock (transfer/plan.h)
+// held by a handle of its own until ReleasePlanLock, which lets go of it as
+// that editor does at its end (its file erased).
+void HoldPlanLockAsOtherEditor();
+void ReleasePlanLock();

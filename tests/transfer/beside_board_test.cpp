@@ -5,12 +5,15 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dos/fault_seam.h"
 #include "dos/locks.h"
 #include "kit/keys.h"
 #include "kit/terminal_script.h"
@@ -110,12 +113,15 @@ std::vector<std::string> SeenDosFiles(const TestBoard &board) {
     return files;
 }
 
-// beside acts as another program at each key wait k (counted from 0).
-ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
-                          const std::function<void(int k)> &beside) {
-    return RunScenario(board.Dir.Path, keys, [beside] {
+// beside acts as another program at each key wait k (counted from 0); arm
+// runs in the child before the program starts.
+ScenarioResult RunProgram(
+    const TestBoard &board, const std::vector<std::uint16_t> &keys,
+    const std::function<void(int k)> &beside, const std::function<void()> &arm = [] {}) {
+    return RunScenario(board.Dir.Path, keys, [beside, arm] {
         LockWaitMilliseconds = 50;
         SetScriptKeyWaitHook(beside);
+        arm();
         StartProgram();
     });
 }
@@ -286,6 +292,43 @@ TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
         }
 }
 
+// The keys of an operation on rows 3 and 4 stopped by another program at
+// its second answer: a key for the note, the operation once more, and out.
+std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
+    const std::vector<std::uint16_t> again = op.Keys();
+    std::vector<std::uint16_t> after = Keys({" "});
+    after.insert(after.end(), again.begin(), again.end());
+    after.insert(after.end(), {KeyEsc, KeyEsc, KeyEsc});
+    return OperationKeys("..TT", op, after);
+}
+
+// Such a run: the note on the screen at key 9, where the child kept what it
+// saw (KeepWhatIsSeen) and made "locked" if the editor held a data file's
+// lock meanwhile; nothing changed by then; the list as it was, its tags too;
+// then the operation done.
+void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const Operation &op,
+                           std::string_view note) {
+    ASSERT_GE(r.Screens.size(), 11u);
+    EXPECT_TRUE(ShowsNote(r.Screens[9], note)) << ScreenPicture(r.Screens[9]);
+    EXPECT_FALSE(b.Board.Exists("locked"));
+    EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", b.Source));
+    EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
+    EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
+
+    const ScreenSnapshot &list = r.Screens[10];
+    EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    4")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
+    EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
+    EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
+
+    EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
+    std::vector<FileRecord> dest = b.Dest;
+    if (op.Move) dest.insert(dest.end(), {b.Moved(2), b.Moved(3)});
+    EXPECT_TRUE(Holds(b.Board, DestData, dest));
+    EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AB", op.Move ? "CD" : ""));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+}
+
 // Another program holds a lock over the source's or the destination's data
 // file when the operation comes: the note says so at once (the lock is tried
 // for LockWaitMilliseconds), nothing is changed and the editor holds no lock
@@ -306,65 +349,92 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
         BesideBoard b;
         const std::string held = b.Board.Path("held.dir");
         const char *locked = c.Locked;
-        const std::vector<std::uint16_t> again = c.Op.Keys();
-        std::vector<std::uint16_t> after = Keys({" "});
-        after.insert(after.end(), again.begin(), again.end());
-        after.insert(after.end(), {KeyEsc, KeyEsc, KeyEsc});
-        ScenarioResult r =
-            RunProgram(b.Board, OperationKeys("..TT", c.Op, after), [locked, held](int k) {
-                if (k == 8) HoldLockAsBoard(locked);
-                if (k != 9) return;
-                KeepWhatIsSeen();
-                const char *other = locked == SourceDos ? DestDos : SourceDos;
-                if (!HoldsNoLock(other)) std::filesystem::create_directory("locked");
-                ReleaseHeldLock(held);
-            });
-        ASSERT_GE(r.Screens.size(), 11u);
-        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileInUseNote));
-        EXPECT_FALSE(b.Board.Exists("locked"));
-        EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", b.Source));
-        EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
+        ScenarioResult r = RunProgram(b.Board, StoppedThenAgainKeys(c.Op), [locked, held](int k) {
+            if (k == 8) HoldLockAsBoard(locked);
+            if (k != 9) return;
+            KeepWhatIsSeen();
+            const char *other = locked == SourceDos ? DestDos : SourceDos;
+            if (!HoldsNoLock(other)) std::filesystem::create_directory("locked");
+            ReleaseHeldLock(held);
+        });
         EXPECT_TRUE(Holds(b.Board, "held.dir", c.Locked == SourceDos ? b.Source : b.Dest));
-        EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
-
-        const ScreenSnapshot &list = r.Screens[10];
-        EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    4")) << ScreenPicture(list);
-        EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
-        EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
-        EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
-
-        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
-        std::vector<FileRecord> dest = b.Dest;
-        if (c.Op.Move) dest.insert(dest.end(), {b.Moved(2), b.Moved(3)});
-        EXPECT_TRUE(Holds(b.Board, DestData, dest));
-        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AB", c.Op.Move ? "CD" : ""));
-        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        ExpectStoppedThenDone(b, r, c.Op, DataFileInUseNote);
     }
 }
 
-// An entry edited from the list and then tagged: its row stands for the
-// record the edit wrote, so the operation acts on it without a note.
-TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
+// Another editor's move or deletion is at work when the operation comes: its
+// plan stands and it holds the plan lock. The note says so (not that an
+// operation was interrupted), nothing is changed and no data file is locked
+// while the note waits; the list stays as it was, its tags too, and once the
+// other editor is done the same keys do the operation.
+TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
     for (const Operation &op : Operations) {
         SCOPED_TRACE(op.Name);
         BesideBoard b;
-        std::vector<std::uint16_t> keys =
-            Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
-        const std::vector<std::uint16_t> ask = op.Keys();
-        keys.insert(keys.end(), ask.begin(), ask.end());
-        keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
-        ScenarioResult r = RunProgram(b.Board, keys, [](int) {});
-        for (const ScreenSnapshot &s : r.Screens)
-            EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
-        FileRecord edited = b.Source[3];
-        edited.Description.Assign("New All of D.ZIP");
-        EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
-        std::vector<FileRecord> dest = b.Dest;
-        if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
-        EXPECT_TRUE(Holds(b.Board, DestData, dest));
-        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
-        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        ScenarioResult r = RunProgram(b.Board, StoppedThenAgainKeys(op), [](int k) {
+            if (k == 8) {
+                HoldPlanLockAsOtherEditor();
+                WriteHostFile(".vfedit-plan", "the other editor's plan");
+            }
+            if (k != 9) return;
+            KeepWhatIsSeen();
+            if (!HoldsNoLock(SourceDos) || !HoldsNoLock(DestDos))
+                std::filesystem::create_directory("locked");
+            std::filesystem::remove(".vfedit-plan");
+            ReleasePlanLock();
+        });
+        ExpectStoppedThenDone(b, r, op, AnotherOperationNote);
+        EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
+        EXPECT_FALSE(b.Board.Exists(".vfedit-lock"));
     }
 }
+
+// D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
+// run in the child first: the row stands for the record the edit wrote, so
+// the operation acts on it without a note, and nothing of its own is left.
+void EditThenDeleteOrMove(const Operation &op, const std::function<void()> &arm) {
+    BesideBoard b;
+    std::vector<std::uint16_t> keys =
+        Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyTab});
+    const std::vector<std::uint16_t> ask = op.Keys();
+    keys.insert(keys.end(), ask.begin(), ask.end());
+    keys.insert(keys.end(), {KeyEsc, KeyEsc, KeyEsc});
+    const auto nothingBeside = [](int) {};
+    ScenarioResult r = RunProgram(b.Board, keys, nothingBeside, arm);
+    for (const ScreenSnapshot &s : r.Screens)
+        EXPECT_NE(AttrAt(s, 40, 12), 0x4F) << "a note\n" << ScreenPicture(s);
+    FileRecord edited = b.Source[3];
+    edited.Description.Assign("New All of D.ZIP");
+    EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], b.Source[2]}));
+    std::vector<FileRecord> dest = b.Dest;
+    if (op.Move) dest.push_back(WithFilePath(edited, DestPath));
+    EXPECT_TRUE(Holds(b.Board, DestData, dest));
+    EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABC", op.Move ? "D" : ""));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-lock"));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+}
+
+TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
+    for (const Operation &op : Operations) {
+        SCOPED_TRACE(op.Name);
+        EditThenDeleteOrMove(op, [] {});
+    }
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+
+// A filesystem where the host keeps no locks refuses every one of them with
+// one of these: the edit, the deletion and the move go ahead unlocked, each
+// record looked at again before it is changed.
+TEST(BesideBoard, WhereTheHostKeepsNoLocksEditsDeletionsAndMovesGoAhead) {
+    for (int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
+        for (const Operation &op : Operations) {
+            SCOPED_TRACE(testing::Message() << op.Name << ", " << std::strerror(error));
+            EditThenDeleteOrMove(op, [error] { PretendLocksFail(error); });
+        }
+}
+
+#endif
 
 } // namespace

@@ -196,6 +196,42 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
     }
 }
 
+// A plan whose lock another editor holds is that editor's operation at work,
+// not an interrupted one: start-up goes to the menu at once, a deletion
+// there says another editor is at work, and nothing is changed. Once that
+// editor is gone, its lock with it, the next start finishes the plan.
+TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
+    TestBoard done;
+    WriteKillBoard(done, Move);
+    ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
+    TestBoard board;
+    LeaveMoveAfterItsFirstFile(board);
+    const BoardState before = StateOf(board);
+    const ScenarioResult r = RunScenario(
+        board.Dir.Path,
+        Keys({"1", KeyEnter, KeyTab, KeyDel, "y", "y", " ", KeyEsc, KeyEsc, KeyEsc}), [] {
+            LockWaitMilliseconds = 50;
+            HoldPlanLockAsOtherEditor();
+            StartProgram();
+        });
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    ASSERT_FALSE(r.Screens.empty());
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 33, 7, "Choose Conference")) << ScreenPicture(r.Screens[0]);
+    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted"), nullptr);
+    const ScreenSnapshot *note = FirstScreenWith(r, std::string(AnotherOperationNote));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(ShowsNote(*note, AnotherOperationNote));
+    const BoardState after = StateOf(board);
+    EXPECT_EQ(after, before) << Difference(after, before);
+
+    const ScenarioResult again = Restart(board, 0);
+    EXPECT_EQ(again.ExitCode, 1);
+    ASSERT_FALSE(again.Screens.empty());
+    EXPECT_TRUE(ShowsTheMove(again.Screens[0]));
+    const BoardState now = StateOf(board), expected = StateOf(done);
+    EXPECT_EQ(now, expected) << Difference(now, expected);
+}
+
 // Another operation's plan is never written over: a deletion and a move are
 // refused while it stands, and nothing goes or moves.
 TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {

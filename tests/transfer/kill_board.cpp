@@ -13,6 +13,7 @@
 #include "transfer/delete_entries.h"
 #include "transfer/move_files.h"
 #include "transfer/move_offline.h"
+#include "transfer/plan.h"
 #include "transfer_board.h"
 
 #ifdef VFEDIT_FAULT_SEAM
@@ -22,7 +23,9 @@ BoardState StateOf(const TestBoard &board) {
     const std::filesystem::path root = board.Dir.Path;
     for (const auto &item : std::filesystem::recursive_directory_iterator(root)) {
         const std::string below = std::filesystem::relative(item.path(), root).string();
-        if (below.rfind("dosdevices", 0) == 0 || below == "ops" || below == "filer.vxa") continue;
+        if (below.rfind("dosdevices", 0) == 0 || below == "ops" || below == "filer.vxa" ||
+            below == PlanLockName)
+            continue;
         state[below] = item.is_directory() ? "(directory)" : board.ReadBytes(below);
     }
     return state;

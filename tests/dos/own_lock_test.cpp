@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dos/locks.h"
+#include "dos/own_lock.h"
+#include "dos_board.h"
+
+namespace {
+
+const std::string Name = ".own-lock";
+
+class OwnLocks : public DosBoard {
+  protected:
+    void SetUp() override {
+        DosBoard::SetUp();
+        saved = LockWaitMilliseconds;
+        LockWaitMilliseconds = 50;
+    }
+    void TearDown() override {
+        LockWaitMilliseconds = saved;
+        DosBoard::TearDown();
+    }
+    static bool Stands() {
+        struct stat st;
+        return ::lstat(Name.c_str(), &st) == 0;
+    }
+    int saved = 0;
+};
+
+// Two takers exclude each other; the file stands while it is held only.
+TEST_F(OwnLocks, OneHolderAtATimeAndTheFileGoesWithTheLastOne) {
+    HeldOwnLock first, second;
+    ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
+    EXPECT_TRUE(Stands());
+    EXPECT_FALSE(TakeOwnLock(Name, second.Lock));
+    LetGoOfOwnLock(first.Lock);
+    EXPECT_FALSE(Stands());
+    EXPECT_TRUE(TakeOwnLock(Name, second.Lock));
+    LetGoOfOwnLock(second.Lock);
+    EXPECT_FALSE(Stands());
+}
+
+// A taker that waited on the file its holder erased while letting go takes
+// the file under the name, not the erased one: a third taker is kept out.
+TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
+    HeldOwnLock first;
+    ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
+    int taken[2];
+    ASSERT_EQ(::pipe(taken), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LockWaitMilliseconds = 5000;
+        OwnLock mine;
+        if (!TakeOwnLock(Name, mine)) _exit(1);
+        (void)!::write(taken[1], "x", 1);
+        ::usleep(300'000);
+        _exit(0);
+    }
+    ::usleep(100'000); // the child waits on the first file meanwhile
+    LetGoOfOwnLock(first.Lock);
+    char c;
+    ASSERT_EQ(::read(taken[0], &c, 1), 1);
+    HeldOwnLock third;
+    EXPECT_FALSE(TakeOwnLock(Name, third.Lock));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    // Its holder ended without letting go: the file it left is taken over.
+    EXPECT_TRUE(Stands());
+    EXPECT_TRUE(TakeOwnLock(Name, third.Lock));
+    ::close(taken[0]);
+    ::close(taken[1]);
+}
+
+} // namespace
