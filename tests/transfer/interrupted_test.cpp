@@ -24,18 +24,6 @@ namespace {
 
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 
-// The first step at which a kill leaves the board as wanted says.
-int KillPoint(const Flow &flow, const std::function<bool(const TestBoard &)> &wanted) {
-    for (int n = 1; n < 500; ++n) {
-        TestBoard board;
-        WriteKillBoard(board, flow);
-        if (RunOperation(board, flow, n).ExitCode != KilledExitCode) break;
-        if (wanted(board)) return n;
-    }
-    ADD_FAILURE() << "no kill leaves the board as wanted";
-    return 0;
-}
-
 // F1 moved with its entry and its source erased, F2 not begun.
 bool FirstFileMoved(const TestBoard &board) {
     return board.Exists(".vfedit-plan") && !board.Exists("FILES/F1.ZIP") &&
@@ -45,7 +33,7 @@ bool FirstFileMoved(const TestBoard &board) {
 
 // The board with the move killed once its first file is moved.
 void LeaveMoveAfterItsFirstFile(const TestBoard &board) {
-    static const int n = KillPoint(Move, FirstFileMoved);
+    static const int n = FirstKillLeaving(Move, FirstFileMoved);
     WriteKillBoard(board, Move);
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
 }
