@@ -81,13 +81,14 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
 // Told, before any of them moves, that whole records [count, now) were
 // appended meanwhile behind the count records the removal began with.
 using RecordsAppended = std::function<void(std::int64_t count, std::int64_t now)>;
-// Carries on such a removal from where it stands: the file held count
-// records when it began; every place below written holds its final record
-// already, every place from there on (but written itself, which the pass
-// writes over) the record it held before the removal. Before the cut the
+// Carries on such a removal from where it stands: the file held count records
+// when it began; every place below written holds its final record already,
+// every place from there on (but written itself, which the pass writes over)
+// the record it held before the removal — or the same entry as the board
+// rewrote it since: the pass moves records as they are. Before the cut the
 // length is looked at again, and records appended behind count meanwhile are
-// carried down behind the survivors (appended told first), until no more
-// come. A file already at its end state is left as it is.
+// carried down behind the survivors (appended told first), until no more come.
+// A file already at its end state is left as it is.
 void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
                        std::int64_t written, std::int64_t count,
                        const RecordsAppended &appended = nullptr);

@@ -14,3 +14,12 @@ bool IsSameEntry(const FileRecord &a, const FileRecord &b) {
            std::memcmp(&a.FilePath, &b.FilePath, sizeof a.FilePath) == 0 &&
            std::memcmp(&a.UploadStamp, &b.UploadStamp, sizeof a.UploadStamp) == 0;
 }
+
+std::uint64_t EntryDigest(const FileRecord &entry) {
+    constexpr std::size_t name = sizeof entry.DosName, path = sizeof entry.FilePath;
+    unsigned char bytes[name + path + sizeof entry.UploadStamp];
+    std::memcpy(bytes, &entry.DosName, name);
+    std::memcpy(bytes + name, &entry.FilePath, path);
+    std::memcpy(bytes + name + path, &entry.UploadStamp, sizeof entry.UploadStamp);
+    return XXH3_64bits(bytes, sizeof bytes);
+}

@@ -56,9 +56,9 @@ bool PlanDeletion(const std::vector<std::uint16_t> &rows, bool eraseDosFiles, Pl
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.SourceRecords = DosFileSize(DataFile);
     const std::int64_t first = rows.front() - 1;
-    plan.Digests = RecordDigestsFrom(DataFile, first, plan.SourceRecords);
-    if (!RowsAsLoaded(rows, first, plan.Digests)) {
-        plan.Digests.clear();
+    plan.Digests = RemovalDigestsFrom(DataFile, first, plan.SourceRecords);
+    if (!RowsAsLoaded(rows, first, plan.Digests.Records)) {
+        plan.Digests = RemovalDigests{};
         return false;
     }
     for (std::uint16_t row : rows) {

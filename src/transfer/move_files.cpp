@@ -76,8 +76,8 @@ bool PlanMove(std::uint16_t destArea, const std::vector<std::uint16_t> &rows, Pl
     plan.Dest = PlanDataFile(DataFileName(dest), DestDataFile);
     plan.SourceRecords = DosFileSize(DataFile);
     const std::int64_t first = rows.front() - 1;
-    plan.Digests = RecordDigestsFrom(DataFile, first, plan.SourceRecords);
-    if (!RowsAsLoaded(rows, first, plan.Digests)) return false;
+    plan.Digests = RemovalDigestsFrom(DataFile, first, plan.SourceRecords);
+    if (!RowsAsLoaded(rows, first, plan.Digests.Records)) return false;
     for (std::uint16_t row : rows) {
         if (row > plan.SourceRecords) return false; // unguarded only
         FileRecord entry;

@@ -8,7 +8,7 @@
 #include "dos/files.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
-#include "filebase/record_digest.h"
+#include "filebase/removal_point.h"
 #include "kit/console.h"
 #include "transfer/move_state.h"
 #include "transfer/plan_screens.h"
@@ -86,22 +86,21 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     plan.Dest = PlanDataFile(DataFileName(DestAreas[destArea]), DestDataFile);
     // Counted first, so that the pass reads only what was there when it began.
     plan.SourceRecords = DosFileSize(DataFile);
-    std::vector<std::uint64_t> digests;
     for (std::int64_t n = 0; n < plan.SourceRecords; ++n) {
         PlannedEntry entry;
         entry.Record = n;
         ReadDosRecord(DataFile, &entry.Before);
-        digests.push_back(RecordDigest(entry.Before));
-        if (IsOffline(entry.Before)) {
+        const bool offline = IsOffline(entry.Before);
+        // From the first record moved on.
+        if (offline || !plan.Entries.empty()) AddRemovalDigests(plan.Digests, entry.Before);
+        if (offline) {
             ++moved;
             MoveCursor(46, 11);
             WriteText(std::to_string(moved));
-            if (plan.Entries.empty()) digests.assign(1, digests.back());
             plan.Entries.push_back(entry);
         }
         ++FileCount;
     }
-    if (!plan.Entries.empty()) plan.Digests = digests;
     --FileCount;
     WriteLineEnd();
     bool worked = true;

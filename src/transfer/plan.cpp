@@ -9,7 +9,9 @@ bool PlanFilesWritten = true;
 
 namespace {
 
-constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '1'};
+// A plan an older build wrote (its digests tell no entries) reads as a
+// damaged one: it is kept, and the start-up screen says so.
+constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '2'};
 
 struct PlanWriter {
     std::string Bytes;
@@ -168,8 +170,12 @@ std::string EncodePlan(const Plan &plan) {
         w.Number(static_cast<std::uint64_t>(e.Size), 8);
         w.Identity(e.Identity);
     }
-    w.Number(plan.Digests.size(), 4);
-    for (std::uint64_t d : plan.Digests) w.Number(d, 8);
+    const RemovalDigests &digests = plan.Digests;
+    w.Number(digests.Records.size(), 4);
+    for (std::size_t k = 0; k < digests.Records.size(); ++k) {
+        w.Number(digests.Records[k], 8);
+        w.Number(digests.Entries[k], 8);
+    }
     w.Number(DigestOfBytes(w.Bytes.data(), w.Bytes.size()), 8);
     return w.Bytes;
 }
@@ -206,8 +212,13 @@ bool DecodePlan(const std::string &bytes, Plan &plan) {
         e.Size = r.Signed();
         e.Identity = r.Identity();
     }
-    p.Digests.resize(r.Count(8));
-    for (std::uint64_t &d : p.Digests) d = r.Number(8);
+    const std::size_t digests = r.Count(16);
+    p.Digests.Records.resize(digests);
+    p.Digests.Entries.resize(digests);
+    for (std::size_t k = 0; k < digests; ++k) {
+        p.Digests.Records[k] = r.Number(8);
+        p.Digests.Entries[k] = r.Number(8);
+    }
     if (!r.Good || r.At != content.size()) return false;
     plan = std::move(p);
     return true;

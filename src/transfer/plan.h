@@ -14,8 +14,8 @@
 // once); for its DOS file the step it takes (none when it did not open at
 // the check), its source and target and their host paths, and the source's
 // size and host identity at the check; and the digests of the source's
-// records from the first one removed to the end, from which an interrupted
-// removal is found (removal_point.h).
+// records from the first one removed to the end, of their bytes and of their
+// entries, from which an interrupted removal is found (removal_point.h).
 //
 // The file, PlanFileName in the current directory (the board directory), is
 // a name no DOS name can take. Its bytes end with a digest of the bytes
@@ -40,6 +40,7 @@
 #include "dos/files.h"
 #include "dos/own_lock.h"
 #include "filebase/file_record.h"
+#include "filebase/removal_point.h"
 
 inline const std::string PlanFileName = ".vfedit-plan";
 inline const std::string PlanLockName = ".vfedit-lock";
@@ -88,8 +89,8 @@ struct Plan {
     PlannedDataFile Source, Dest; // Dest: moves only
     std::int64_t SourceRecords = 0;
     std::vector<PlannedEntry> Entries; // ascending Record
-    // RecordDigest of Source's records from Entries[0].Record to SourceRecords - 1.
-    std::vector<std::uint64_t> Digests;
+    // Of Source's records from Entries[0].Record to SourceRecords - 1.
+    RemovalDigests Digests;
 };
 
 bool IsMove(const Plan &plan);

@@ -39,8 +39,10 @@ bool RemoveFromSource(DosFile &source, Plan &plan) {
         return false;
     if (done) return true;
     const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
-        const std::vector<std::uint64_t> more = RecordDigestsFrom(source, count, now);
-        plan.Digests.insert(plan.Digests.end(), more.begin(), more.end());
+        const RemovalDigests more = RemovalDigestsFrom(source, count, now);
+        RemovalDigests &digests = plan.Digests;
+        digests.Records.insert(digests.Records.end(), more.Records.begin(), more.Records.end());
+        digests.Entries.insert(digests.Entries.end(), more.Entries.begin(), more.Entries.end());
         plan.SourceRecords = now;
         ReplacePlan(plan);
     };

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -225,9 +226,9 @@ TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
 // The deletion of the last two rows (F3 and F4) with their DOS files killed
 // at each step; then, while F3's entry still stands, the board raises its
 // Downloads before the program starts again. The rewritten record is F3's
-// still, not an entry appended behind a cut file: the plan is kept as it
-// cannot explain the file, and nothing changes — F3's DOS file is never
-// erased while its entry stands.
+// still, not an entry appended behind a cut file: the finishing removes it
+// before it erases F3's DOS file, and the board ends as the deletion leaves
+// it — a DOS file is never erased while its entry stands.
 TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppend) {
     const Flow flow{"a deletion of the last rows", Operation::DeleteWithFiles, "C:\\FILES\\",
                     "FILES/", "...TT"};
@@ -249,19 +250,28 @@ TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppe
         // A plan whose writing was cut short is no plan, and its leftover goes.
         before.erase(".vfedit-plan.new");
         const BoardState now = StateOf(board);
-        const BoardState &expected =
-            standing || !before.count(".vfedit-plan") ? before : ends.back();
+        const BoardState &expected = before.count(".vfedit-plan") ? ends.back() : before;
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
 }
 
-// The record'th record of a data file's bytes with its Downloads raised by one.
-std::string WithDownloadRaised(std::string bytes, std::size_t record) {
+// A data file's bytes with their record'th record changed.
+std::string WithRecordChanged(std::string bytes, std::size_t record,
+                              const std::function<void(FileRecord &)> &change) {
     FileRecord entry;
     std::memcpy(&entry, bytes.data() + record * sizeof entry, sizeof entry);
-    entry.Downloads.Set(static_cast<std::int16_t>(entry.Downloads.Get() + 1));
+    change(entry);
     std::memcpy(bytes.data() + record * sizeof entry, &entry, sizeof entry);
     return bytes;
+}
+
+// What a download does to an entry.
+void RaiseDownloads(FileRecord &entry) {
+    entry.Downloads.Set(static_cast<std::int16_t>(entry.Downloads.Get() + 1));
+}
+
+std::string WithDownloadRaised(std::string bytes, std::size_t record) {
+    return WithRecordChanged(std::move(bytes), record, RaiseDownloads);
 }
 
 // A move across drives killed at each step; then, while F1's entry stands
@@ -290,6 +300,133 @@ TEST(BoardWrites, AMovedEntryRewrittenBetweenAKillAndTheNextStartIsNotAppendedAg
         EXPECT_EQ(Restart(board, 0).ExitCode, 1);
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
+// U1 is the source's one survivor behind its first removed record: the
+// removal carries it from record 2 down to record 0.
+const char *const Survivor = "U1.ZIP";
+constexpr std::size_t SurvivorEnds = 0;
+
+const InTheRemoval KillsInTheRemoval[] = {InTheRemoval::BeforeItsWrite, InTheRemoval::BeforeItsCut};
+
+const char *Named(InTheRemoval where) {
+    return where == InTheRemoval::BeforeItsWrite ? "before its write" : "before its cut";
+}
+
+// A deletion and a move killed in their removal pass, before its write (U1
+// at its old place, not yet moved) and before its cut (U1 at its final place
+// and still at its old one); then, before the program starts again, the
+// board raises the Downloads of one record of the source, each in turn — U1
+// where it is not moved yet, where it is moved already, where it was moved
+// from, and the removed records behind the first. Each is still the entry
+// it was: the finishing completes, the board ends as the operation leaves
+// it, and U1's raise is kept in its final place wherever it fell.
+TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
+    for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        for (InTheRemoval where : KillsInTheRemoval) {
+            const int n = KillInTheRemoval(*flow, where, ends);
+            for (std::size_t place = 0; place < 5; ++place) {
+                SCOPED_TRACE(testing::Message() << flow->Name << ": killed " << Named(where)
+                                                << ", record " << place << " rewritten");
+                TestBoard board;
+                WriteKillBoard(board, *flow);
+                ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
+                const bool survivor =
+                    board.ReadEntries(SourceData).at(place).DosName.Text() == Survivor;
+                WriteHostFile(board.Path(SourceData),
+                              WithDownloadRaised(board.ReadBytes(SourceData), place));
+                EXPECT_EQ(Restart(board, 0).ExitCode, 1);
+                BoardState expected = ends.back();
+                if (survivor)
+                    expected[SourceData] = WithDownloadRaised(expected[SourceData], SurvivorEnds);
+                const BoardState now = StateOf(board);
+                EXPECT_TRUE(now == expected) << Difference(now, expected);
+            }
+        }
+    }
+}
+
+// The same kills, then another entry altogether in one record's place: its
+// name, its path or its upload time not the record's. The plan cannot
+// explain the source: the screen names it, and nothing changes.
+TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinishing) {
+    const struct {
+        const char *Name;
+        void (*Change)(FileRecord &);
+    } others[] = {
+        {"another name", [](FileRecord &e) { e.DosName.Assign("OTHER.ZIP"); }},
+        {"another path", [](FileRecord &e) { e.FilePath.Assign("C:\\ELSE\\"); }},
+        {"another upload time",
+         [](FileRecord &e) { e.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30)); }},
+    };
+    for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        for (InTheRemoval where : KillsInTheRemoval) {
+            const int n = KillInTheRemoval(*flow, where, ends);
+            for (const auto &other : others)
+                for (std::size_t place = 0; place < 5; ++place) {
+                    SCOPED_TRACE(testing::Message()
+                                 << flow->Name << ": killed " << Named(where) << ", " << other.Name
+                                 << " in record " << place);
+                    TestBoard board;
+                    WriteKillBoard(board, *flow);
+                    ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
+                    WriteHostFile(
+                        board.Path(SourceData),
+                        WithRecordChanged(board.ReadBytes(SourceData), place, other.Change));
+                    const BoardState before = StateOf(board);
+                    const ScenarioResult r = Restart(board, 0);
+                    EXPECT_EQ(r.ExitCode, 1);
+                    ASSERT_FALSE(r.Screens.empty());
+                    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                                          "Please Look At: Data File Changed: C:\\DATA\\SRC.dir"));
+                    const BoardState now = StateOf(board);
+                    EXPECT_TRUE(now == before) << Difference(now, before);
+                }
+        }
+    }
+}
+
+// The board, taking no locks, raises U1's Downloads where it finds it first
+// before each step of a deletion and of a move in turn. The operation ends
+// as it leaves the board, U1's raise in its final place — lost only when it
+// fell between the removal's read of U1 and its write of it to its place
+// (the seek and the write), as no lock-free way can keep it.
+TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
+    for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(*flow, operations);
+        BoardState raised = ends.back();
+        raised[SourceData] = WithDownloadRaised(raised[SourceData], SurvivorEnds);
+        int lost = 0;
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << flow->Name << ": before operation " << n << " of " << operations);
+            TestBoard board;
+            WriteKillBoard(board, *flow);
+            const ScenarioResult r = RunOperationWith(board, *flow, [n] {
+                DisarmFault();
+                RunBeforeOperation(n, [] {
+                    std::ifstream in(SourceData, std::ios::binary);
+                    std::int64_t record = 0;
+                    FileRecord entry;
+                    while (in.read(reinterpret_cast<char *>(&entry), sizeof entry) &&
+                           entry.DosName.Text() != Survivor)
+                        ++record;
+                    if (!in) std::exit(126);
+                    RewriteAsBoard(SourceDos, record, RaiseDownloads);
+                });
+            });
+            EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+            const BoardState now = StateOf(board);
+            lost += now == ends.back();
+            EXPECT_TRUE(now == raised || now == ends.back()) << Difference(now, raised);
+        }
+        EXPECT_LE(lost, 2);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "dos/fault_seam.h"
 #include "dos/locks.h"
 #include "kill_board.h"
+#include "kit/digest.h"
 #include "kit/keys.h"
 #include "kit/terminal_script.h"
 #include "shell/startup.h"
@@ -24,18 +25,6 @@ namespace {
 
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 
-// The first step at which a kill leaves the board as wanted says.
-int KillPoint(const Flow &flow, const std::function<bool(const TestBoard &)> &wanted) {
-    for (int n = 1; n < 500; ++n) {
-        TestBoard board;
-        WriteKillBoard(board, flow);
-        if (RunOperation(board, flow, n).ExitCode != KilledExitCode) break;
-        if (wanted(board)) return n;
-    }
-    ADD_FAILURE() << "no kill leaves the board as wanted";
-    return 0;
-}
-
 // F1 moved with its entry and its source erased, F2 not begun.
 bool FirstFileMoved(const TestBoard &board) {
     return board.Exists(".vfedit-plan") && !board.Exists("FILES/F1.ZIP") &&
@@ -45,7 +34,7 @@ bool FirstFileMoved(const TestBoard &board) {
 
 // The board with the move killed once its first file is moved.
 void LeaveMoveAfterItsFirstFile(const TestBoard &board) {
-    static const int n = KillPoint(Move, FirstFileMoved);
+    static const int n = FirstKillLeaving(Move, FirstFileMoved);
     WriteKillBoard(board, Move);
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
 }
@@ -119,6 +108,19 @@ void DamageThePlan(const TestBoard &board) {
     WriteHostFile(board.Path(".vfedit-plan"), bytes);
 }
 
+// The plan relabelled as the older version (its digests told no entries),
+// whole by its own digest: it is not read, and counts as damaged.
+void MakeThePlanOlder(const TestBoard &board) {
+    std::string bytes = board.ReadBytes(".vfedit-plan");
+    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN2");
+    bytes[7] = '1';
+    bytes.resize(bytes.size() - 8);
+    const std::uint64_t digest = DigestOfBytes(bytes.data(), bytes.size());
+    for (int i = 0; i < 8; ++i)
+        bytes += static_cast<char>((digest >> (8 * i)) & 0xFF);
+    WriteHostFile(board.Path(".vfedit-plan"), bytes);
+}
+
 const Meanwhile Changes[] = {
     {"a data file replaced", ReplaceDestDataFile, "Data File Replaced: C:\\DATA\\DST.dir",
      "                      "},
@@ -128,6 +130,7 @@ const Meanwhile Changes[] = {
     {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr},
+    {"a plan of the older version", MakeThePlanOlder, "Damaged Plan: .vfedit-plan", nullptr},
 };
 
 TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {

@@ -144,6 +144,29 @@ std::vector<BoardState> EndStates(const Flow &flow, int &operations) {
     return states;
 }
 
+int FirstKillLeaving(const Flow &flow, const std::function<bool(const TestBoard &)> &wanted) {
+    for (int n = 1; n < 500; ++n) {
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        if (RunOperation(board, flow, n).ExitCode != KilledExitCode) break;
+        if (wanted(board)) return n;
+    }
+    ADD_FAILURE() << flow.Name << ": no kill leaves the board as wanted";
+    return 0;
+}
+
+int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<BoardState> &ends) {
+    const std::string source = "DATA/SRC.dir", dest = "DATA/DST.dir";
+    const std::string before = ends.front().at(source), moved = ends.back().at(dest);
+    const bool move = flow.Op == Operation::Move || flow.Op == Operation::MoveOffline;
+    return FirstKillLeaving(flow, [=](const TestBoard &board) {
+        if (!board.Exists(".vfedit-plan") || (move && board.ReadBytes(dest) != moved)) return false;
+        const std::string now = board.ReadBytes(source);
+        if (where == InTheRemoval::BeforeItsWrite) return now == before;
+        return now.size() == before.size() && now != before;
+    });
+}
+
 ScenarioResult Restart(const TestBoard &board, int k) {
     return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [k] {
         if (k > 0)

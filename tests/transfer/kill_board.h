@@ -53,6 +53,18 @@ ScenarioResult RunOperationWith(const TestBoard &board, const Flow &flow,
 // operations: the count of file operations of the whole operation.
 std::vector<BoardState> EndStates(const Flow &flow, int &operations);
 
+// The first step at which a kill leaves the board as wanted says; 0, with a
+// failure, when none does.
+int FirstKillLeaving(const Flow &flow, const std::function<bool(const TestBoard &)> &wanted);
+
+// Where a kill in the removal pass of a deletion or a move leaves the source
+// data file, the plan on the disk (for a move, every entry in the
+// destination already): as it was, its write not begun; or as long as it
+// was and written, its cut not made.
+enum class InTheRemoval { BeforeItsWrite, BeforeItsCut };
+// The step of the first such kill; ends as EndStates gives them.
+int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<BoardState> &ends);
+
 // The program started again: any key on the screen of the interrupted
 // operation (Del, which does nothing in the menu), Esc out of the menu.
 // Killed at the kth file operation of its own unless k is 0.

@@ -124,6 +124,37 @@ TEST(Kills, TheFinishingOfAMoveOfOfflineEntriesKilledAtAnyStep) {
     KillTheFinishingAtEveryStep(OfflineAreas);
 }
 
+// A deletion of the first row killed before its removal's write, which
+// carries the four records behind it down by one; then only the first bytes
+// of that write reach the disk, as a power cut may leave them: the first
+// record cut short (F2's name over the rest of F1), one whole, one whole and
+// the next cut short, three whole and the fourth cut short. The next start
+// writes a record cut short again, and the board ends as the deletion
+// leaves it.
+TEST(Kills, ARemovalWriteCutShortIsWrittenAgainAtTheNextStart) {
+    const Flow flow{"a deletion of the first row", Operation::Delete, "C:\\FILES\\", "FILES/",
+                    "T...."};
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    TestBoard written;
+    WriteKillBoard(written, flow);
+    const int beforeItsCut = KillInTheRemoval(flow, InTheRemoval::BeforeItsCut, ends);
+    ASSERT_EQ(RunOperation(written, flow, beforeItsCut).ExitCode, KilledExitCode);
+    const std::string whole = written.ReadBytes("DATA/SRC.dir");
+    const int n = KillInTheRemoval(flow, InTheRemoval::BeforeItsWrite, ends);
+    const std::size_t record = sizeof(FileRecord);
+    for (std::size_t landed : {std::size_t{100}, record, record + 150, 3 * record + 200}) {
+        SCOPED_TRACE(testing::Message() << landed << " bytes of the write landed");
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        const std::string before = board.ReadBytes("DATA/SRC.dir");
+        WriteHostFile(board.Path("DATA/SRC.dir"), whole.substr(0, landed) + before.substr(landed));
+        ExpectFinished(Restart(board, 0), true);
+        ExpectEndState(board, {ends.back()});
+    }
+}
+
 } // namespace
 
 #endif
