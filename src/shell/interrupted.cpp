@@ -94,6 +94,11 @@ void FinishInterruptedOperation() {
         ShowKept(planLock.Lock, "Damaged Plan: " + PlanFileName);
         return;
     }
+    if (found == PlanFound::OtherVersion) {
+        WriteAt(12, 10, "Function: Not Known, Its Plan Is of Another Version");
+        ShowKept(planLock.Lock, "Plan of Another Version: " + PlanFileName);
+        return;
+    }
     PlanLook look;
     LookAtPlan(plan, look);
     ShowPlan(plan, look);

@@ -248,5 +248,10 @@ PlanFound ReadPlan(Plan &plan) {
     EraseUnfinishedOwnFile(PlanFileName);
     std::string bytes;
     if (!ReadOwnFile(PlanFileName, bytes)) return PlanFound::None;
-    return DecodePlan(bytes, plan) ? PlanFound::Whole : PlanFound::Damaged;
+    if (DecodePlan(bytes, plan)) return PlanFound::Whole;
+    // The magic's last byte is the format's version.
+    const bool otherVersion = bytes.size() >= sizeof Magic &&
+                              std::memcmp(bytes.data(), Magic, sizeof Magic - 1) == 0 &&
+                              bytes[sizeof Magic - 1] != Magic[sizeof Magic - 1];
+    return otherVersion ? PlanFound::OtherVersion : PlanFound::Damaged;
 }

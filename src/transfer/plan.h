@@ -127,7 +127,9 @@ bool WritePlan(const Plan &plan);
 void ReplacePlan(const Plan &plan);
 // The plan and any leftover of its writing.
 void ErasePlan();
-enum class PlanFound { None, Damaged, Whole };
+// OtherVersion: a plan of another version of the program, which this one
+// cannot read; it is kept as a damaged one is.
+enum class PlanFound { None, Damaged, OtherVersion, Whole };
 // By the holder of the plan lock. A leftover of a plan's writing cut short is
 // erased first: nothing was changed before its rename.
 PlanFound ReadPlan(Plan &plan);

@@ -82,6 +82,8 @@ struct Meanwhile {
     void (*Change)(const TestBoard &);
     const char *LookAt;
     const char *Done;
+    // Where the plan could not be read: what the function line says instead.
+    const char *Function = nullptr;
 };
 
 void ReplaceDestDataFile(const TestBoard &board) {
@@ -109,7 +111,7 @@ void DamageThePlan(const TestBoard &board) {
 }
 
 // The plan relabelled as the older version (its digests told no entries),
-// whole by its own digest: it is not read, and counts as damaged.
+// whole by its own digest: it is not read, and is kept as a damaged one is.
 void MakeThePlanOlder(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
     ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN2");
@@ -129,8 +131,10 @@ const Meanwhile Changes[] = {
      "    Done: 0 of 4 Files"},
     {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
-    {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr},
-    {"a plan of the older version", MakeThePlanOlder, "Damaged Plan: .vfedit-plan", nullptr},
+    {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr,
+     "Function: Not Known, Its Plan Is Damaged"},
+    {"a plan of the older version", MakeThePlanOlder, "Plan of Another Version: .vfedit-plan",
+     nullptr, "Function: Not Known, Its Plan Is of Another Version"},
 };
 
 TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
@@ -147,7 +151,7 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         if (c.Done)
             EXPECT_TRUE(ShowsTheMove(s, c.Done));
         else
-            EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Not Known, Its Plan Is Damaged"));
+            EXPECT_TRUE(HasTextAt(s, 12, 10, c.Function));
         EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(HasTextAt(s, 12, 17, std::string("Please Look At: ") + c.LookAt));
         EXPECT_TRUE(
