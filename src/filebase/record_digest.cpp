@@ -14,3 +14,14 @@ bool IsSameEntry(const FileRecord &a, const FileRecord &b) {
            std::memcmp(&a.FilePath, &b.FilePath, sizeof a.FilePath) == 0 &&
            std::memcmp(&a.UploadStamp, &b.UploadStamp, sizeof a.UploadStamp) == 0;
 }
+
+std::uint64_t EntryDigest(const FileRecord &entry) {
+    // The three fields lie apart in the record: each is digested on its own,
+    // seeded by the one before, which costs less than gathering them. The
+    // stamp's bytes are read in the host's order: the digest is never kept
+    // beyond the run that made it.
+    std::uint32_t stamp;
+    std::memcpy(&stamp, &entry.UploadStamp, sizeof stamp);
+    const XXH64_hash_t name = XXH3_64bits_withSeed(&entry.DosName, sizeof entry.DosName, stamp);
+    return XXH3_64bits_withSeed(&entry.FilePath, sizeof entry.FilePath, name);
+}

@@ -3,7 +3,8 @@
 // same bytes. A record is told from another by it without keeping a copy: an
 // interrupted removal finds how far it got, a list row can tell whether the
 // record behind it is still the one it showed. Where a record may have been
-// rewritten by the board, the entry it holds is told by IsSameEntry.
+// rewritten by the board, the entry it holds is told by IsSameEntry, and
+// without a copy by EntryDigest.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +19,6 @@ std::uint64_t RecordDigest(const FileRecord &entry);
 // fields — and an upload of a file of the same name is another entry,
 // uploaded at another time.
 bool IsSameEntry(const FileRecord &a, const FileRecord &b);
+// The digest of the bytes IsSameEntry compares: two records with one
+// EntryDigest are (all but surely) one entry.
+std::uint64_t EntryDigest(const FileRecord &entry);
