@@ -5,7 +5,9 @@
 // open and FileTable exists while the list is shown; after a deletion or a move
 // the list is built anew from the data file. A deletion or move that another
 // program stopped (ListCheck) leaves the list as it was when a lock was not
-// granted, and reads it again (ReadFileListAgain) when a row's record changed.
+// granted, and reads it again (ReadFileListAgain) when a row's record changed;
+// so does an edit that finds a record changed, before a form opens on its row
+// or when the entry is written back (EditEntries).
 #pragma once
 
 #include <cstdint>
