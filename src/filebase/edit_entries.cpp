@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "areas/area_dir.h"
 #include "dos/clock.h"
@@ -25,9 +26,23 @@ bool EditEntries(std::uint16_t n) {
     ClearRegion();
     std::uint8_t command = 0;
     for (;;) {
-        if (n >= DosFileSize(DataFile)) return true;
         FileRecord baseline;
-        ReadFileRecord(DataFile, n, baseline);
+        if (n < FileCount) {
+            // A row's form shows the entry the row stands for, or none: another
+            // program may have put another record in its place or cut the file
+            // before it.
+            std::vector<FileRecord> read;
+            if (!ReadRowsAsLoaded(DataFile, {static_cast<std::uint16_t>(n + 1)}, read)) {
+                ShowNote(DataFileChangedNote);
+                return false;
+            }
+            baseline = read.front();
+        } else {
+            // Behind the list's rows (a file longer than the list, entries
+            // appended meanwhile), records are taken as the file holds them.
+            if (n >= DosFileSize(DataFile)) return true;
+            ReadFileRecord(DataFile, n, baseline);
+        }
         FileRecord entry = baseline;
         FileRecord written;
         WriteBackResult result = WriteBackResult::Written;

@@ -17,6 +17,12 @@
 // field another program changed too is said after the write. When the record
 // is gone or another entry stands in its place, that is said, nothing is
 // written and the result is false: the list must be read again.
+//
+// A form opens on a row's record (n below FileCount) only while it is the
+// record the row was loaded from (FileRowDigests): when the file no longer
+// reaches the row or holds another record there, that is said before any
+// form, and the result is false. Records behind the list's rows (a file
+// longer than the list, entries appended meanwhile) are taken as they are.
 bool EditEntries(std::uint16_t n);
 // Appends entries to the data file of Areas[area], one form after the other,
 // until Esc (whose form is not written). The first form starts empty, each

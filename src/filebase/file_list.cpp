@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "areas/area_dir.h"
@@ -120,6 +121,14 @@ void ToggleTag(std::uint16_t row) {
     }
 }
 
+// Takes one digest out of sorted; false when it holds none.
+bool TakeDigest(std::vector<std::uint64_t> &sorted, std::uint64_t digest) {
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), digest);
+    if (found == sorted.end() || *found != digest) return false;
+    sorted.erase(found);
+    return true;
+}
+
 void CloseFileList() {
     CloseDosFile(DataFile);
     DisposeFileTable();
@@ -208,20 +217,46 @@ std::string FileRowText(std::uint16_t item) {
 }
 
 bool ReadFileListAgain() {
-    std::vector<std::uint64_t> tagged;
-    for (std::int32_t r = 1; r <= FileCount; ++r)
-        if (FileRowTagged(static_cast<std::uint16_t>(r))) tagged.push_back(FileRowDigests[r - 1]);
+    // What each row stood for as loaded: a tagged one its record and its
+    // entry, an untagged one its record.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> tagged;
+    std::vector<std::uint64_t> untagged;
+    for (std::int32_t r = 1; r <= FileCount; ++r) {
+        const std::uint64_t record = FileRowDigests[r - 1];
+        if (FileRowTagged(static_cast<std::uint16_t>(r)))
+            tagged.emplace_back(record, FileRowEntryDigests[r - 1]);
+        else
+            untagged.push_back(record);
+    }
     std::sort(tagged.begin(), tagged.end());
+    std::sort(untagged.begin(), untagged.end());
     CloseFileList();
     if (!LoadFileList(*ListedArea)) return false;
-    // Each tag goes to one row whose record is the tagged one, the first found.
+    // A row whose record is one the list loaded stands for the row it was
+    // loaded in: a tagged row's record takes its tag, an untagged row's none.
+    // Each old row is found in one row at most, the first.
+    std::vector<bool> taken(static_cast<std::size_t>(FileCount) + 1, false);
     for (std::int32_t r = 1; r <= FileCount; ++r) {
-        const auto found =
-            std::lower_bound(tagged.begin(), tagged.end(), FileRowDigests[r - 1]);
-        if (found == tagged.end() || *found != FileRowDigests[r - 1]) continue;
-        tagged.erase(found);
-        ToggleTag(static_cast<std::uint16_t>(r));
+        const std::uint64_t record = FileRowDigests[r - 1];
+        const auto found = std::lower_bound(tagged.begin(), tagged.end(),
+                                            std::make_pair(record, std::uint64_t{0}));
+        if (found != tagged.end() && found->first == record) {
+            tagged.erase(found);
+            ToggleTag(static_cast<std::uint16_t>(r));
+            taken[static_cast<std::size_t>(r)] = true;
+        } else {
+            taken[static_cast<std::size_t>(r)] = TakeDigest(untagged, record);
+        }
     }
+    // A tag whose record another program rewrote goes to a row left over
+    // that holds its entry, whatever else was changed in it (a download).
+    std::vector<std::uint64_t> entries;
+    for (const auto &left : tagged)
+        entries.push_back(left.second);
+    std::sort(entries.begin(), entries.end());
+    for (std::int32_t r = 1; r <= FileCount && !entries.empty(); ++r)
+        if (!taken[static_cast<std::size_t>(r)] && TakeDigest(entries, FileRowEntryDigests[r - 1]))
+            ToggleTag(static_cast<std::uint16_t>(r));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 StringTable *FileTable = nullptr;
 std::vector<std::uint64_t> FileRowDigests;
+std::vector<std::uint64_t> FileRowEntryDigests;
 
 namespace {
 
@@ -22,11 +23,13 @@ std::string DisksText(int number, int count) {
 void CreateFileTable() {
     CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, "filer.vxa", FreeHeap() - 1000);
     FileRowDigests.assign(FileTableRows, 0);
+    FileRowEntryDigests.assign(FileTableRows, 0);
 }
 
 void DisposeFileTable() {
     DisposeStringTable(FileTable, true);
     FileRowDigests.clear();
+    FileRowEntryDigests.clear();
 }
 
 void SetFileRow(std::uint16_t row, const FileRecord &entry) {
@@ -40,8 +43,9 @@ void SetFileRow(std::uint16_t row, const FileRecord &entry) {
 }
 
 void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {
-    if (RecordsGuarded && row >= 1 && row <= FileRowDigests.size())
-        FileRowDigests[row - 1u] = RecordDigest(entry);
+    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
+    FileRowDigests[row - 1u] = RecordDigest(entry);
+    FileRowEntryDigests[row - 1u] = EntryDigest(entry);
 }
 
 bool FileRowTagged(std::uint16_t row) { return GetTableText(FileTable, row, FileColumnTag) == "TRUE"; }

@@ -7,6 +7,9 @@
 // list loaded it: before anything changes the records behind rows, the
 // operation reads them again under its lock and compares (RowsAsLoaded), so
 // that a row never stands for a record another program put in its place.
+// FileRowEntryDigests holds the EntryDigest of the same record: when the list
+// is read again, a tag whose record the board rewrote (a download) finds its
+// entry by it.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +35,14 @@ enum : std::uint16_t {
 extern StringTable *FileTable;
 // [row - 1]: the digest of the record the row was set from; as many as FileTableRows.
 extern std::vector<std::uint64_t> FileRowDigests;
+// [row - 1]: the EntryDigest of that record; as many.
+extern std::vector<std::uint64_t> FileRowEntryDigests;
 
 void CreateFileTable();
 void DisposeFileTable(); // erases the swap file
-// The row's columns (untagged) and its digest, from its record.
+// The row's columns (untagged) and its digests, from its record.
 void SetFileRow(std::uint16_t row, const FileRecord &entry);
-// The digest alone, once this program has written the row's record anew.
+// The digests alone, once this program has written the row's record anew.
 void SetFileRowDigest(std::uint16_t row, const FileRecord &entry);
 bool FileRowTagged(std::uint16_t row);
 

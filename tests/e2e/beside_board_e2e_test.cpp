@@ -189,8 +189,9 @@ TEST(BesideABoardE2E, ADeletionWhileTheBoardHoldsALockSaysTheFileIsInUseAndWorks
 }
 
 // A download changes a record's Downloads in place: of a tagged row's record
-// it stops the deletion, of another record it is kept by it.
-TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionAndOneOfAnotherIsKeptByIt) {
+// it stops the deletion, and the list read again keeps the tag on that
+// entry; of another record it is kept by the deletion.
+TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionKeepsItsTagAndOneOfAnotherIsKept) {
     FiveEntryBoard b;
     Editor editor;
     ASSERT_TRUE(editor.OpenList(b.Board, 5)) << editor.Tmux.Problem << editor.Screen.Picture();
@@ -211,15 +212,17 @@ TEST(BesideABoardE2E, ADownloadOfATaggedEntryStopsADeletionAndOneOfAnotherIsKept
     ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
     ASSERT_TRUE(editor.ShowsNote(DataFileChangedNote)) << editor.Screen.Picture();
     EXPECT_TRUE(HoldsRecords(b.Board.ReadBytes(DataName), now));
-    // D.ZIP's record is another now: its tag is not taken over.
-    ASSERT_TRUE(editor.Press("Space", "Tag Size: 200")) << editor.Screen.Picture();
+    // D.ZIP's record was rewritten, but it is still D.ZIP's entry: the tag stays.
+    ASSERT_TRUE(editor.Press("Space", "Total Files:    5")) << editor.Screen.Picture();
+    EXPECT_TRUE(editor.Screen.Has("Tag Size: 600")) << editor.Screen.Picture();
     EXPECT_EQ(editor.Row(2), "[ B.ZIP       ") << editor.Screen.Picture();
-    EXPECT_EQ(editor.Row(4), "  D.ZIP       ") << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(3), "  C.ZIP       ") << editor.Screen.Picture();
+    EXPECT_EQ(editor.Row(4), "[ D.ZIP       ") << editor.Screen.Picture();
 
+    // C.ZIP, not tagged, is downloaded: the deletion takes B.ZIP and D.ZIP
+    // (with the download counted) and keeps C.ZIP's new count.
     ASSERT_TRUE(download(2, 9));
     now[2].Downloads.Set(9);
-    ASSERT_TRUE(editor.Tmux.SendKeys({"Home", "Down", "Down", "Down", "Tab"}));
-    ASSERT_TRUE(editor.Tmux.WaitForText("Tag Size: 600", editor.Screen)) << editor.Screen.Picture();
     ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
     ASSERT_TRUE(editor.Tmux.WaitForText("Total Files:    3", editor.Screen))
         << editor.Screen.Picture();

@@ -11,6 +11,7 @@
 #include "dos/clock.h"
 #include "dos/date_time.h"
 #include "dos/locks.h"
+#include "filebase/record_digest.h"
 #include "kit/keys.h"
 #include "mkboard/archives.h"
 #include "shell/startup.h"
@@ -361,6 +362,149 @@ TEST(EditEntries, AnEntryMovedOrGoneMeanwhileIsNotWrittenAndTheListIsReadAgain) 
         left.erase(left.begin() + deleted);
         EXPECT_EQ(board.ReadBytes(DataName), Bytes(left));
     }
+}
+
+// The board counts a download of the record: its Downloads become 500.
+void DownloadAsBoard(std::int64_t record) {
+    RewriteAsBoard(DataDosName, record, [](FileRecord &e) { e.Downloads.Set(500); });
+}
+
+FileRecord Downloaded(FileRecord entry) {
+    entry.Downloads.Set(500);
+    return entry;
+}
+
+// act, as another program, at key wait k.
+std::function<void(int)> AtKeyWait(int k, const std::function<void()> &act) {
+    return [k, act](int wait) {
+        if (wait == k) act();
+    };
+}
+
+// Another program changes the data file while the list waits for Enter: the
+// row chosen has another entry in its place, lies behind the file's end, or
+// holds the board's rewrite of its record (a download). No form opens on it:
+// the note says why, the list is read again, and the editor writes nothing.
+TEST(EditEntries, AFormOpensOnlyOnTheRecordItsRowWasLoadedFrom) {
+    const std::vector<FileRecord> entries = ThreeEntries();
+    const struct {
+        const char *Name;
+        KeyItem ToRow; // from row 1, two keys
+        std::function<void()> Act;
+        std::vector<FileRecord> Now;
+    } cases[] = {
+        {"row 1 deleted, Enter on row 2",
+         KeyDown,
+         [] { RemoveAsOtherEditor(DataDosName, 0); },
+         {entries[1], entries[2]}},
+        {"row 1 deleted, Enter on row 3",
+         KeyEnd,
+         [] { RemoveAsOtherEditor(DataDosName, 0); },
+         {entries[1], entries[2]}},
+        {"row 3 downloaded, Enter on row 3",
+         KeyEnd,
+         [] { DownloadAsBoard(2); },
+         {entries[0], entries[1], Downloaded(entries[2])}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteArea(board, &entries);
+        ScenarioResult r = RunProgram(
+            board, Keys({"1", KeyEnter, KeyHome, c.ToRow, KeyEnter, " ", KeyEsc, KeyEsc, KeyEsc}),
+            AtKeyWait(4, c.Act));
+        ASSERT_GE(r.Screens.size(), 7u) << ScreenPicture(r.Last());
+        EXPECT_TRUE(ShowsNote(r.Screens.at(5), DataFileChangedNote))
+            << ScreenPicture(r.Screens.at(5));
+        for (const ScreenSnapshot &s : r.Screens)
+            EXPECT_FALSE(IsEditor(s)) << ScreenPicture(s);
+        const ScreenSnapshot &list = r.Screens.at(6);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
+            << ScreenPicture(list);
+        for (std::size_t row = 0; row < c.Now.size(); ++row)
+            EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row),
+                                  "  " + c.Now[row].DosName.Text() + "        01/02/1990 About "))
+                << "row " << row + 1;
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes(c.Now));
+    }
+}
+
+// PgDn (or PgUp) from an entry onto a row whose record another program
+// changed while the form waited: the entry on screen is written, the note
+// says why the next form does not open, and the list is read again; the
+// changed record keeps the other program's bytes.
+TEST(EditEntries, PgDnOntoARowChangedMeanwhileWritesTheEntryAndOpensNoForm) {
+    const std::vector<FileRecord> entries = ThreeEntries();
+    const struct {
+        const char *Name;
+        KeyItem ToRow; // the row edited, from row 1
+        KeyItem Next;  // the key that ends its form
+        std::function<void()> Act;
+        std::size_t Edited;          // the record written
+        std::vector<FileRecord> Now; // the data file afterwards, but for the edit
+    } cases[] = {
+        {"row 2 downloaded, PgDn from row 1",
+         KeyHome,
+         KeyPgDn,
+         [] { DownloadAsBoard(1); },
+         0,
+         {entries[0], Downloaded(entries[1]), entries[2]}},
+        {"row 2 deleted, PgDn from row 1",
+         KeyHome,
+         KeyPgDn,
+         [] { RemoveAsOtherEditor(DataDosName, 1); },
+         0,
+         {entries[0], entries[2]}},
+        {"row 2 downloaded, PgUp from row 3",
+         KeyEnd,
+         KeyPgUp,
+         [] { DownloadAsBoard(1); },
+         2,
+         {entries[0], Downloaded(entries[1]), entries[2]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteArea(board, &entries);
+        ScenarioResult r = RunProgram(
+            board, Keys({"1", KeyEnter, c.ToRow, KeyEnter, "New ", c.Next, " ", KeyEsc, KeyEsc}),
+            AtKeyWait(4, c.Act));
+        ASSERT_GE(r.Screens.size(), 10u) << ScreenPicture(r.Last());
+        const std::string name = entries[c.Edited].DosName.Text();
+        ASSERT_TRUE(IsEditor(r.Screens.at(8))) << ScreenPicture(r.Screens.at(8));
+        EXPECT_TRUE(HasTextAt(r.Screens.at(8), 18, 2, name + " "));
+        EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileChangedNote))
+            << ScreenPicture(r.Screens.at(9));
+        const ScreenSnapshot &list = r.Screens.at(10);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
+            << ScreenPicture(list);
+        std::vector<FileRecord> expected = c.Now;
+        for (FileRecord &e : expected)
+            if (IsSameEntry(e, entries[c.Edited])) e.Description.Assign("New About " + name);
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+    }
+}
+
+// Records behind the list's rows are no row's: PgDn from the last row opens
+// the entry the board appended meanwhile, as the file holds it, and writes it.
+TEST(EditEntries, PgDnPastTheLastRowOpensAnEntryAppendedMeanwhile) {
+    TestBoard board;
+    const std::vector<FileRecord> entries = ThreeEntries();
+    WriteArea(board, &entries);
+    const FileRecord upload = Entry("UP.ZIP", 4000);
+    ScenarioResult r = RunProgram(
+        board,
+        Keys({"1", KeyEnter, KeyEnd, KeyEnter, KeyPgDn, "New ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
+        AtKeyWait(4, [upload] { AppendAsBoard(DataDosName, upload); }));
+    EXPECT_FALSE(ShowsAnyNote(r));
+    const ScreenSnapshot &appended = r.Screens.at(5);
+    ASSERT_TRUE(IsEditor(appended)) << ScreenPicture(appended);
+    EXPECT_TRUE(HasTextAt(appended, 18, 2, "UP.ZIP "));
+    ASSERT_TRUE(ScreenHas(r.Screens.at(10), "Total Files:    3"))
+        << ScreenPicture(r.Screens.at(10));
+    FileRecord edited = upload;
+    edited.Description.Assign("New About UP.ZIP");
+    EXPECT_EQ(board.ReadBytes(DataName), Bytes({entries[0], entries[1], entries[2], edited}));
 }
 
 // Another program holds a lock over the data file when PgDn comes: the note,

@@ -157,97 +157,165 @@ std::string ListRow(const FileRecord &entry, bool tagged) {
     return (tagged ? "[ " : "  ") + name + " 07/12/1994 " + entry.Description.Text();
 }
 
-// What another program does while the second answer waits, what the list
-// read again then shows, and what the operation, done once more, leaves.
+// What another program does while the second answer waits, and what the
+// list read again then shows: the source's records, the tagged rows among
+// them and "Tag Size:". The operation, done once more, acts on those rows.
 struct Change {
     const char *Name;
     std::function<void()> Act;
-    bool Rewrote;                  // row 3's record rewritten, rather than row 1 deleted
-    std::vector<std::size_t> Rows; // the records the list shows, read again
-    std::vector<bool> Tagged;      // and which of its rows are tagged
-    const char *TagSize;           // "Tag Size:" as it shows it
-    std::vector<std::size_t> Kept; // the records the source keeps at the end
-    const char *Left, *Gone;       // the DOS files left in FILES, and those acted on
+    std::vector<FileRecord> Now; // the source's records afterwards, the list's rows
+    std::vector<bool> Tagged;    // which rows of the list are tagged
+    const char *TagSize;
 };
 
-// Rows 3 and 4 (C, D) of four are tagged. Another editor deletes row 1 (row
-// 4 is then behind the file's end), or the board rewrites row 3's record: a
-// row no longer stands for the record it was loaded from. Nothing is
-// deleted or moved; the note says why, the list is read again with the tags
-// on the rows whose records are the tagged ones (the rewritten record is
-// another one, and loses its tag), and the next Del or Ins acts on those.
+// Rows 3 and 4 (C, D) of four are tagged. Another editor deletes a row
+// (after row 1, row 4 is behind the file's end), or the board rewrites row
+// 3's record, a download: a row no longer stands for the record it was
+// loaded from. Nothing is deleted or moved; the note says why, the list is
+// read again with each tag on the entry it was set on, wherever it is now
+// and whatever the download changed in it, a deleted entry's tag gone, and
+// the next Del or Ins acts on those.
 TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) {
-    FileRecord rewritten = BesideBoard().Source[2];
-    rewritten.Downloads.Set(78);
+    const std::vector<FileRecord> source = BesideBoard().Source;
+    const FileRecord &a = source[0], &b = source[1], &c = source[2], &d = source[3];
+    FileRecord downloaded = c;
+    downloaded.Downloads.Set(78);
+    const auto download = [downloaded](std::int64_t record) {
+        RewriteAsBoard(SourceDos, record, [downloaded](FileRecord &e) { e = downloaded; });
+    };
     const Change changes[] = {
         {"another editor deletes row 1",
          [] { RemoveAsOtherEditor(SourceDos, 0); },
-         false,
-         {1, 2, 3},
+         {b, c, d},
          {false, true, true},
-         "Tag Size: 700 ",
-         {1},
-         "AB",
-         "CD"},
+         "Tag Size: 700 "},
         {"the board rewrites row 3",
-         [rewritten] {
-             RewriteAsBoard(SourceDos, 2, [rewritten](FileRecord &e) { e = rewritten; });
+         [download] { download(2); },
+         {a, b, downloaded, d},
+         {false, false, true, true},
+         "Tag Size: 700 "},
+        {"another editor deletes row 1, then the board rewrites C",
+         [download] {
+             RemoveAsOtherEditor(SourceDos, 0);
+             download(1);
          },
-         true,
-         {0, 1, 2, 3},
-         {false, false, false, true},
-         "Tag Size: 400 ",
-         {0, 1, 2},
-         "ABC",
-         "D"},
+         {b, downloaded, d},
+         {false, true, true},
+         "Tag Size: 700 "},
+        {"another editor deletes row 3",
+         [] { RemoveAsOtherEditor(SourceDos, 2); },
+         {a, b, d},
+         {false, false, true},
+         "Tag Size: 400 "},
     };
     for (const Operation &op : Operations)
-        for (const Change &c : changes) {
-            SCOPED_TRACE(testing::Message() << op.Name << ", " << c.Name);
-            BesideBoard b;
-            const std::function<void()> act = c.Act;
+        for (const Change &ch : changes) {
+            SCOPED_TRACE(testing::Message() << op.Name << ", " << ch.Name);
+            BesideBoard bb;
+            const std::function<void()> act = ch.Act;
             const std::vector<std::uint16_t> again = op.Keys();
             std::vector<std::uint16_t> after = Keys({" "});
             after.insert(after.end(), again.begin(), again.end());
             after.insert(after.end(), {KeyEsc, KeyEsc, KeyEsc});
-            ScenarioResult r = RunProgram(b.Board, OperationKeys("..TT", op, after), [act](int k) {
+            ScenarioResult r = RunProgram(bb.Board, OperationKeys("..TT", op, after), [act](int k) {
                 if (k == 8) act();
                 if (k == 9) KeepWhatIsSeen();
             });
             ASSERT_GE(r.Screens.size(), 11u) << r.ExitCode << "\n" << ScreenPicture(r.Last());
             EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
-            std::vector<FileRecord> before = b.Source;
-            if (c.Rewrote)
-                before[2] = rewritten;
-            else
-                before.erase(before.begin());
-            EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", before));
-            EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
-            EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
+            EXPECT_TRUE(Holds(bb.Board, "seen/SRC.dir", ch.Now));
+            EXPECT_TRUE(Holds(bb.Board, "seen/DST.dir", bb.Dest));
+            EXPECT_EQ(SeenDosFiles(bb.Board), ExpectedDosFiles("ABCD", ""));
 
             const ScreenSnapshot &list = r.Screens[10];
-            EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    " + std::to_string(c.Rows.size())))
+            EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    " + std::to_string(ch.Now.size())))
                 << ScreenPicture(list);
-            EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize));
-            for (std::size_t row = 0; row < c.Rows.size(); ++row) {
-                const FileRecord &shown = c.Rewrote && row == 2 ? rewritten : b.Source[c.Rows[row]];
-                EXPECT_TRUE(
-                    HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(shown, c.Tagged[row])))
+            EXPECT_TRUE(HasTextAt(list, 62, 1, ch.TagSize));
+            std::vector<FileRecord> kept, dest = bb.Dest;
+            std::string left = "ABCD", gone;
+            for (std::size_t row = 0; row < ch.Now.size(); ++row) {
+                EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row),
+                                      ListRow(ch.Now[row], ch.Tagged[row])))
                     << "row " << row + 1;
+                if (!ch.Tagged[row]) {
+                    kept.push_back(ch.Now[row]);
+                    continue;
+                }
+                const char name = ch.Now[row].DosName.Text()[0];
+                left.erase(left.find(name), 1);
+                gone += name;
+                if (op.Move) dest.push_back(WithFilePath(ch.Now[row], DestPath));
             }
-
-            std::vector<FileRecord> kept;
-            for (std::size_t k : c.Kept)
-                kept.push_back(c.Rewrote && k == 2 ? rewritten : b.Source[k]);
-            EXPECT_TRUE(Holds(b.Board, SourceData, kept));
-            std::vector<FileRecord> dest = b.Dest;
-            if (op.Move)
-                for (const char *g = c.Gone; *g; ++g)
-                    dest.push_back(b.Moved(*g - 'A'));
-            EXPECT_TRUE(Holds(b.Board, DestData, dest));
-            EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles(c.Left, op.Move ? c.Gone : ""));
+            EXPECT_TRUE(Holds(bb.Board, SourceData, kept));
+            EXPECT_TRUE(Holds(bb.Board, DestData, dest));
+            EXPECT_EQ(DosFiles(bb.Board.Dir.Path), ExpectedDosFiles(left, op.Move ? gone : ""));
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         }
+}
+
+// Row 2 holds a copy of C's entry (another Downloads) and row 3, C, is
+// tagged. A row whose record is an untagged row's as loaded stands for that
+// row: it takes no tag by its entry, whether the tagged record was deleted
+// (the tag is dropped; Del has nothing to ask) or rewritten (the tag stays
+// on it, behind the copy).
+TEST(BesideBoard, ATagGoesToNoRowThatStandsForAnUntaggedOne) {
+    const std::vector<FileRecord> plain = BesideBoard().Source;
+    FileRecord copy = plain[2], downloaded = plain[2];
+    copy.Downloads.Set(5);
+    downloaded.Downloads.Set(78);
+    const std::vector<FileRecord> source = {plain[0], copy, plain[2], plain[3]};
+    const struct {
+        const char *Name;
+        bool Deleted; // row 3 deleted by another editor, else its record rewritten by the board
+        std::vector<FileRecord> Now;
+        std::vector<bool> Tagged;
+        const char *TagSize;
+        std::vector<FileRecord> Kept; // after Del, y, n
+    } cases[] = {
+        {"row 3 deleted",
+         true,
+         {plain[0], copy, plain[3]},
+         {false, false, false},
+         "Tag Size: 0 ",
+         {plain[0], copy, plain[3]}},
+        {"row 3 rewritten",
+         false,
+         {plain[0], copy, downloaded, plain[3]},
+         {false, false, true, false},
+         "Tag Size: 300 ",
+         {plain[0], copy, plain[3]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        BesideBoard b;
+        b.Board.WriteEntries(SourceData, source);
+        const bool deleted = c.Deleted;
+        ScenarioResult r = RunProgram(
+            b.Board,
+            OperationKeys("..T.", Operations[0],
+                          Keys({" ", KeyDel, "y", "n", KeyEsc, KeyEsc, KeyEsc})),
+            [deleted, downloaded](int k) {
+                if (k != 8) return;
+                if (deleted)
+                    RemoveAsOtherEditor(SourceDos, 2);
+                else
+                    RewriteAsBoard(SourceDos, 2, [downloaded](FileRecord &e) { e = downloaded; });
+            });
+        ASSERT_GE(r.Screens.size(), 12u) << ScreenPicture(r.Last());
+        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
+        const ScreenSnapshot &list = r.Screens[10];
+        EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
+        for (std::size_t row = 0; row < c.Now.size(); ++row)
+            EXPECT_TRUE(
+                HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(c.Now[row], c.Tagged[row])))
+                << "row " << row + 1;
+        // No tag left, no question: Del shows the list again at once.
+        EXPECT_EQ(ScreenHas(r.Screens[11], "Delete File Entries?"), !c.Deleted)
+            << ScreenPicture(r.Screens[11]);
+        EXPECT_TRUE(Holds(b.Board, SourceData, c.Kept));
+        EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
 }
 
 // Rows 2 and 4 (B, D) of four are tagged. The board appends an entry, or rewrites
