@@ -115,6 +115,7 @@ void ToggleTag(std::uint16_t row) {
         SetTableText(FileTable, row, FileColumnTag, "FALSE");
         TagSize -= value;
     } else {
+        KeepFileRowEntry(DataFile, row);
         SetTableText(FileTable, row, FileColumnTag, "TRUE");
         ++TagCount;
         TagSize += value;
@@ -231,7 +232,10 @@ bool ReadFileListAgain() {
     std::sort(tagged.begin(), tagged.end());
     std::sort(untagged.begin(), untagged.end());
     CloseFileList();
-    if (!LoadFileList(*ListedArea)) return false;
+    FileRowEntriesAtLoad = true;
+    const bool loaded = LoadFileList(*ListedArea);
+    FileRowEntriesAtLoad = false;
+    if (!loaded) return false;
     // A row whose record is one the list loaded stands for the row it was
     // loaded in: a tagged row's record takes its tag, an untagged row's none.
     // Each old row is found in one row at most, the first.
@@ -252,7 +256,7 @@ bool ReadFileListAgain() {
     // that holds its entry, whatever else was changed in it (a download).
     std::vector<std::uint64_t> entries;
     for (const auto &left : tagged)
-        entries.push_back(left.second);
+        if (left.second != 0) entries.push_back(left.second);
     std::sort(entries.begin(), entries.end());
     for (std::int32_t r = 1; r <= FileCount && !entries.empty(); ++r)
         if (!taken[static_cast<std::size_t>(r)] && TakeDigest(entries, FileRowEntryDigests[r - 1]))

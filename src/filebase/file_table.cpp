@@ -8,6 +8,7 @@
 StringTable *FileTable = nullptr;
 std::vector<std::uint64_t> FileRowDigests;
 std::vector<std::uint64_t> FileRowEntryDigests;
+bool FileRowEntriesAtLoad = false;
 
 namespace {
 
@@ -39,7 +40,18 @@ void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnTag, "FALSE");
     SetTableText(FileTable, row, FileColumnSize, std::to_string(entry.ByteSize.Get()));
     SetTableText(FileTable, row, FileColumnDate, DateText(entry.UploadStamp.Get()));
-    SetFileRowDigest(row, entry);
+    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
+    FileRowDigests[row - 1u] = RecordDigest(entry);
+    FileRowEntryDigests[row - 1u] = FileRowEntriesAtLoad ? EntryDigest(entry) : 0;
+}
+
+void KeepFileRowEntry(DosFile &file, std::uint16_t row) {
+    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
+    if (FileRowEntryDigests[row - 1u] != 0 || row > DosFileSize(file)) return;
+    FileRecord entry;
+    ReadFileRecord(file, row - 1, entry);
+    if (RecordDigest(entry) == FileRowDigests[row - 1u])
+        FileRowEntryDigests[row - 1u] = EntryDigest(entry);
 }
 
 void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {

@@ -9,7 +9,9 @@
 // that a row never stands for a record another program put in its place.
 // FileRowEntryDigests holds the EntryDigest of the same record: when the list
 // is read again, a tag whose record the board rewrote (a download) finds its
-// entry by it.
+// entry by it. Only a tagged row needs it, so a loading leaves it 0 (not
+// known) unless FileRowEntriesAtLoad, and a tag keeps it (KeepFileRowEntry):
+// the list opens at the cost of one digest per row.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +37,10 @@ enum : std::uint16_t {
 extern StringTable *FileTable;
 // [row - 1]: the digest of the record the row was set from; as many as FileTableRows.
 extern std::vector<std::uint64_t> FileRowDigests;
-// [row - 1]: the EntryDigest of that record; as many.
+// [row - 1]: the EntryDigest of that record, 0 while not known; as many.
 extern std::vector<std::uint64_t> FileRowEntryDigests;
+// True while a loading keeps every row's EntryDigest (a list read again).
+extern bool FileRowEntriesAtLoad;
 
 void CreateFileTable();
 void DisposeFileTable(); // erases the swap file
@@ -44,6 +48,9 @@ void DisposeFileTable(); // erases the swap file
 void SetFileRow(std::uint16_t row, const FileRecord &entry);
 // The digests alone, once this program has written the row's record anew.
 void SetFileRowDigest(std::uint16_t row, const FileRecord &entry);
+// As the row is tagged: its EntryDigest from its record in file, when not
+// known yet and the record is still the one the row was loaded from.
+void KeepFileRowEntry(DosFile &file, std::uint16_t row);
 bool FileRowTagged(std::uint16_t row);
 
 // What another program's use of the data file made of an operation on rows
