@@ -433,7 +433,8 @@ TEST(Faults, ADirectoryThatCannotBeFlushedDoesNotFailAMove) {
                                                 << (error == EIO ? "EIO" : "EINVAL"));
                 TestBoard board;
                 WriteFlowBoard(board, flow);
-                ScenarioResult r = RunMoveWithFault(board, flow, HostOperation::Fsync, nth, 0, error);
+                ScenarioResult r =
+                    RunMoveWithFault(board, flow, HostOperation::Fsync, nth, 0, error);
                 ExpectNothingLeftOver(board);
                 if (error == EINVAL) {
                     EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
