@@ -19,6 +19,8 @@ struct FaultState {
     int Error = 0;
     std::size_t PartBytes = 0;
     int KillAt = 0; // 0: no kill armed
+    int Fsyncs = 0;
+    std::vector<int> DirectoryFlushes;
 };
 
 FaultState Fault;
@@ -73,6 +75,12 @@ void ArmKillAt(int operation) {
 
 int FileOperationsSeen() { return Fault.Seen; }
 
+const std::vector<int> &DirectoryFlushesSeen() { return Fault.DirectoryFlushes; }
+
+void NoteDirectoryFlush() {
+    if (!InAction) Fault.DirectoryFlushes.push_back(Fault.Fsyncs);
+}
+
 void RunBeforeOperation(int nth, std::function<void()> action) {
     Before = ActionState{std::move(action), std::nullopt, nth, 0};
 }
@@ -102,6 +110,7 @@ bool FaultFires(HostOperation kind, std::size_t *partBytes) {
     if (InAction) return false;
     RunActionBefore(kind);
     ++Fault.Seen;
+    if (kind == HostOperation::Fsync) ++Fault.Fsyncs;
     if (Fault.KillAt != 0 && Fault.Seen == Fault.KillAt) ::_exit(KilledExitCode);
     if (Fault.ArmedAt == 0) return false;
     if (Fault.Kind) {

@@ -53,6 +53,9 @@ void DisarmFault(); // the action before an operation too
 void ArmKillAt(int operation);
 constexpr int KilledExitCode = 137;
 int FileOperationsSeen(); // counted since the last arming or DisarmFault
+// Which fsyncs (the nth of that kind, counted as FileOperationsSeen counts)
+// flushed a directory's names rather than a file.
+const std::vector<int> &DirectoryFlushesSeen();
 
 // Runs action once before the nth operation (n counts from 1) from now, of
 // any kind or of the kind given; arming a fault or a kill leaves it armed.

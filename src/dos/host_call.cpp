@@ -180,9 +180,19 @@ int HostFsync(int fd) {
     return result;
 }
 
+namespace {
+
+// A filesystem that cannot flush a directory keeps its names as it keeps
+// them; that is no failure of the operation.
+int UnlessUnflushable(int result) { return result < 0 && errno == EINVAL ? 0 : result; }
+
+} // namespace
+
 int HostFsyncDirectory(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Fsync)) return -1;
+    const bool fails = FaultFires(HostOperation::Fsync);
+    NoteDirectoryFlush();
+    if (fails) return UnlessUnflushable(-1);
 #endif
     int fd;
     do {
@@ -193,9 +203,7 @@ int HostFsyncDirectory(const char *path) {
     do {
         result = ::fsync(fd);
     } while (result < 0 && errno == EINTR);
-    // A filesystem that cannot flush a directory keeps its names as it keeps
-    // them; that is no failure of the operation.
-    if (result < 0 && errno == EINVAL) result = 0;
+    result = UnlessUnflushable(result);
     const int error = errno;
     ::close(fd);
     errno = error;

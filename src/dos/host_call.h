@@ -53,4 +53,6 @@ int PretendedLockError();
 bool PretendedDiskFree(std::int64_t &bytes);
 // Keeps an open the host is asked for (OpensSeen).
 void NoteOpen(const char *path, int flags);
+// Marks the fsync just counted as a directory's (DirectoryFlushesSeen).
+void NoteDirectoryFlush();
 #endif

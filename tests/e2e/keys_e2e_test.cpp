@@ -105,6 +105,44 @@ TEST(KeysE2E, AnArrowWhoseBytesArriveApartStillMovesTheHighlight) {
     EXPECT_TRUE(k.Screen.Has("FileName      Date")) << k.Screen.Picture();
 }
 
+// The Esc wait is ESCDELAY's: Esc and, 300 ms later, "[B" are Down when the
+// wait is 1000 ms, and an Esc that ends the program from the menu when it is
+// 10 ms.
+TEST(KeysE2E, EscDelayDecidesWhetherAnEscWithBytesLaterIsAKey) {
+    for (const char *delay : {"1000", "10"}) {
+        SCOPED_TRACE(delay);
+        const bool arrow = std::string(delay) == "1000";
+        TestBoard board;
+        WriteKeysBoard(board);
+        TmuxSession tmux;
+        PaneScreen s;
+        ASSERT_TRUE(
+            tmux.Start(board.Dir.Path, {VfeditBinary()}, {std::string("ESCDELAY=") + delay}))
+            << tmux.Problem;
+        ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+        ASSERT_TRUE(tmux.SendKeys(
+            {"Escape", ";", "run-shell", "sleep 0.3", ";", "send-keys", "-t", "e2e", "-l", "[B"}))
+            << tmux.Problem;
+        if (arrow) {
+            ASSERT_TRUE(
+                tmux.WaitForScreen([](const PaneScreen &p) { return MenuHighlights(p, 2); }, s))
+                << s.Picture();
+            // Still the menu: Up goes back to conference 1.
+            ASSERT_TRUE(tmux.SendKeys({"Up"}));
+            ASSERT_TRUE(
+                tmux.WaitForScreen([](const PaneScreen &p) { return MenuHighlights(p, 1); }, s))
+                << s.Picture();
+            EXPECT_FALSE(s.Has(ExitStatusMark));
+            continue;
+        }
+        int status = -1;
+        ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(s.Has("Vantorix v1.40 File Editor v1.3")) << s.Picture();
+        EXPECT_FALSE(s.Has("Choose Conference")) << s.Picture();
+    }
+}
+
 // vfedit started from an interactive shell, as an operator starts it.
 TEST(KeysE2E, CtrlZSuspendsToTheShellAndFgBringsTheScreenBackAsItWas) {
     TestBoard board;

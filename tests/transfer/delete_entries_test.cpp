@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "filebase/data_file.h"
 #include "kit/console.h"
@@ -166,6 +169,36 @@ TEST(DeleteEntries, RecordsBehindTheListedRowsStay) {
     std::vector<FileRecord> expected(entries.begin() + 1, entries.begin() + 1999);
     expected.insert(expected.end(), entries.begin() + 2000, entries.end());
     EXPECT_TRUE(SameRecords(board.ReadEntries(DataFileHost), expected));
+}
+
+// A DOS file that is a link to a single file: the deletion removes the link,
+// whether what it points to lies outside the drive or in it, and the file
+// pointed to keeps every byte.
+TEST(DeleteEntries, ErasingALinkToAFileRemovesTheLinkNotTheFile) {
+    TestBoard board;
+    TempDir elsewhere;
+    std::vector<FileRecord> entries = FiveEntries();
+    WriteArea(board, entries);
+    board.WriteFile("FILES/A.ZIP", 10); // the untagged entry's, and the folder
+    const std::string outside = elsewhere / "KEPT.BIN", inside = board.Path("FILES/KEPT.BIN");
+    const std::string outsideBytes = "outside the drive\n", insideBytes = "inside the drive\n";
+    std::ofstream(outside, std::ios::binary) << outsideBytes;
+    std::ofstream(inside, std::ios::binary) << insideBytes;
+    ASSERT_EQ(::symlink(outside.c_str(), board.Path("FILES/B.ZIP").c_str()), 0);
+    ASSERT_EQ(::symlink("KEPT.BIN", board.Path("FILES/D.ZIP").c_str()), 0);
+    ScenarioResult r = RunDeletion(board, ".T.T.", true);
+    EXPECT_EQ(r.ExitCode, 3);
+    const ScreenSnapshot &s = r.Screens.at(0);
+    EXPECT_EQ(RowText(s, 11), "Deleting File: C:\\FILES\\D.ZIP" + std::string(51, ' '));
+    EXPECT_EQ(RowText(s, 12), "Deleting File: C:\\FILES\\B.ZIP" + std::string(51, ' '));
+    struct stat st;
+    EXPECT_NE(::lstat(board.Path("FILES/B.ZIP").c_str(), &st), 0);
+    EXPECT_NE(::lstat(board.Path("FILES/D.ZIP").c_str(), &st), 0);
+    EXPECT_EQ(board.ReadBytes("FILES/KEPT.BIN"), insideBytes);
+    std::ifstream kept(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), outsideBytes);
+    EXPECT_EQ(FilesIn(board, "FILES"), (std::vector<std::string>{"A.ZIP", "KEPT.BIN"}));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DataFileHost), {entries[0], entries[2], entries[4]}));
 }
 
 } // namespace

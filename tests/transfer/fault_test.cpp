@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,12 @@ ScenarioResult RunFlow(const TestBoard &board, const Flow &flow, Operation opera
             RemoveRecords(DataFile, tagged);
             break;
         }
-        if (n == 0 && !WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);
+        std::string flushes;
+        for (int nth : DirectoryFlushesSeen())
+            flushes += std::to_string(nth) + " ";
+        if (n == 0 && !(WriteHostFile("ops", std::to_string(FileOperationsSeen())) &&
+                        WriteHostFile("flushes", flushes)))
+            std::exit(124);
         EndProgram(operation == Operation::Move && !done ? 9 : 0);
     });
 }
@@ -326,12 +333,12 @@ constexpr int FlushesOfACopy = 3;
 // The move of the flow's first two tagged files with one fault armed; the
 // board and the child's end as they are left.
 ScenarioResult RunMoveWithFault(const TestBoard &board, const Flow &flow, HostOperation kind,
-                                int nth, std::size_t partBytes) {
+                                int nth, std::size_t partBytes, int error = ENOSPC) {
     const std::string tags = TagsOf(flow);
-    return RunScenario(board.Dir.Path, Keys({KeyEnter}), [tags, kind, nth, partBytes] {
+    return RunScenario(board.Dir.Path, Keys({KeyEnter}), [tags, kind, nth, partBytes, error] {
         OpenTaggedList(1, 1, tags);
         LoadDestAreas(2);
-        ArmFaultOn(kind, nth, ENOSPC, partBytes);
+        ArmFaultOn(kind, nth, error, partBytes);
         bool done = false;
         MoveTaggedFiles(2, 1, done);
         EndProgram(done ? 0 : 9);
@@ -384,6 +391,60 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
         ExpectStoppedAtTheSecondFile(board, flow,
                                      RunMoveWithFault(board, flow, HostOperation::Write,
                                                       PlanWrites + 2, 100));
+    }
+}
+
+// The names whose bytes (or kind) differ between two pictures of a board.
+::testing::AssertionResult SamePicture(const std::map<std::string, std::string> &actual,
+                                       const std::map<std::string, std::string> &expected) {
+    std::string differing;
+    for (const auto &[name, bytes] : actual)
+        if (!expected.contains(name) || expected.at(name) != bytes) differing += " " + name;
+    for (const auto &[name, bytes] : expected)
+        if (!actual.contains(name)) differing += " " + name + " (missing)";
+    if (differing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "differing:" << differing;
+}
+
+// A filesystem that cannot flush a directory's names (EINVAL) keeps them as
+// it keeps them: the move goes on to its end as on any other disk, whichever
+// directory flush it is. An EIO there is a failing disk, and the move stops
+// with the take-back.
+TEST(Faults, ADirectoryThatCannotBeFlushedDoesNotFailAMove) {
+    for (const Flow &flow :
+         {Flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)},
+          Flow{"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)}}) {
+        TestBoard clean;
+        WriteFlowBoard(clean, flow);
+        ASSERT_EQ(RunFlow(clean, flow, Operation::Move, 0, 0).ExitCode, 0) << flow.Name;
+        std::vector<int> flushes;
+        std::istringstream listed(clean.ReadBytes("flushes"));
+        for (int nth; listed >> nth;)
+            flushes.push_back(nth);
+        // At least the board folder, when the plan is written and erased, and
+        // the folders the files left and reached.
+        ASSERT_GE(flushes.size(), 4u) << flow.Name;
+        std::map<std::string, std::string> moved = BoardPicture(clean);
+        moved.erase("/ops");
+        moved.erase("/flushes");
+        for (int nth : flushes)
+            for (int error : {EINVAL, EIO}) {
+                SCOPED_TRACE(testing::Message() << flow.Name << ": fsync " << nth << " fails with "
+                                                << (error == EIO ? "EIO" : "EINVAL"));
+                TestBoard board;
+                WriteFlowBoard(board, flow);
+                ScenarioResult r =
+                    RunMoveWithFault(board, flow, HostOperation::Fsync, nth, 0, error);
+                ExpectNothingLeftOver(board);
+                if (error == EINVAL) {
+                    EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+                    EXPECT_TRUE(SamePicture(BoardPicture(board), moved));
+                    continue;
+                }
+                EXPECT_EQ(r.ExitCode, 101);
+                EXPECT_TRUE(ShowsRuntimeError(r.Last(), 101)) << ScreenPicture(r.Last());
+                ExpectMoveInvariant(board, flow, r, false);
+            }
     }
 }
 
