@@ -19,6 +19,13 @@ std::string DisksText(int number, int count) {
     return text;
 }
 
+// withEntry false leaves the entry's digest not known (0) until a tag wants it.
+void KeepRowDigests(std::uint16_t row, const FileRecord &entry, bool withEntry) {
+    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
+    FileRowDigests[row - 1u] = RecordDigest(entry);
+    FileRowEntryDigests[row - 1u] = withEntry ? EntryDigest(entry) : 0;
+}
+
 } // namespace
 
 void CreateFileTable() {
@@ -40,9 +47,7 @@ void SetFileRow(std::uint16_t row, const FileRecord &entry) {
     SetTableText(FileTable, row, FileColumnTag, "FALSE");
     SetTableText(FileTable, row, FileColumnSize, std::to_string(entry.ByteSize.Get()));
     SetTableText(FileTable, row, FileColumnDate, DateText(entry.UploadStamp.Get()));
-    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
-    FileRowDigests[row - 1u] = RecordDigest(entry);
-    FileRowEntryDigests[row - 1u] = FileRowEntriesAtLoad ? EntryDigest(entry) : 0;
+    KeepRowDigests(row, entry, FileRowEntriesAtLoad);
 }
 
 void KeepFileRowEntry(DosFile &file, std::uint16_t row) {
@@ -55,9 +60,7 @@ void KeepFileRowEntry(DosFile &file, std::uint16_t row) {
 }
 
 void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {
-    if (!RecordsGuarded || row < 1 || row > FileRowDigests.size()) return;
-    FileRowDigests[row - 1u] = RecordDigest(entry);
-    FileRowEntryDigests[row - 1u] = EntryDigest(entry);
+    KeepRowDigests(row, entry, true);
 }
 
 bool FileRowTagged(std::uint16_t row) { return GetTableText(FileTable, row, FileColumnTag) == "TRUE"; }

@@ -89,14 +89,12 @@ void FinishInterruptedOperation() {
     if (found == PlanFound::None) return;
     DrawTitleFrame();
     WriteAt(27, 7, "An Operation Was Interrupted");
-    if (found == PlanFound::Damaged) {
-        WriteAt(12, 10, "Function: Not Known, Its Plan Is Damaged");
-        ShowKept(planLock.Lock, "Damaged Plan: " + PlanFileName);
-        return;
-    }
-    if (found == PlanFound::OtherVersion) {
-        WriteAt(12, 10, "Function: Not Known, Its Plan Is of Another Version");
-        ShowKept(planLock.Lock, "Plan of Another Version: " + PlanFileName);
+    if (found != PlanFound::Whole) {
+        const bool other = found == PlanFound::OtherVersion;
+        WriteAt(12, 10, other ? "Function: Not Known, Its Plan Is of Another Version"
+                              : "Function: Not Known, Its Plan Is Damaged");
+        ShowKept(planLock.Lock, (other ? "Plan of Another Version: " : "Damaged Plan: ") +
+                                    PlanFileName);
         return;
     }
     PlanLook look;
