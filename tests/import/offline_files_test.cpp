@@ -299,7 +299,6 @@ TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
         NewEntry("A.ZIP", "C:\\FILES\\", zipSize, Stamp(2024, 5, 17, 23, 59, 58)));
     expected.back().Description.Assign("Ay tool");
     expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
-    expected.back().Description.Assign("Second");
     expected.back().Description.Assign("Bee tool");
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
 }

@@ -318,6 +318,38 @@ TEST(BesideBoard, ATagGoesToNoRowThatStandsForAnUntaggedOne) {
     }
 }
 
+// Another editor deletes row 1 and the board counts downloads of C and D
+// while the list waits for the Tab on row 3, which still shows C: the record
+// there is D's now, so the tag keeps no entry of its own, and when the list is
+// read again (neither record is as loaded) it goes to no row, never to D's.
+TEST(BesideBoard, ATagSetOnARowWhoseRecordChangedTakesNoOtherEntry) {
+    const std::vector<FileRecord> source = BesideBoard().Source;
+    FileRecord c = source[2], d = source[3];
+    c.Downloads.Set(78);
+    d.Downloads.Set(79);
+    const std::vector<FileRecord> now = {source[1], c, d};
+    BesideBoard bb;
+    ScenarioResult r = RunProgram(
+        bb.Board, OperationKeys("..T", Operations[0], Keys({" ", KeyEsc, KeyEsc, KeyEsc})),
+        [c, d](int k) {
+            if (k != 4) return;
+            RemoveAsOtherEditor(SourceDos, 0);
+            RewriteAsBoard(SourceDos, 1, [c](FileRecord &e) { e = c; });
+            RewriteAsBoard(SourceDos, 2, [d](FileRecord &e) { e = d; });
+        });
+    ASSERT_GE(r.Screens.size(), 10u) << ScreenPicture(r.Last());
+    EXPECT_TRUE(ShowsNote(r.Screens[8], DataFileChangedNote)) << ScreenPicture(r.Screens[8]);
+    const ScreenSnapshot &list = r.Screens[9];
+    EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 0 ")) << ScreenPicture(list);
+    for (std::size_t row = 0; row < now.size(); ++row)
+        EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(now[row], false)))
+            << "row " << row + 1;
+    EXPECT_TRUE(Holds(bb.Board, SourceData, now));
+    EXPECT_TRUE(Holds(bb.Board, DestData, bb.Dest));
+    EXPECT_EQ(DosFiles(bb.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+}
+
 // Rows 2 and 4 (B, D) of four are tagged. The board appends an entry, or rewrites
 // row 3's record, which lies between them but is not acted on: neither is a
 // change of the rows' records, and the operation goes ahead; the appended
