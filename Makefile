@@ -5,6 +5,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD      := build
 CHECKBUILD := build-check
 DEMO       := $(BUILD)/demo-board
+# The makes that cmake --build runs print no Entering/Leaving directory lines;
+# the compilers' warnings and errors still show.
+MAKEFLAGS  += --no-print-directory
 
 .PHONY: all deps demo check install deb bench fuzz clean
 
