@@ -5,6 +5,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD      := build
 CHECKBUILD := build-check
 DEMO       := $(BUILD)/demo-board
+# The makes that cmake --build runs print no Entering/Leaving directory lines;
+# the compilers' warnings and errors still show.
+MAKEFLAGS  += --no-print-directory
 
 .PHONY: all deps demo check install deb bench fuzz clean
 
@@ -30,13 +33,17 @@ check:
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The package is built from a release tree of its own, installed under /usr.
+# The package is built from a release tree of its own (DEBBUILD), with
+# Debian's build flags, installed under /usr.
+DEBBUILD ?= build-deb
 deb:
 	@tools/check-deps deb
-	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF \
+	@cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF -DVFEDIT_DEBIAN=ON \
 	    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	@cmake --build build-deb -j $(JOBS)
-	@cd build-deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build-deb/vfedit_*.deb
+	@cmake --build $(DEBBUILD) -j $(JOBS)
+	@rm -f $(DEBBUILD)/vfedit_*.deb
+	@cd $(DEBBUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; }
+	@ls $(abspath $(DEBBUILD))/vfedit_*.deb
 
 bench:
 	@tools/check-deps bench
@@ -67,4 +74,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz build-deb
+	rm -rf $(BUILD) $(CHECKBUILD) build-bench build-fuzz $(DEBBUILD)

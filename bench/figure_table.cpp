@@ -53,7 +53,7 @@ const Figure Figures[] = {
     {"OpenListGuarded", "vfedit", "open a 2000-row list, a digest per row",
      "the same list keeping no digest", Unit::Seconds, GoalKind::RatioAtMost, 1.1},
     {"MoveAcrossDrives", "vfedit", "move a 1 GiB file across drives",
-     "cp of the file, then sync of the copy", Unit::Seconds, GoalKind::RatioAtMost, 1.2},
+     "mv of the file across filesystems, then sync", Unit::Seconds, GoalKind::RatioAtMost, 1.2},
     {"MoveAcrossDrives", "copy", "  of it: the copy, flushed", "", Unit::Seconds,
      GoalKind::PartOfAbove, 0},
     {"MoveAcrossDrives", "erase", "  of it: the erase of the source", "", Unit::Seconds,

@@ -1,15 +1,20 @@
 // Moving DOS files: a 1 GiB file across drives (copied in 8192-byte blocks as
 // the operator sees them under a temporary name, flushed to the disk, renamed
-// to its own, its directory flushed, source erased) beside cp of
-// the same file followed by sync of the copy; and a move within one drive,
-// which is a rename, of a 1 GiB file beside that of a 1 MiB file. The files
-// hold real data, not holes.
+// to its own, its directory flushed, source erased) beside what an operator
+// would run instead, mv of the same file from one filesystem to the other
+// followed by sync of the copy, which erases its source too; and a move within
+// one drive, which is a rename, of a 1 GiB file beside that of a 1 MiB file.
+// The files hold real data, not holes.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "bench_support.h"
 #include "processes.h"
@@ -50,15 +55,49 @@ struct ShuttledFile {
     const std::string &Host() const { return Hosts[At]; }
 };
 
+bool WriteWhole(const char *path, const std::string &text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && written;
+}
+
+// dir, a directory on the board's filesystem, becomes a mount of its own (bound
+// onto itself in a mount namespace of this process and the programs it runs),
+// so that a rename out of it fails as between two filesystems and mv copies
+// and erases, on the same disk as the editor's move. Root may do it; anyone
+// else through a user namespace of their own, where they count as root.
+struct MountApart {
+    std::string Dir;
+    bool Made = false;
+    explicit MountApart(const std::string &dir) : Dir(dir) {
+        const std::string uid = std::to_string(::getuid()), gid = std::to_string(::getgid());
+        const bool apart =
+            ::unshare(CLONE_NEWNS) == 0 ||
+            (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+             WriteWhole("/proc/self/setgroups", "deny") &&
+             WriteWhole("/proc/self/uid_map", "0 " + uid + " 1") &&
+             WriteWhole("/proc/self/gid_map", "0 " + gid + " 1"));
+        Made = apart && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~MountApart() {
+        if (Made) ::umount2(Dir.c_str(), MNT_DETACH);
+    }
+    MountApart(const MountApart &) = delete;
+    MountApart &operator=(const MountApart &) = delete;
+};
+
 void MoveAcrossDrives(benchmark::State &state) {
     BenchBoard board;
     ShuttledFile file{{"C:\\FILES\\", "D:\\FILES\\"},
                       {board / "FILES/BIG.ZIP", board / "DRIVE_D/FILES/BIG.ZIP"}};
     if (!WriteRealData(file.Hosts[0], GiB)) state.SkipWithError("writing the file");
     std::filesystem::create_directories(board / "DRIVE_D/FILES");
+    const MountApart driveD(board / "DRIVE_D");
+    if (!driveD.Made) state.SkipWithError("D: cannot be made a mount of its own for mv");
     InBoard here(board);
     StartBenchProgram({});
-    const std::string copy = board / "COPY.ZIP";
     double vfedit = 0, reference = 0, startup = 0, erase = 0;
     for (auto _ : state) {
         // Each side starts on a quiet disk: what the other left to write (or
@@ -70,9 +109,11 @@ void MoveAcrossDrives(benchmark::State &state) {
         vfedit += spent;
         erase += file.Finishing;
         ::sync();
-        reference += TimeProcesses({{"cp", file.Host(), copy}, {"sync", copy}});
+        // mv takes the file back from D: to C:, where the next move starts.
+        const std::string back = file.Hosts[1 - file.At];
+        reference += TimeProcesses({{"mv", file.Host(), back}, {"sync", back}});
         startup += StartupSeconds(2);
-        std::remove(copy.c_str());
+        file.At = 1 - file.At;
     }
     ReportFigure(state, vfedit, reference, startup);
     ReportPart(state, "copy", vfedit - erase);

@@ -3,7 +3,9 @@
 // "list" are the read-only commands, and the command line can ask for help or
 // the version. A command that cannot run says why in one line on standard
 // error and exits with 2, before anything is shown.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,17 @@ namespace {
 int Refuse(const std::string &problem) {
     std::fprintf(stderr, "vfedit: %s\n", problem.c_str());
     return 2;
+}
+
+// --help and --version: 0 once the text is out, 2 when standard output took
+// less than all of it (closed, full).
+int PrintText(const std::string &text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    std::clearerr(stdout);
+    return Refuse(std::string("cannot write to standard output") +
+                  (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
 // A command's own options, from the words behind its name.
@@ -44,11 +57,9 @@ int main(int argc, char **argv) {
     if (!ParseArguments(argc, argv, arguments, problem)) return Refuse(problem);
     switch (arguments.Command) {
     case ProgramCommand::Help:
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
+        return PrintText(HelpText());
     case ProgramCommand::Version:
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
+        return PrintText(VersionText());
     case ProgramCommand::Check:
         if (!ParseCommandOptions(arguments, CheckUsage, ParseCheckOptions, check, problem))
             return Refuse(problem);

@@ -22,7 +22,9 @@ bool CheckTerminal(const char *term, std::string &problem) {
         else if (error == -1)
             problem = "no terminal descriptions (terminfo database) found";
         else
-            problem = type + " is not known (no terminfo entry)";
+            problem = type + " is not known (no terminfo entry); run it as a type this "
+                             "machine knows (toe -a lists them), for example "
+                             "TERM=xterm-256color vfedit";
         return false;
     }
     const char *address = tigetstr("cup");

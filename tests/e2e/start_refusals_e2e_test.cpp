@@ -1,7 +1,8 @@
 // How the built program refuses to start, leaving the terminal untouched and
 // the board unchanged: a place that is not a board set up for it, no usable
 // terminal, an argument it does not know. And what --help and --version print
-// without any of those. Its ends are in ending_e2e_test.cpp.
+// without any of those, and the sample-board tool's own arguments. Its ends
+// are in ending_e2e_test.cpp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,62 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
 }
 
+// A text that could not be written is not a success: standard output on a
+// full device.
+TEST(StartE2E, HelpAndVersionOnAFullOutputExitWith2) {
+    for (const char *argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", VfeditBinary(),
+                                argument},
+                               "", status, out, err));
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(err, "vfedit: cannot write to standard output: No space left on device\n");
+    }
+}
+
+// The sample-board tool: its usage on --help, and a word that looks like an
+// option is refused, not made a board directory of that name.
+TEST(StartE2E, MkboardPrintsItsUsageAndRefusesAnUnknownOption) {
+    TempDir dir;
+    const std::string usage = "usage: mkboard DIR\n"
+                              "Writes the sample board (the demo board of make demo) into DIR, "
+                              "made if\nmissing. A directory whose name starts with '-' is "
+                              "given as ./-NAME.\n";
+    struct Case {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Out;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--frobnicate"}, 2, "", "mkboard: unknown option '--frobnicate'; " + usage},
+        {{}, 2, "", usage},
+        {{"one", "two"}, 2, "", usage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Arguments.empty() ? "(none)" : c.Arguments[0]);
+        std::vector<std::string> argv = {MkboardBinary()};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand(argv, dir.Path, status, out, err));
+        EXPECT_EQ(status, c.Status);
+        EXPECT_EQ(out, c.Out);
+        EXPECT_EQ(err, c.Err);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
+    }
+    // A directory named like an option, given as a path.
+    int status = -1;
+    std::string out, err;
+    ASSERT_TRUE(RunCommand({MkboardBinary(), "./-board"}, dir.Path, status, out, err));
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "-board/areadir.1"));
+}
+
 TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
     struct Case {
         const char *Environment;
@@ -179,7 +236,9 @@ TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
         {"TERM", "vfedit: TERM is not set; set it to the type of this terminal"},
         {"TERM=", "vfedit: TERM is not set; set it to the type of this terminal"},
         {"TERM=nonexistent-terminal",
-         "vfedit: terminal type 'nonexistent-terminal' is not known (no terminfo entry)"},
+         "vfedit: terminal type 'nonexistent-terminal' is not known (no terminfo entry); run it "
+         "as a type this machine knows (toe -a lists them), for example TERM=xterm-256color "
+         "vfedit"},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -202,8 +261,14 @@ TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
                     << c.Environment << " at " << column << ", " << row;
             }
         }
-        ASSERT_EQ(lines.size(), 1u) << c.Environment << "\n" << s.Picture();
-        EXPECT_EQ(lines[0], c.Message);
+        // The message's one line, as the 80 columns of the pane wrap it.
+        std::vector<std::string> wrapped;
+        for (std::size_t at = 0; at < std::string(c.Message).size(); at += 80) {
+            std::string part = std::string(c.Message).substr(at, 80);
+            part.erase(part.find_last_not_of(' ') + 1);
+            wrapped.push_back(part);
+        }
+        EXPECT_EQ(lines, wrapped) << c.Environment << "\n" << s.Picture();
     }
 }
 

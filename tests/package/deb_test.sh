@@ -1,12 +1,14 @@
 #!/bin/sh
 # The Debian package of `make deb`, tested without touching the machine's
-# packages: built from a release tree of its own, its metadata and contents
-# read with dpkg-deb, unpacked with dpkg-deb -x, every library the unpacked
-# binary needs owned by a package it depends on, and the unpacked binary run
-# on the sample board in tmux by the e2e tests; lintian reports no error on
-# it (where lintian is installed, as CI installs it; nothing is installed or
-# downloaded by the test itself). The install rules are checked with DESTDIR
-# and a prefix too. Exit 77 (skipped) without the Debian tools.
+# packages: built by `make deb` into a release tree of its own, its metadata
+# and contents read with dpkg-deb, unpacked with dpkg-deb -x, the hardening
+# of Debian's build flags seen in the unpacked binary with readelf, every
+# library it needs owned by a package it depends on, and the unpacked binary
+# run on the sample board in tmux by the e2e tests; lintian --pedantic
+# reports nothing on it but the overridden spelling of the screen's own
+# text (nothing is installed or downloaded by the test itself). The install
+# rules are checked with DESTDIR and a prefix too. Exit 77 (skipped) without
+# the Debian tools, which make check installs.
 #
 # deb_test.sh SOURCE-DIR WORK-DIR E2E-TEST-BINARY
 set -eu
@@ -14,7 +16,8 @@ source_dir=$1
 work=$2
 e2e=$3
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils; do
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg-buildflags:dpkg-dev file:file \
+    readelf:binutils lintian:lintian; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
         echo "skipped: ${tool%%:*} is missing (Debian package ${tool#*:})"
         exit 77
@@ -28,12 +31,11 @@ fail() {
 
 build=$work/build
 mkdir -p "$work"
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-rm -f "$build"/vfedit_*.deb
-(cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack could not build the package"
+# A make of its own, not a part of the one that may run this test.
+env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make --no-print-directory -C "$source_dir" deb DEBBUILD="$build" \
+    >"$work/make.log" 2>&1 || { cat "$work/make.log"; fail "make deb could not build the package"; }
 deb=$(ls "$build"/vfedit_*_*.deb)
+[ "$(tail -1 "$work/make.log")" = "$deb" ] || { cat "$work/make.log"; fail "make deb does not name $deb last"; }
 echo "package: $deb"
 
 # Metadata.
@@ -52,10 +54,12 @@ for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
     depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
 
-# Contents: the program and its man page under /usr, nothing elsewhere.
+# Contents: the program, its man page, its documents compressed but for the
+# copyright, and lintian's override, under /usr, nothing elsewhere.
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
-    ./usr/share/doc/vfedit/changelog.gz; do
+    ./usr/share/doc/vfedit/changelog.gz ./usr/share/doc/vfedit/README.md.gz \
+    ./usr/share/lintian/overrides/vfedit; do
     echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
 done
 outside=$(echo "$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
@@ -72,12 +76,34 @@ top=$(gzip -dc "$unpacked/usr/share/doc/vfedit/changelog.gz" | head -1)
 [ "$top" = "vfedit ($version) unstable; urgency=medium" ] ||
     fail "the changelog's last entry is '$top', not version $version"
 
-# Debian's own checks of a package: no error.
-if command -v lintian >/dev/null 2>&1; then
-    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
-else
-    echo "deb_test: lintian is not installed (Debian package lintian); its check is left out" >&2
-fi
+gzip -dc "$unpacked/usr/share/doc/vfedit/README.md.gz" | cmp -s - "$source_dir/README.md" ||
+    fail "the README in the package is not the README"
+# The licence, in Debian's machine-readable form.
+copyright=$unpacked/usr/share/doc/vfedit/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT (Expat) licence"
+grep -qx 'Copyright: 2026 The vfedit developers <vfedit-dev@example.org>' "$copyright" ||
+    fail "the copyright file does not name the copyright holder"
+
+# Debian's build flags, seen in the binary: bound at start with read-only
+# relocations, position-independent, fortified functions and the stack
+# protector called, no compiler notes.
+readelf -d "$binary" | grep -q '(FLAGS).*BIND_NOW' || fail "the binary is not linked with -z now"
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary has no read-only relocations"
+readelf -h "$binary" | grep -q 'Type:.*DYN' || fail "the binary is not position-independent"
+symbols=$(readelf --dyn-syms -W "$binary")
+echo "$symbols" | grep -Eq '__(f|sn|vsn|)printf_chk' || fail "no fortified function in the binary"
+echo "$symbols" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
+! readelf -S -W "$binary" | grep -q ' \.comment ' || fail "the binary keeps its .comment section"
+
+# Debian's own checks of a package, the pedantic ones too: nothing but the
+# override of the screen's spelling (lintian's note on running as root aside).
+lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
+    { cat "$work/lintian.log" "$work/lintian.err"; fail "lintian failed"; }
+[ "$(cat "$work/lintian.log")" = \
+    "O: vfedit: spelling-error-in-binary Existance Existence [usr/bin/vfedit]" ] ||
+    { cat "$work/lintian.log"; fail "lintian reports more on the package than the screen's spelling"; }
 
 # Each library the binary asks for belongs to a package it depends on, so a
 # fresh machine with only those packages can run it; the libraries those load
