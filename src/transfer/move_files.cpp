@@ -182,13 +182,13 @@ struct MoveLocks {
 
 // Nothing moved: the locks go (before the note, if any, waits for its key)
 // and so does the destination data file.
-bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, std::string_view note = {}) {
+bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, const NoteLines *note = nullptr) {
     UnlockDosFile(locks.Dest.Lock);
     UnlockDosFile(locks.Source.Lock);
     LetGoOfOwnLock(locks.Plan.Lock);
     CloseDosFile(DestDataFile);
     MoveCheck = check;
-    if (!note.empty()) ShowNote(note);
+    if (note != nullptr) ShowNote(*note);
     return false;
 }
 
@@ -216,12 +216,12 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
     MoveLocks locks;
     if (rows.empty()) return true;
     if (!TakePlanLock(locks.Plan.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, AnotherOperationNote);
+        return StopBeforeTheMove(locks, ListCheck::InUse, &AnotherOperationNote);
     if (!LockRecordsFrom(DataFile, rows.front() - 1, locks.Source.Lock) ||
         !LockFileEnd(DestDataFile, locks.Dest.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, DataFileInUseNote);
+        return StopBeforeTheMove(locks, ListCheck::InUse, &DataFileInUseNote);
     if (!PlanMove(destArea, rows, Current))
-        return StopBeforeTheMove(locks, ListCheck::Changed, DataFileChangedNote);
+        return StopBeforeTheMove(locks, ListCheck::Changed, &DataFileChangedNote);
     SetRuntimeCleanup(TakeBackMove);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);

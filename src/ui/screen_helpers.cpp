@@ -123,17 +123,13 @@ void ShowNoFileAreas() {
     WaitForKey();
 }
 
-void ShowNote(std::string_view note) {
+void ShowNote(const NoteLines &note) {
     const ScreenState saved = Screen;
-    const int width = static_cast<int>(note.size()) + 4;
-    const int left = (ScreenWidth - width) / 2 + 1;
-    SetBackground(4);
-    SetForeground(15);
-    SetRegion(left, 11, left + width - 1, 13);
-    ClearRegion();
     SetRegion(1, 1, ScreenWidth, ScreenHeight);
-    WriteAt(left + 2, 12, note);
-    ShowCursor(false);
+    DrawTitleFrame();
+    WriteAt(10, 10, "Message: " + std::string(note.First));
+    if (!note.Second.empty()) WriteAt(19, 11, note.Second);
+    ShowCursor(true);
     Beep();
     WaitForKey();
     Screen = saved;
