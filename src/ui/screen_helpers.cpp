@@ -93,8 +93,9 @@ std::string ByteCountText(std::int64_t bytes, int places, std::string_view unit,
         // place drops the tenth before it takes a unit that shows "0.0".
         std::uint64_t whole = ScaledMagnitude(magnitude, power, false, roundUp);
         if (whole >= 1000 && power < 6) continue;
-        // Nought would read as no bytes at all ("-0 GiB" for a billion below zero).
-        if (whole == 0) whole = 1;
+        // A negative figure within one unit of nought shows as minus one of
+        // it ("-1 GiB" for a billion below zero), never as "-0".
+        if (whole == 0 && negative) whole = 1;
         text = ScaledText(negative, whole, power, false);
         if (static_cast<int>(text.size()) <= places) break;
     }
