@@ -15,13 +15,6 @@
 #include "kit/form.h"
 #include "ui/screen_helpers.h"
 
-namespace {
-
-constexpr std::string_view ChangedTooNote =
-    "Another program changed a field you changed; your value was written";
-
-} // namespace
-
 bool EditEntries(std::uint16_t n) {
     ClearRegion();
     std::uint8_t command = 0;
@@ -55,7 +48,7 @@ bool EditEntries(std::uint16_t n) {
             ShowNote(DataFileChangedNote);
             return false;
         }
-        if (result == WriteBackResult::WrittenOverOther) ShowNote(ChangedTooNote);
+        if (result == WriteBackResult::WrittenOverOther) ShowNote(ChangedFieldNote);
         // Only the name and the description follow an edit; the size and
         // the date keep their loaded values until the list is rebuilt. The
         // row stands for the record as written from now on, so a deletion

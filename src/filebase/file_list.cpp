@@ -205,7 +205,7 @@ std::string FileRowText(std::uint16_t item) {
     std::string description = PadRight(GetTableText(FileTable, item, FileColumnDescription), 44);
     std::string middle;
     switch (ListMode) {
-    case 2: middle = PadLeft(GetTableText(FileTable, item, FileColumnSize), 7); break;
+    case 2: middle = SizeColumnText(GetTableText(FileTable, item, FileColumnSize)); break;
     case 1: middle = GetTableText(FileTable, item, FileColumnDisks); break;
     default: middle = GetTableText(FileTable, item, FileColumnDate); break;
     }

@@ -104,9 +104,8 @@ bool DescribeFromFile(const FileRecord &rec, int field, std::string &text) {
     return ReadDescription(dosName, decltype(rec.Description)::Capacity, text);
 }
 
-} // namespace
-
-void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
+// The form from place, which it leaves where the command ended it.
+void EditFileRecordAt(FileRecord &rec, std::uint8_t &command, FormPlace &place) {
     StampFields upload, validation;
     StartStamp(rec.UploadStamp.Get(), upload);
     StartStamp(rec.ValidationStamp.Get(), validation);
@@ -161,7 +160,7 @@ void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
         return DescribeFromFile(rec, field, text);
     });
 
-    command = EditForm(form, DescriptionField, false);
+    command = EditFormAt(form, place, false);
 
     // Unchanged numbers go back as the same bytes.
     rec.Points.Set(points);
@@ -173,10 +172,18 @@ void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
     DisposeForm(form);
 }
 
+} // namespace
+
+void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
+    FormPlace place{DescriptionField};
+    EditFileRecordAt(rec, command, place);
+}
+
 void EditFileRecordUntilStored(FileRecord &rec, std::uint8_t &command,
                                const std::function<bool(const FileRecord &)> &store) {
+    FormPlace place{DescriptionField};
     for (;;) {
-        EditFileRecord(rec, command);
+        EditFileRecordAt(rec, command, place);
         if (command == FormQuit || store(rec)) return;
         ShowNote(DataFileInUseNote);
     }

@@ -1,13 +1,13 @@
 #include "import/offline_table.h"
 
 #include "filebase/data_file.h"
+#include "ui/screen_helpers.h"
 
 StringTable *OfflineTable = nullptr;
 
 namespace {
 
 constexpr std::size_t NameWidth = 12;
-constexpr std::size_t SizeWidth = 7;
 
 } // namespace
 
@@ -37,11 +37,10 @@ void ToggleOfflineTag(std::uint16_t row) {
 
 std::string OfflineRowText(std::uint16_t row) {
     std::string date = GetTableText(OfflineTable, row, OfflineColumnDate);
-    std::string size = GetTableText(OfflineTable, row, OfflineColumnSize);
+    std::string size = SizeColumnText(GetTableText(OfflineTable, row, OfflineColumnSize));
     std::string name = GetTableText(OfflineTable, row, OfflineColumnName);
     const bool tagged = OfflineRowTagged(row);
     if (name.size() < NameWidth) name.resize(NameWidth, ' ');
-    if (size.size() < SizeWidth) size.insert(0, SizeWidth - size.size(), ' ');
     std::string text = tagged ? "[ " : "  ";
     text += name;
     text += ' ';

@@ -31,6 +31,7 @@ bool OfflineRowTagged(std::uint16_t row);
 void ToggleOfflineTag(std::uint16_t row);
 
 // The pick's row text: date, size and name framed by "[ " and " ]" when tagged.
-// 35 characters, the window's inner width, unless the size has eight digits or
-// more; the pick cuts such a row.
+// 35 characters, the window's inner width, unless the size has eight or nine
+// digits; the pick cuts such a row. Ten digits and more are scaled into the
+// size's seven places (SizeColumnText).
 std::string OfflineRowText(std::uint16_t row);

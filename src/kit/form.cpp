@@ -367,6 +367,11 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
 }
 
 std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
+    FormPlace place{startField};
+    return EditFormAt(form, place, readOnly);
+}
+
+std::uint8_t EditFormAt(FormRecord &form, FormPlace &place, bool readOnly) {
     Cell background[ScreenHeight][ScreenWidth];
     std::memcpy(background, Screen.Cells, sizeof background);
     const int cursorX = Screen.CursorX, cursorY = Screen.CursorY;
@@ -386,7 +391,14 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
         edit = std::move(h->Edit);
         held.erase(h);
     };
-    if (const int start = StartingField(form, startField); start >= 0) enter(start);
+    if (const int start = StartingField(form, place.Field); start >= 0) {
+        enter(start);
+        if (start == place.Field) {
+            edit.Cursor = std::min(place.Cursor, edit.Slots.size());
+            edit.Scroll = std::min(place.Scroll, edit.Slots.size());
+            insert = place.Insert;
+        }
+    }
 
     // Leaving the field being edited: a refused text keeps the cursor in it.
     auto leave = [&]() {
@@ -428,6 +440,7 @@ std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly) {
         case Action::Last: moveTo(NextField(form, static_cast<int>(form.Fields.size()), -1)); break;
         case Action::End:
             if (action.Command == FormQuit || (leave() && storeHeld())) {
+                place = FormPlace{current, edit.Cursor, edit.Scroll, insert};
                 held.clear();
                 DrawForm(form, background, -1, edit, held);
                 Screen.CursorX = cursorX;

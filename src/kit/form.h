@@ -169,3 +169,20 @@ void BindFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler 
 // visited but not changed. The screen is left as the form drew it, every field
 // showing its variable; the cursor goes back where it was, shown or hidden.
 std::uint8_t EditForm(FormRecord &form, int startField, bool readOnly);
+
+// Where an edit stood when a command ended the form: the field being edited
+// (counted from 0; -1 when none could be), the cursor's slot in it, the first
+// slot shown of a scrolling text, and whether typing inserted.
+struct FormPlace {
+    int Field = 0;
+    std::size_t Cursor = 0;
+    std::size_t Scroll = 0;
+    bool Insert = true;
+};
+
+// EditForm from place and back into it: a form opened again at the place its
+// command left (once what the command was to do could not be done) stands as
+// the operator left it, the cursor where it was, every text as stored. A
+// place's field is entered as EditForm's startField; a cursor or scroll past
+// the field's slots goes to its end.
+std::uint8_t EditFormAt(FormRecord &form, FormPlace &place, bool readOnly);

@@ -95,8 +95,12 @@ std::string NamesakeLine(const FileRecord &entry, const char *what, const std::s
     return line;
 }
 
-// Ten places before "Not enough disk space." and "Choose Another Area.".
-std::string Bytes(std::int64_t n) { return ByteCountText(n, 10, " Bytes"); }
+// The free space has fourteen places before "Not enough disk space." at
+// column 49, the required space ten before "Choose Another Area.". Shown
+// scaled, the free space is cut down and the required rounded up, so that a
+// refused move never reads as one that fits.
+std::string FreeBytes(std::int64_t n) { return ByteCountText(n, 14, " Bytes", Rounding::Down); }
+std::string RequiredBytes(std::int64_t n) { return ByteCountText(n, 10, " Bytes", Rounding::Up); }
 
 // One tagged file's part of the check: false when its namesake is there, or
 // when a file tagged before it goes to the same name (landing counts the files
@@ -141,7 +145,7 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
     WriteAt(12, 11, "Free Disk Space:");
     const std::string destPath = DestAreas[destArea].FilePath.Text();
     const std::int64_t free = FreeSpaceOfPath(destPath);
-    WriteAt(29, 11, Bytes(free));
+    WriteAt(29, 11, FreeBytes(free));
     WriteAt(12, 12, "Required Disk Space: 0 Bytes");
     std::int64_t required = 0;
     bool result = true;
@@ -158,7 +162,7 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
             destFileExists = true;
         }
     }
-    WriteAt(33, 12, Bytes(required));
+    WriteAt(33, 12, RequiredBytes(required));
     if (free < required) {
         WriteAt(49, 11, "Not enough disk space.");
         WriteAt(49, 12, "Choose Another Area.");
@@ -178,13 +182,13 @@ struct MoveLocks {
 
 // Nothing moved: the locks go (before the note, if any, waits for its key)
 // and so does the destination data file.
-bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, std::string_view note = {}) {
+bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, const NoteLines *note = nullptr) {
     UnlockDosFile(locks.Dest.Lock);
     UnlockDosFile(locks.Source.Lock);
     LetGoOfOwnLock(locks.Plan.Lock);
     CloseDosFile(DestDataFile);
     MoveCheck = check;
-    if (!note.empty()) ShowNote(note);
+    if (note != nullptr) ShowNote(*note);
     return false;
 }
 
@@ -212,12 +216,12 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
     MoveLocks locks;
     if (rows.empty()) return true;
     if (!TakePlanLock(locks.Plan.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, AnotherOperationNote);
+        return StopBeforeTheMove(locks, ListCheck::InUse, &AnotherOperationNote);
     if (!LockRecordsFrom(DataFile, rows.front() - 1, locks.Source.Lock) ||
         !LockFileEnd(DestDataFile, locks.Dest.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, DataFileInUseNote);
+        return StopBeforeTheMove(locks, ListCheck::InUse, &DataFileInUseNote);
     if (!PlanMove(destArea, rows, Current))
-        return StopBeforeTheMove(locks, ListCheck::Changed, DataFileChangedNote);
+        return StopBeforeTheMove(locks, ListCheck::Changed, &DataFileChangedNote);
     SetRuntimeCleanup(TakeBackMove);
     if (!WritePlan(Current)) {
         SetRuntimeCleanup(nullptr);

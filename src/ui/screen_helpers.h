@@ -21,11 +21,25 @@ void DrawTitleFrame();
 // question appeared count: what was typed ahead is dropped.
 bool AskYesNo(std::string_view prompt, int column, int row);
 
+// How a scaled figure drops what it cannot show, of its magnitude: a free
+// space is cut down, so that it never reads as more than there is; a required
+// space is rounded up, so that it never reads as less.
+enum class Rounding : std::uint8_t { Down, Up };
+
 // A byte count for a place of `places` characters: in decimal followed by unit
 // when the digits fit; otherwise scaled to the largest binary unit it reaches,
-// cut to one decimal ("79.8 GiB"), the unit then taking the place of unit. The
-// number itself stays exact wherever it is compared or summed.
-std::string ByteCountText(std::int64_t bytes, int places, std::string_view unit = "");
+// to one decimal ("79.8 GiB"), the unit then taking the place of unit. Where
+// even that is too wide, the next unit ("0.9 TiB" for 1023.9 GiB) or the
+// decimal dropped ("93 GiB") makes it fit. The number itself stays exact
+// wherever it is compared or summed.
+std::string ByteCountText(std::int64_t bytes, int places, std::string_view unit = "",
+                          Rounding rounding = Rounding::Down);
+
+// A list's size column from the decimal its table keeps: seven places, blanks
+// in front; eight and nine digits take a place or two more, as they always
+// have; ten digits and more are scaled into the seven, so that the columns
+// after it stay where they are.
+std::string SizeColumnText(const std::string &decimal);
 
 // Blanks, n of them (for wiping a line before a status text).
 std::string Blanks(int n);
@@ -37,18 +51,30 @@ std::string Blanks(int n);
 // (40, 21), and a key: the area list and the destination pick both say it.
 void ShowNoFileAreas();
 
+// A note of the program's own, said as the screens say their messages: its
+// first line behind "Message: " at column 10 of row 10, its second, if any,
+// beneath the first line's text at column 19 of row 11.
+struct NoteLines {
+    std::string_view First;
+    std::string_view Second = {};
+};
+
 // What the program says when another program stands in the way of a change:
 // the data file is locked by it, or it changed the records the change was to
 // act on. Nothing was changed when either is shown.
-constexpr std::string_view DataFileInUseNote = "The data file is in use by another program; try again";
-constexpr std::string_view DataFileChangedNote =
-    "The data file was changed by another program; the list is read again";
+constexpr NoteLines DataFileInUseNote{"The data file is in use by another program; try again"};
+constexpr NoteLines DataFileChangedNote{"The data file was changed by another program;",
+                                        "the list is read again"};
+// An edit written back over an entry whose field the operator changed was
+// changed by another program too: the operator's value is what stands.
+constexpr NoteLines ChangedFieldNote{"Another program changed a field you changed;",
+                                     "your value was written"};
 // Another editor's move or deletion is at work on the board: no other starts
 // until it is done.
-constexpr std::string_view AnotherOperationNote =
-    "Another editor is moving or deleting on this board; try again when done";
+constexpr NoteLines AnotherOperationNote{"Another editor is moving or deleting on this board;",
+                                         "try again when done"};
 
-// A note in a box of its own (white on red, rows 11..13, as wide as the note
-// needs, centred) over the screen at hand, with the bell, until a key; then
-// the screen, colours, region and cursor as they were.
-void ShowNote(std::string_view note);
+// The note on the title-band screen in the working colours, with the bell and
+// the cursor behind it, until a key; then the screen it was shown over, its
+// colours, region and cursor, exactly as they were.
+void ShowNote(const NoteLines &note);

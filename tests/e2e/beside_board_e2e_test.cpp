@@ -25,7 +25,6 @@
 namespace {
 
 const char *const DataName = "DATA/UTILS.dir";
-constexpr int PaneRed = 1;
 constexpr int FirstListRow = 5; // the screen row of the list's first row
 
 // One editor in a tmux session of its own.
@@ -49,13 +48,14 @@ struct Editor {
         return Press("DC", "Delete File Entries?") && Press("y", "Delete DOS Files?") &&
                Tmux.SendKeys({dosFiles});
     }
-    bool ShowsNote(std::string_view note) {
+    // The note as a message: its lines at rows 10 and 11, yellow on blue.
+    bool ShowsNote(const NoteLines &note) {
+        const std::string first = "Message: " + std::string(note.First);
         return Tmux.WaitForScreen(
             [&](const PaneScreen &s) {
-                const int left = (80 - static_cast<int>(note.size()) - 4) / 2 + 1;
-                return s.TextAt(left + 2, 12, static_cast<int>(note.size())) == note &&
-                       s.At(left, 11).Background == PaneRed &&
-                       s.At(left + 2, 12).Foreground == PaneWhite;
+                return s.TextAt(10, 10, static_cast<int>(first.size())) == first &&
+                       s.TextAt(19, 11, static_cast<int>(note.Second.size())) == note.Second &&
+                       s.At(10, 10).Background == PaneBlue && s.At(10, 10).Foreground == PaneYellow;
             },
             Screen);
     }

@@ -107,23 +107,28 @@ TEST(KeysE2E, AnArrowWhoseBytesArriveApartStillMovesTheHighlight) {
 
 // The Esc wait is ESCDELAY's: Esc and, 300 ms later, "[B" are Down when the
 // wait is 1000 ms, and an Esc that ends the program from the menu when it is
-// 10 ms.
+// 10 ms; Esc and a letter half as long again as the wait after it are two
+// keys, the Esc ending the program, not Alt with the letter.
 TEST(KeysE2E, EscDelayDecidesWhetherAnEscWithBytesLaterIsAKey) {
-    for (const char *delay : {"1000", "10"}) {
-        SCOPED_TRACE(delay);
-        const bool arrow = std::string(delay) == "1000";
+    struct Case {
+        const char *Delay, *Pause, *Later;
+        bool Arrow; // else the Esc alone, which ends the program
+    };
+    for (const Case &c : {Case{"1000", "0.3", "[B", true}, Case{"10", "0.3", "[B", false},
+                          Case{"400", "0.6", "x", false}}) {
+        SCOPED_TRACE(c.Delay);
         TestBoard board;
         WriteKeysBoard(board);
         TmuxSession tmux;
         PaneScreen s;
         ASSERT_TRUE(
-            tmux.Start(board.Dir.Path, {VfeditBinary()}, {std::string("ESCDELAY=") + delay}))
+            tmux.Start(board.Dir.Path, {VfeditBinary()}, {std::string("ESCDELAY=") + c.Delay}))
             << tmux.Problem;
         ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
-        ASSERT_TRUE(tmux.SendKeys(
-            {"Escape", ";", "run-shell", "sleep 0.3", ";", "send-keys", "-t", "e2e", "-l", "[B"}))
+        ASSERT_TRUE(tmux.SendKeys({"Escape", ";", "run-shell", std::string("sleep ") + c.Pause, ";",
+                                   "send-keys", "-t", "e2e", "-l", c.Later}))
             << tmux.Problem;
-        if (arrow) {
+        if (c.Arrow) {
             ASSERT_TRUE(
                 tmux.WaitForScreen([](const PaneScreen &p) { return MenuHighlights(p, 2); }, s))
                 << s.Picture();

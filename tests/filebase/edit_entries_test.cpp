@@ -75,10 +75,10 @@ ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_
 
 const char *const DataDosName = "C:\\DATA\\UTILS.DIR";
 
-// Every note's box covers the middle of row 12.
+// Every note is a message at column 10 of row 10.
 bool ShowsAnyNote(const ScenarioResult &r) {
     for (const ScreenSnapshot &s : r.Screens)
-        if (AttrAt(s, 40, 12) == 0x4F) return true;
+        if (TextAt(s, 10, 10, 9) == "Message: ") return true;
     return false;
 }
 
@@ -314,8 +314,7 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) 
         EXPECT_TRUE(HasTextAt(r.Screens.at(4), 63, 8, "   8"));
         if (c.Noted)
             EXPECT_TRUE(
-                ShowsNote(r.Screens.at(9),
-                          "Another program changed a field you changed; your value was written"));
+                ShowsNote(r.Screens.at(9), ChangedFieldNote));
         else
             EXPECT_FALSE(ShowsAnyNote(r));
         const ScreenSnapshot &list = r.Screens.at(c.Noted ? 10 : 9);
@@ -508,8 +507,8 @@ TEST(EditEntries, PgDnPastTheLastRowOpensAnEntryAppendedMeanwhile) {
 }
 
 // Another program holds a lock over the data file when PgDn comes: the note,
-// nothing written, the form again as the operator left it; once the lock is
-// gone, PgDn writes the entry.
+// nothing written, the form again as the operator left it, cell for cell, the
+// cursor behind the typing; once the lock is gone, PgDn writes the entry.
 TEST(EditEntries, ALockedDataFileIsSaidAndTheFormKeptForAnotherTry) {
     TestBoard board;
     std::vector<FileRecord> entries = ThreeEntries();
@@ -527,7 +526,8 @@ TEST(EditEntries, ALockedDataFileIsSaidAndTheFormKeptForAnotherTry) {
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 18, 2, "A.ZIP "));
     EXPECT_TRUE(HasTextAt(again, 15, 6, "New About A.ZIP "));
-    EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(15, 6));
+    EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(19, 6));
+    EXPECT_TRUE(SameScreen(again, r.Screens.at(7)));
     EXPECT_TRUE(HasTextAt(r.Screens.at(10), 18, 2, "B.ZIP "));
     const ScreenSnapshot &list = r.Screens.at(11);
     ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
@@ -565,6 +565,7 @@ TEST(AddEntriesByHand, EachEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
     const ScreenSnapshot &again = r.Screens.at(10);
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 15, 6, "First "));
+    EXPECT_TRUE(SameScreen(again, r.Screens.at(8)));
     EXPECT_TRUE(HasTextAt(again, 68, 2, "10:20:34"));
     EXPECT_TRUE(HasTextAt(r.Screens.at(11), 68, 2, "10:20:38"));
 

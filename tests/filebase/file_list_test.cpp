@@ -2,6 +2,8 @@
 // each case.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "areas/area_dir.h"
 #include "dos/fault_seam.h"
 #include "filebase/file_list.h"
@@ -80,6 +82,34 @@ TEST(FileList, BracketCyclesTheViews) {
     const ScreenSnapshot &date = ListScreen(r, 1, 3);
     EXPECT_TRUE(HasTextAt(date, 3, 3, "    FileName      Date                   Description"));
     EXPECT_TRUE(HasTextAt(date, 3, 5, "  A.ZIP        00/00/1980"));
+}
+
+// Sizes of ten digits and more, the lowest a record holds too, are scaled
+// into the size's seven places: the description and a tagged row's closing
+// bracket stand where a seven-digit size puts them.
+TEST(FileList, TheSizeViewScalesTenDigitsAndMoreSoEveryColumnStaysInPlace) {
+    TestBoard board;
+    WriteArea(board, {MakeEntry({.DosName = "SEVEN.ZIP", .Description = "seven", .ByteSize = 1234567}),
+                      MakeEntry({.DosName = "TEN.ZIP", .Description = "ten", .ByteSize = 2147483647}),
+                      MakeEntry({.DosName = "ELEVEN.ZIP", .Description = "eleven",
+                                 .ByteSize = -2147483647 - 1}),
+                      MakeEntry({.DosName = "BELOW.ZIP", .Description = "below",
+                                 .ByteSize = -1000000000})});
+    ScenarioResult r = OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = ListScreen(r, 1, 5);
+    const auto row = [](const char *mark, const char *name, const char *size, const char *description,
+                        const char *end) {
+        std::string text = mark;
+        text += name + std::string(13 - std::strlen(name), ' ');
+        text += size;
+        text += ' ';
+        text += description + std::string(44 - std::strlen(description), ' ');
+        return text + end;
+    };
+    EXPECT_TRUE(HasTextAt(s, 3, 5, row("[ ", "SEVEN.ZIP", "1234567", "seven", "     ]")));
+    EXPECT_TRUE(HasTextAt(s, 3, 6, row("  ", "TEN.ZIP", "1.9 GiB", "ten", "      ")));
+    EXPECT_TRUE(HasTextAt(s, 3, 7, row("[ ", "ELEVEN.ZIP", " -2 GiB", "eleven", "     ]")));
+    EXPECT_TRUE(HasTextAt(s, 3, 8, row("  ", "BELOW.ZIP", " -1 GiB", "below", "      ")));
 }
 
 TEST(FileList, TheViewCarriesOverToTheNextList) {

@@ -411,11 +411,6 @@ FileRecord ZipRecord() {
     return rec;
 }
 
-bool SameScreen(const ScreenSnapshot &a, const ScreenSnapshot &b) {
-    return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0 && a.CursorX == b.CursorX &&
-           a.CursorY == b.CursorY;
-}
-
 TEST(RecordEditor, F2FillsTheDescriptionAsIfTypedAndOnlyPgDnStoresIt) {
     TestBoard board;
     WriteDescribedZip(board, "FILES/PKZ204G.ZIP",

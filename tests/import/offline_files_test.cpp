@@ -315,7 +315,9 @@ TEST(OfflineFiles, InsWithNothingTaggedAddsNothing) {
     EXPECT_EQ(r.ExitCode, 1);
 }
 
-TEST(OfflineFiles, ALargeSizeCutsTheRowAndIsStoredAsLargeAsTheEntryHolds) {
+// Ten digits and more scaled into the size's seven places keep the date and
+// a tagged row's "]" in place; eight digits still push them a place on.
+TEST(OfflineFiles, ALargeSizeIsScaledInTheRowAndStoredAsLargeAsTheEntryHolds) {
     TestBoard board;
     std::vector<FileRecord> none;
     WriteOfflineArea(board, &none, "D:\\");
@@ -325,7 +327,7 @@ TEST(OfflineFiles, ALargeSizeCutsTheRowAndIsStoredAsLargeAsTheEntryHolds) {
     ScenarioResult r =
         RunProgram(board, Offline({KeyTab, KeyTab, KeyIns, KeyPgDn, KeyPgDn, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = r.Screens.at(4);
-    EXPECT_EQ(PickRow(s, 1), "[ BIG.ISO      3000000000 02/03/200");
+    EXPECT_EQ(PickRow(s, 1), "[ BIG.ISO      2.7 GiB 02/03/2001 ]");
     EXPECT_EQ(PickRow(s, 2), "[ MID.ZIP      12345678 03/04/2002 ");
     EXPECT_EQ(s.Cells[8][58].Char, 179);
     EXPECT_EQ(s.Cells[9][58].Char, 179);
@@ -335,6 +337,26 @@ TEST(OfflineFiles, ALargeSizeCutsTheRowAndIsStoredAsLargeAsTheEntryHolds) {
         NewEntry("MID.ZIP", "D:\\", 12345678, Stamp(2024, 5, 17, 0, 0, 2)),
     };
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+}
+
+TEST(OfflineFiles, SizesOfTenAndElevenDigitsLeaveEveryColumnInPlace) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none, "D:\\");
+    WriteRootFiles(board, {{"A.ZIP", 1234567},
+                           {"B.ISO", 1073741824ULL},
+                           {"C.ISO", 9999999999ULL},
+                           {"D.ISO", 12345678901ULL}});
+    for (const char *name : {"A.ZIP", "B.ISO", "C.ISO", "D.ISO"})
+        SetModified(board, std::string("DRIVE_D/") + name, 2003, 4, 5);
+    ScenarioResult r =
+        RunProgram(board, Offline({KeyDown, KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc}));
+    const ScreenSnapshot &s = r.Screens.at(6);
+    EXPECT_EQ(PickRow(s, 1), "  A.ZIP        1234567 04/05/2003  ");
+    EXPECT_EQ(PickRow(s, 2), "[ B.ISO        1.0 GiB 04/05/2003 ]");
+    EXPECT_EQ(PickRow(s, 3), "  C.ISO        9.3 GiB 04/05/2003  ");
+    EXPECT_EQ(PickRow(s, 4), "[ D.ISO         11 GiB 04/05/2003 ]");
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(s.Cells[7 + row][58].Char, 179) << row;
 }
 
 TEST(OfflineFiles, NoFilesInAreaWhenNothingIsLeftToOffer) {

@@ -98,6 +98,7 @@ TEST(CursesKeys, UnknownEscapeSequencesAreReadToTheirEnd) {
         {"OQ", 2},     // F2 of a vt100 description without it
         {"[[B", 3},    // F2 of the Linux console
         {"[?1;2c", 6}, // a device attribute answer
+        {"[5 ~", 4},   // an intermediate byte (0x20..0x2F) before the final one
         {"x", -1},     // Alt+x: Esc, then a key of its own
         {"\r", -1},    // Esc, then Enter
         {"O\r", -1},   // Esc, O, Enter

@@ -60,6 +60,8 @@ struct FormOptions {
     // "n:t", or Gives when that is set.
     int BindF3To = -1;
     std::string Gives{};
+    // The form opened once more, at the place its first command left.
+    bool Again = false;
 };
 
 constexpr std::uint16_t KeyF3 = 0x3D00;
@@ -114,7 +116,13 @@ FormRun RunForm(const FormVars &start, const std::vector<std::uint16_t> &keys,
                 text = options.Gives.empty() ? std::to_string(field) + ":" + text : options.Gives;
                 return true;
             });
-        v.Command = EditForm(form, options.StartField, options.ReadOnly);
+        if (options.Again) {
+            FormPlace place{options.StartField};
+            EditFormAt(form, place, options.ReadOnly);
+            v.Command = EditFormAt(form, place, options.ReadOnly);
+        } else {
+            v.Command = EditForm(form, options.StartField, options.ReadOnly);
+        }
         DisposeForm(form);
         std::FILE *f = std::fopen(out.c_str(), "wb");
         if (f) {
@@ -275,6 +283,21 @@ TEST(Form, ATextLongerThanItsCellsScrollsInsideThem) {
     EXPECT_EQ(run.CursorAt(6), std::make_pair(10, 3));
     EXPECT_EQ(run.Beeps(), 1);
     EXPECT_EQ(run.Vars.Name.Text(), "XABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(run.Vars.Command, FormNext);
+}
+
+// Opened again at the place PgDn left, the form stands as it stood at the
+// PgDn, cell for cell, its cursor too, a scrolled text and overwriting kept.
+TEST(Form, OpenedAgainAtItsPlaceTheFormStandsAsTheOperatorLeftIt) {
+    FormVars v = StartVars();
+    SetText(v.Name, "ABCDEFGHIJKLMNOPQRST");
+    FormRun run = RunForm(v, Keys({KeyEnd, KeyLeft, KeyLeft, KeyIns, "Y", KeyPgDn, "Z", KeyPgDn}),
+                          FormOptions{.Again = true});
+    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 10, 2, "IJKLMNOPQRYT"));
+    EXPECT_EQ(run.CursorAt(5), std::make_pair(21, 2));
+    EXPECT_TRUE(SameScreen(run.Result.Screens.at(6), run.Result.Screens.at(5)));
+    EXPECT_EQ(run.Vars.Name.Text(), "ABCDEFGHIJKLMNOPQRYZ");
+    EXPECT_EQ(run.Beeps(), 0);
     EXPECT_EQ(run.Vars.Command, FormNext);
 }
 

@@ -92,10 +92,33 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text) {
            << "\", not \"" << Cp437ToUtf8(text) << "\"\n" << ScreenPicture(s);
 }
 
-::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, std::string_view note) {
-    const int width = static_cast<int>(note.size()) + 4;
-    const int left = (ScreenWidth - width) / 2 + 1;
-    if (AttrAt(s, left, 11) != 0x4F || AttrAt(s, left + width - 1, 13) != 0x4F)
-        return ::testing::AssertionFailure() << "no note box\n" << ScreenPicture(s);
-    return HasTextAt(s, left + 2, 12, note);
+::testing::AssertionResult SameScreen(const ScreenSnapshot &a, const ScreenSnapshot &b) {
+    for (int row = 1; row <= ScreenHeight; ++row)
+        for (int column = 1; column <= ScreenWidth; ++column) {
+            const Cell &x = a.Cells[row - 1][column - 1], &y = b.Cells[row - 1][column - 1];
+            if (x.Char != y.Char || x.Attr != y.Attr)
+                return ::testing::AssertionFailure()
+                       << "(" << column << ", " << row << ") differs\n"
+                       << ScreenPicture(a) << "\n" << ScreenPicture(b);
+        }
+    if (a.CursorX != b.CursorX || a.CursorY != b.CursorY || a.CursorShown != b.CursorShown)
+        return ::testing::AssertionFailure()
+               << "cursor (" << a.CursorX << ", " << a.CursorY << ", " << int(a.CursorShown)
+               << ") against (" << b.CursorX << ", " << b.CursorY << ", " << int(b.CursorShown) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, const NoteLines &note) {
+    const std::string first = "Message: " + std::string(note.First);
+    const std::string rows[2] = {first + std::string(71 - first.size(), ' '),
+                                 std::string(note.Second) + std::string(62 - note.Second.size(), ' ')};
+    const bool band = AttrAt(s, 10, 3) == 0x72 && AttrAt(s, 70, 3) == 0x72 &&
+                      TextAt(s, 27, 4, 31) == "Vantorix v1.40 File Base Editor";
+    bool colours = true;
+    for (int column = 1; column <= ScreenWidth; ++column)
+        colours = colours && AttrAt(s, column, 10) == 0x1E && AttrAt(s, column, 11) == 0x1E;
+    if (!band || !colours)
+        return ::testing::AssertionFailure() << "no note on the title-band screen\n" << ScreenPicture(s);
+    if (auto at = HasTextAt(s, 10, 10, rows[0]); !at) return at;
+    return HasTextAt(s, 19, 11, rows[1]);
 }

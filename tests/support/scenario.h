@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/terminal_script.h"
+#include "ui/screen_helpers.h"
 
 // Exit code of a scenario whose body returned without ending the program.
 constexpr int ScenarioReturned = 0;
@@ -52,6 +53,10 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text);
 // and the whole screen.
 ::testing::AssertionResult HasTextAt(const ScreenSnapshot &s, int column, int row,
                                      std::string_view text);
-// Passes when a note stands in its box (ShowNote: centred on rows 11..13, white
-// on red) with that text.
-::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, std::string_view note);
+// Passes when two screens are alike cell for cell, colours, cursor and its
+// showing too; the failure names the first cell that differs.
+::testing::AssertionResult SameScreen(const ScreenSnapshot &a, const ScreenSnapshot &b);
+// Passes when the note stands as ShowNote draws it: on the title-band screen,
+// "Message: " and its first line at column 10 of row 10, its second line at
+// column 19 of row 11, yellow on blue, each row blank behind its text.
+::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, const NoteLines &note);

@@ -120,6 +120,9 @@ ScenarioResult RunProgram(
     const std::function<void(int k)> &beside, const std::function<void()> &arm = [] {}) {
     return RunScenario(board.Dir.Path, keys, [beside, arm] {
         LockWaitMilliseconds = 50;
+        // One figure of free space on every list, whatever other tests write
+        // meanwhile, so that two lists compare cell for cell.
+        PretendDiskFree(5000000000);
         SetScriptKeyWaitHook(beside);
         arm();
         StartProgram();
@@ -404,10 +407,11 @@ std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
 
 // Such a run: the note on the screen at key 9, where the child kept what it
 // saw (KeepWhatIsSeen) and made "locked" if the editor held a data file's
-// lock meanwhile; nothing changed by then; the list as it was, its tags too;
-// then the operation done.
+// lock meanwhile; nothing changed by then; the list as it was before the
+// operation's key (key 6), cell for cell, its tags and highlight too; then the
+// operation done.
 void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const Operation &op,
-                           std::string_view note) {
+                           const NoteLines &note) {
     ASSERT_GE(r.Screens.size(), 11u);
     EXPECT_TRUE(ShowsNote(r.Screens[9], note)) << ScreenPicture(r.Screens[9]);
     EXPECT_FALSE(b.Board.Exists("locked"));
@@ -420,6 +424,7 @@ void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const 
     EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
     EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
     EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
+    EXPECT_TRUE(SameScreen(list, r.Screens[6]));
 
     EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
     std::vector<FileRecord> dest = b.Dest;

@@ -225,7 +225,7 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
     ASSERT_FALSE(r.Screens.empty());
     EXPECT_TRUE(HasTextAt(r.Screens[0], 33, 7, "Choose Conference")) << ScreenPicture(r.Screens[0]);
     EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted"), nullptr);
-    const ScreenSnapshot *note = FirstScreenWith(r, std::string(AnotherOperationNote));
+    const ScreenSnapshot *note = FirstScreenWith(r, std::string(AnotherOperationNote.First));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(ShowsNote(*note, AnotherOperationNote));
     const BoardState after = StateOf(board);

@@ -447,16 +447,20 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
     }
 }
 
-TEST(MoveFiles, AByteFigureLongerThanTenDigitsIsScaledBeforeTheNextText) {
-    const std::int64_t tib3 = std::int64_t{3} << 40;
+// The free space in full up to its fourteen places before column 49, the
+// required space in full up to ten; past them scaled, the free space cut down
+// and the required rounded up, so that a refusal shows more required than free.
+TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
     struct Case {
         std::int64_t Free, Size; // the copy needs Size + 1
         const char *FreeText, *RequiredText;
+        bool Refused;
     } cases[] = {
-        {9999999999, 9999999999, "9999999999 Bytes", "9.3 GiB"},
-        {10000000000, 200000000000, "9.3 GiB", "186.2 GiB"},
-        // Shown alike, refused all the same: the comparison is of the bytes.
-        {tib3, tib3, "3.0 TiB", "3.0 TiB"},
+        {9999999999, 9999999999, "9999999999 Bytes", "9.4 GiB", true},
+        {12345678901, 12345678901, "12345678901 Bytes", "11.5 GiB", true},
+        {123456789012, 123456789012, "123456789012 Bytes", "115.0 GiB", true},
+        {12345678901234, 12345678901234, "12345678901234 Bytes", "11.3 TiB", true},
+        {123456789012345, 1000, "112.2 TiB", "1001 Bytes", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Free);
@@ -465,14 +469,14 @@ TEST(MoveFiles, AByteFigureLongerThanTenDigitsIsScaledBeforeTheNextText) {
         ASSERT_TRUE(
             WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
         ScenarioResult r = RunCheck(board, "T", c.Free);
-        EXPECT_EQ(r.ExitCode, 9);
+        EXPECT_EQ(r.ExitCode, c.Refused ? 9 : 0);
         const ScreenSnapshot &s = r.Screens.at(0);
         std::string free = "Free Disk Space: " + std::string(c.FreeText);
         std::string required = "Required Disk Space: " + std::string(c.RequiredText);
         EXPECT_EQ(TextAt(s, 12, 11, 37), free + std::string(37 - free.size(), ' '));
         EXPECT_EQ(TextAt(s, 12, 12, 37), required + std::string(37 - required.size(), ' '));
-        EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
-        EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
+        EXPECT_EQ(HasTextAt(s, 49, 11, "Not enough disk space."), c.Refused);
+        EXPECT_EQ(HasTextAt(s, 49, 12, "Choose Another Area."), c.Refused);
     }
 }
 

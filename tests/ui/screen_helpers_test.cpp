@@ -117,35 +117,125 @@ TEST(ByteCountText, FiguresFitTheirPlaceAndLongerOnesAreScaled) {
     EXPECT_EQ(ByteCountText(1234, 10), "1234");
 }
 
+// Rounded up, a required space never reads as less than it is; a place of
+// seven (a list's size column) drops the tenth where it would not fit.
+TEST(ByteCountText, RoundsUpWhenAskedAndFitsSevenPlaces) {
+    struct Case {
+        std::int64_t Bytes;
+        int Places;
+        Rounding Round;
+        const char *Text;
+    };
+    const std::int64_t gib = std::int64_t{1} << 30;
+    const Case cases[] = {
+        {9999999999, 10, Rounding::Up, "9999999999 Bytes"},
+        {10000000000, 10, Rounding::Up, "9.4 GiB"},      // 9.31 up
+        {10 * gib, 10, Rounding::Up, "10.0 GiB"},        // exact: nothing to round
+        {10 * gib + 1, 10, Rounding::Up, "10.1 GiB"},    // a byte more is a tenth more
+        {1024 * gib - 1, 10, Rounding::Up, "1.0 TiB"},   // 1023.99 up is 1024.0: the next unit
+        {1024 * gib - 1, 10, Rounding::Down, "1023.9 GiB"},
+        {99999999999999, 14, Rounding::Down, "99999999999999 Bytes"},
+        {123456789012345, 14, Rounding::Down, "112.2 TiB"}, // 112.28 cut
+        {123456789012345, 14, Rounding::Up, "112.3 TiB"},
+        {1073741824, 7, Rounding::Down, "1.0 GiB"},
+        {2147483647, 7, Rounding::Down, "1.9 GiB"},
+        {1000000000, 7, Rounding::Down, "953 MiB"},     // 953.6 MiB is too wide
+        {12345678901, 7, Rounding::Down, "11 GiB"},     // 11.49: no room for the tenth
+        {999 * gib, 7, Rounding::Down, "999 GiB"},
+        {1023 * gib, 7, Rounding::Down, "0.9 TiB"},     // four digits take the next unit
+        {-2147483647 - 1, 7, Rounding::Down, "-2 GiB"},
+        {-1000000000, 7, Rounding::Down, "-1 GiB"},     // never "-0"
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ByteCountText(c.Bytes, c.Places, " Bytes", c.Round), c.Text)
+            << c.Bytes << " in " << c.Places;
+}
+
+// Up to nine digits as they are, blanks in front to seven places; ten and
+// more scaled into the seven.
+TEST(SizeColumnText, SevenPlacesForEveryFigureOfTenDigitsOrMore) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"0", "      0"},          {"-5", "     -5"},         {"1234567", "1234567"},
+        {"12345678", "12345678"},  {"999999999", "999999999"}, {"1073741824", "1.0 GiB"},
+        {"3000000000", "2.7 GiB"}, {"12345678901", " 11 GiB"}, {"-2147483648", " -2 GiB"},
+        {"-1000000000", " -1 GiB"},
+    };
+    for (const auto &[decimal, text] : cases) EXPECT_EQ(SizeColumnText(decimal), text) << decimal;
+}
+
 } // namespace
 
 namespace {
 
-// The note stands over the screen in its box until a key, then the screen is
-// back as it was, cursor and colours too.
-TEST(ShowNote, ABoxOverTheScreenWithTheBellUntilAKey) {
-    ScenarioResult r = OnTitleFrame(Keys({"x"}), [] {
-        WriteAt(12, 12, "under the box");
-        WriteAt(5, 20, "");
+// Each note on the title-band screen as the messages stand, the bell, a key;
+// then the screen it was shown over, cell for cell, with its cursor.
+TEST(ShowNote, EveryNoteAsAMessageThenTheScreenAsItWas) {
+    struct Case {
+        const char *Name;
+        const NoteLines *Note;
+        int CursorX, CursorY; // behind the last line
+    };
+    const Case cases[] = {
+        {"in use", &DataFileInUseNote, 72, 10},
+        {"changed", &DataFileChangedNote, 41, 11},
+        {"another editor", &AnotherOperationNote, 38, 11},
+        {"a field changed too", &ChangedFieldNote, 41, 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const NoteLines *note = c.Note;
+        ScenarioResult r = RunScenario("", Keys({"a", "b", "c"}), [note] {
+            // A screen of other colours, a region and a hidden cursor of its own.
+            SetBackground(0);
+            SetForeground(2);
+            ClearRegion();
+            WriteAt(1, 10, std::string(80, '\xB0'));
+            SetForeground(14);
+            WriteAt(12, 11, "typed text");
+            SetRegion(5, 15, 60, 20);
+            MoveCursor(3, 2);
+            ShowCursor(false);
+            WaitForKey();
+            ShowNote(*note);
+            WaitForKey();
+        });
+        ASSERT_EQ(r.Screens.size(), 4u);
+        const ScreenSnapshot &before = r.Screens[0], &shown = r.Screens[1], &after = r.Screens[2];
+        EXPECT_TRUE(ShowsNote(shown, *note));
+        EXPECT_TRUE(HasTextAt(shown, 10, 10, "Message: " + std::string(note->First)));
+        EXPECT_EQ(AttrAt(shown, 10, 10), 0x1E);
+        EXPECT_EQ(AttrAt(shown, 10, 4), 0x72);
+        EXPECT_EQ(RowText(shown, 12), std::string(80, ' '));
+        EXPECT_EQ(AttrAt(shown, 40, 12), 0x1E);
+        EXPECT_EQ(std::make_pair(shown.CursorX, shown.CursorY),
+                  std::make_pair(c.CursorX, c.CursorY));
+        EXPECT_TRUE(shown.CursorShown);
+        EXPECT_EQ(shown.Beeps - before.Beeps, 1);
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                ASSERT_EQ(TextAt(after, column, row, 1), TextAt(before, column, row, 1)) << column << ", " << row;
+                ASSERT_EQ(AttrAt(after, column, row), AttrAt(before, column, row)) << column << ", " << row;
+            }
+        EXPECT_EQ(std::make_pair(after.CursorX, after.CursorY), std::make_pair(7, 16));
+        EXPECT_FALSE(after.CursorShown);
+        EXPECT_EQ(after.Beeps, shown.Beeps);
+    }
+}
+
+// The region and colours come back too: text written after the note goes
+// where and as it went before.
+TEST(ShowNote, TheRegionAndColoursComeBack) {
+    ScenarioResult r = RunScenario("", Keys({"x"}), [] {
+        DrawTitleFrame();
+        SetForeground(3);
+        SetRegion(5, 15, 60, 20);
         ShowNote(DataFileInUseNote);
+        WriteText("after");
         WaitForKey();
     });
     ASSERT_EQ(r.Screens.size(), 2u);
-    const ScreenSnapshot &shown = r.Screens[0];
-    const int width = static_cast<int>(DataFileInUseNote.size()) + 4; // 57
-    const int left = (80 - width) / 2 + 1;
-    EXPECT_TRUE(HasTextAt(shown, left + 2, 12, DataFileInUseNote));
-    EXPECT_EQ(AttrAt(shown, left, 11), 0x4F);
-    EXPECT_EQ(AttrAt(shown, left + width - 1, 13), 0x4F);
-    EXPECT_EQ(AttrAt(shown, left - 1, 12), 0x1E);
-    EXPECT_EQ(AttrAt(shown, left + width, 12), 0x1E);
-    EXPECT_EQ(shown.Beeps, 1);
-    const ScreenSnapshot &after = r.Screens[1];
-    EXPECT_TRUE(HasTextAt(after, 12, 12, "under the box"));
-    EXPECT_EQ(AttrAt(after, 12, 12), 0x1E);
-    EXPECT_EQ(after.CursorX, 5);
-    EXPECT_EQ(after.CursorY, 20);
-    EXPECT_TRUE(after.CursorShown);
+    EXPECT_TRUE(HasTextAt(r.Screens[1], 5, 15, "after"));
+    EXPECT_EQ(AttrAt(r.Screens[1], 5, 15), 0x13);
 }
 
 } // namespace
