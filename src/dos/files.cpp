@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -123,6 +124,37 @@ bool DosDirectoryExists(std::string_view dosPath) {
     probe += 'X';
     std::string host;
     return ResolveDosPath(probe, host);
+}
+
+namespace {
+
+struct PlaceOnHost {
+    std::uint64_t Device = 0;
+    std::uint64_t Mount = 0; // 0 where the host does not say
+    bool operator==(const PlaceOnHost &) const = default;
+};
+
+bool PlaceOfDirectoryOf(std::string_view dosName, PlaceOnHost &place) {
+    std::string host;
+    if (!ResolveDosPath(dosName, host)) return false;
+    const std::size_t slash = host.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".")
+                                  : slash == 0                ? std::string("/")
+                                                              : host.substr(0, slash);
+    struct statx st;
+    if (::statx(AT_FDCWD, directory.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &st) != 0 ||
+        !S_ISDIR(st.stx_mode))
+        return false;
+    place.Device = ::makedev(st.stx_dev_major, st.stx_dev_minor);
+    place.Mount = (st.stx_mask & STATX_MNT_ID) != 0 ? st.stx_mnt_id : 0;
+    return true;
+}
+
+} // namespace
+
+bool DirectoriesOnOneFilesystem(std::string_view nameA, std::string_view nameB) {
+    PlaceOnHost a, b;
+    return PlaceOfDirectoryOf(nameA, a) && PlaceOfDirectoryOf(nameB, b) && a == b;
 }
 
 bool CurrentDirectoryWritable() {

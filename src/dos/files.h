@@ -50,6 +50,11 @@ HostIdentity IdentityOfDosFile(const DosFile &file);
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.
 bool DosNameExists(std::string_view dosName);
+// True when the directories that two full DOS names lie in are on one host
+// filesystem, so that a rename takes a file from one to the other: one device
+// and, where the host tells them apart, one mount of it (a bind mount is
+// another place to a rename). False when either directory cannot be reached.
+bool DirectoriesOnOneFilesystem(std::string_view nameA, std::string_view nameB);
 // True when the directory that a name written directly behind dosPath would lie
 // in is there ("C:\FILES\" itself, the current directory of "C:", the root
 // for "C:\OLD"): every directory on the way exists and is a directory.

@@ -139,11 +139,12 @@ bool TakeSource(PlannedEntry &planned) {
     return true;
 }
 
-bool OnOneDrive(const std::string &a, const std::string &b) {
-    return !a.empty() && !b.empty() && a[0] == b[0];
-}
-
 } // namespace
+
+bool MovesByRename(const std::string &source, const std::string &target) {
+    return !source.empty() && !target.empty() && source[0] == target[0] &&
+           DirectoriesOnOneFilesystem(source, target);
+}
 
 PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
                            const std::string &destPath) {
@@ -153,7 +154,7 @@ PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
     planned.Source = entry.FilePath.Text() + entry.DosName.Text();
     planned.Target = destPath + entry.DosName.Text();
     if (!TakeSource(planned)) return planned;
-    planned.Step = OnOneDrive(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
+    planned.Step = MovesByRename(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
     ResolveDosPath(planned.Target, planned.TargetHost);
     return planned;
 }

@@ -54,8 +54,8 @@ enum class PlanKind : std::uint8_t {
 
 enum class FileStep : std::uint8_t {
     None = 0,   // no DOS file is touched: it did not open at the check
-    Rename = 1, // a move within one drive
-    Copy = 2,   // a move across drives: copied under a temporary name, then renamed
+    Rename = 1, // a move within one drive and filesystem
+    Copy = 2,   // a move across drives or filesystems: copied under a temporary name, then renamed
     Erase = 3,  // a deletion
 };
 

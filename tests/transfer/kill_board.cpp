@@ -21,12 +21,15 @@
 BoardState StateOf(const TestBoard &board) {
     BoardState state;
     const std::filesystem::path root = board.Dir.Path;
-    for (const auto &item : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string below = std::filesystem::relative(item.path(), root).string();
+    std::filesystem::recursive_directory_iterator it(
+        root, std::filesystem::directory_options::follow_directory_symlink);
+    for (; it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::string below = it->path().lexically_relative(root).string();
+        if (below == "dosdevices") it.disable_recursion_pending();
         if (below.rfind("dosdevices", 0) == 0 || below == "ops" || below == "filer.vxa" ||
             below == PlanLockName)
             continue;
-        state[below] = item.is_directory() ? "(directory)" : board.ReadBytes(below);
+        state[below] = it->is_directory() ? "(directory)" : board.ReadBytes(below);
     }
     return state;
 }
@@ -69,6 +72,9 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow) {
                          MakeArea("Second", "C:\\TWO\\", "C:\\DATA\\TWO"),
                          MakeArea("Third", "C:\\THREE\\", "C:\\DATA\\THREE")});
     board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
+    if (flow.DestElsewhere) {
+        EXPECT_TRUE(board.LinkToOtherFilesystem("DRIVE_D/FILES"));
+    }
     const char *names[] = {"F1.ZIP", "F2.ZIP", "U1.ZIP", "F3.ZIP", "F4.ZIP"};
     const std::size_t sizes[] = {0, 10, 50, 8200, 30};
     std::vector<FileRecord> entries;
