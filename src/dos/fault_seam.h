@@ -26,6 +26,13 @@
 // errno, as a filesystem that keeps no locks refuses them, or as another
 // holder does (EAGAIN); a refused lock is not counted either.
 //
+// A test can have every counted operation logged, as it asks the host: one
+// line each in a file of its choosing, written at once (so a kill leaves the
+// log of what came before it), the operation's kind, "dir" for a directory's
+// flush, and the host path it is made on, canonical — the new name follows a
+// rename's — so that the order of the flushes can be checked against the
+// writes they must follow and precede.
+//
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
 // the host was asked for (path and flags), so that a test can tell how every
@@ -56,6 +63,12 @@ int FileOperationsSeen(); // counted since the last arming or DisarmFault
 // Which fsyncs (the nth of that kind, counted as FileOperationsSeen counts)
 // flushed a directory's names rather than a file.
 const std::vector<int> &DirectoryFlushesSeen();
+
+// From now on every counted operation is a line of the file at hostPath
+// (appended); an empty path stops the log. The lines read as
+// "<kind>\t<dir or ->\t<path>\t<new name or ->".
+void KeepOperationsIn(const std::string &hostPath);
+const char *HostOperationName(HostOperation kind);
 
 // Runs action once before the nth operation (n counts from 1) from now, of
 // any kind or of the kind given; arming a fault or a kill leaves it armed.

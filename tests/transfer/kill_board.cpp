@@ -173,13 +173,19 @@ int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<Boa
     });
 }
 
+ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm) {
+    return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [arm] {
+        arm();
+        StartProgram();
+    });
+}
+
 ScenarioResult Restart(const TestBoard &board, int k) {
-    return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [k] {
+    return RestartWith(board, [k] {
         if (k > 0)
             ArmKillAt(k);
         else
             DisarmFault();
-        StartProgram();
     });
 }
 

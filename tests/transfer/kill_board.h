@@ -72,3 +72,5 @@ int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<Boa
 // operation (Del, which does nothing in the menu), Esc out of the menu.
 // Killed at the kth file operation of its own unless k is 0.
 ScenarioResult Restart(const TestBoard &board, int k);
+// The same with arm called in the child before the program starts.
+ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm);
