@@ -182,7 +182,8 @@ bool FaultFires(HostOperation kind, const HostTarget &on, std::size_t *partBytes
     }
     // One failure per arming: what follows (an orderly end, a clean-up) runs as usual.
     Fault.ArmedAt = 0;
-    if (partBytes) *partBytes = kind == HostOperation::Write ? Fault.PartBytes : 0;
+    const bool parts = kind == HostOperation::Write || kind == HostOperation::Copy;
+    if (partBytes) *partBytes = parts ? Fault.PartBytes : 0;
     errno = Fault.Error;
     return true;
 }

@@ -8,9 +8,9 @@
 // runtime-error path like a real failure. The fault fires once per arming.
 //
 // A fault can also be armed on the Nth operation of one kind (the first fsync,
-// the second write), and a write can be made to fail part-way: it puts the
-// first bytes of what it was given on the disk, then fails, as a disk that
-// fills up in the middle of a write does.
+// the second write), and a write or a copy can be made to fail part-way: it
+// puts the first bytes of what it was given on the disk, then fails, as a
+// disk that fills up in the middle of a write does.
 //
 // A test can also end the process at the Nth counted operation from now, with
 // _exit before the operation asks the host and without any clean-up, as a
@@ -50,9 +50,9 @@
 enum class HostOperation { Open, Read, Write, Copy, Seek, Truncate, Rename, Erase, Fsync };
 
 void ArmFault(int operation, int error); // operation counts from 1
-// The nth operation of that kind from now fails (n counts from 1). A write
-// armed with partBytes writes that many of its bytes (no more than it was
-// given) before it fails; other kinds ignore partBytes.
+// The nth operation of that kind from now fails (n counts from 1). A write or
+// a copy armed with partBytes puts that many of its bytes (no more than it
+// was given) before it fails; other kinds ignore partBytes.
 void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes = 0);
 void DisarmFault(); // the action before an operation too
 // The process ends with KilledExitCode instead of making the nth operation

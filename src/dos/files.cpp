@@ -246,13 +246,30 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
     if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
 }
 
-std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
+namespace {
+
+// No room left: the one failure of a write the operator can mend by making room.
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+} // namespace
+
+bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied) {
     RequireOpen(from);
     RequireOpen(to);
-    ssize_t copied = HostCopyAll(from.Handle, to.Handle, size);
-    if (copied < 0) FailWith(ErrDiskWrite);
-    if (copied > 0) HintCopied(from, to, copied);
-    return static_cast<std::size_t>(copied);
+    const ssize_t n = HostCopyAll(from.Handle, to.Handle, size);
+    if (n < 0) {
+        if (DiskFull(errno)) return false;
+        FailWith(ErrDiskWrite);
+    }
+    if (n > 0) HintCopied(from, to, n);
+    copied = static_cast<std::size_t>(n);
+    return true;
+}
+
+std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
+    std::size_t copied = 0;
+    if (!CopyDosBlockUnlessFull(from, to, size, copied)) FailWith(ErrDiskWrite);
+    return copied;
 }
 
 void TruncateDosFile(DosFile &file) {
@@ -261,8 +278,14 @@ void TruncateDosFile(DosFile &file) {
 }
 
 void FlushDosFile(DosFile &file) {
+    if (!FlushDosFileUnlessFull(file)) FailWith(ErrDiskWrite);
+}
+
+bool FlushDosFileUnlessFull(DosFile &file) {
     RequireOpen(file);
-    if (HostFsync(file.Handle) != 0) FailWith(ErrDiskWrite);
+    if (HostFsync(file.Handle) == 0) return true;
+    if (DiskFull(errno)) return false;
+    FailWith(ErrDiskWrite);
 }
 
 void CloseDosFile(DosFile &file) {

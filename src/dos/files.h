@@ -96,9 +96,13 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
 // source's bytes in memory. A failure, which the host does not place on either
 // file, counts as a disk write error unless its errno says more.
 std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
+// false, with what was copied left in to for the caller to erase.
+bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied);
 
 void TruncateDosFile(DosFile &file); // cut the file at the position
 void FlushDosFile(DosFile &file);    // to the disk (fsync)
+bool FlushDosFileUnlessFull(DosFile &file); // false, not a runtime error, for a full disk
 void CloseDosFile(DosFile &file);
 
 // By name; a failure ends the program through RuntimeError (3 when a name does

@@ -96,7 +96,13 @@ ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
 
 ssize_t HostCopyAll(int in, int out, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Copy, {.Fd = out})) return -1;
+    std::size_t part = 0;
+    if (FaultFires(HostOperation::Copy, {.Fd = out}, &part)) {
+        const int error = errno;
+        if (part > 0) CopyThroughBuffer(in, out, std::min(part, size));
+        errno = error;
+        return -1;
+    }
 #endif
     std::size_t done = 0;
 #ifdef __linux__

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "transfer/plan.h"
 
@@ -36,8 +37,12 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file
-// stands under its name, or the source is gone.
-bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed);
+// stands under its name, or the source is gone; and, when fullAt is given,
+// when the target's disk is full during the copy (the partial copy erased,
+// fullAt the target's directory). Without fullAt a full disk is the runtime
+// error.
+bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed,
+                 std::string *fullAt = nullptr);
 // The move of the entry's DOS file taken back, while its entry is not
 // recorded: a renamed file gets its old name, a copy (whole or not) goes.
 void UndoDosFileMove(const PlannedEntry &entry, bool placed);

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "transfer/file_steps.h"
 #include "transfer/plan.h"
@@ -35,6 +36,10 @@ struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
     std::size_t Recorded = 0;
+    // In: a copy that meets a full disk is given up, its partial copy erased
+    // (Refused, FullAt its target's directory), rather than the runtime error.
+    bool GiveUpWhenFull = false;
+    std::string FullAt;
 };
 
 enum class RunEnd {
