@@ -68,13 +68,13 @@ void OpenTaggedAreas(const std::string &tags) {
 } // namespace
 
 void WriteKillBoard(const TestBoard &board, const Flow &flow) {
+    if (flow.DestElsewhere) {
+        EXPECT_TRUE(board.LinkToOtherFilesystem("DRIVE_D/FILES"));
+    }
     board.WriteAreas(1, {MakeArea("Source", flow.SourcePath, "C:\\DATA\\SRC"),
                          MakeArea("Second", "C:\\TWO\\", "C:\\DATA\\TWO"),
                          MakeArea("Third", "C:\\THREE\\", "C:\\DATA\\THREE")});
     board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
-    if (flow.DestElsewhere) {
-        EXPECT_TRUE(board.LinkToOtherFilesystem("DRIVE_D/FILES"));
-    }
     const char *names[] = {"F1.ZIP", "F2.ZIP", "U1.ZIP", "F3.ZIP", "F4.ZIP"};
     const std::size_t sizes[] = {0, 10, 50, 8200, 30};
     std::vector<FileRecord> entries;

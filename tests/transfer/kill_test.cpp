@@ -105,30 +105,11 @@ const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteW
 const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
                         "FILES/", "T.T"};
 
-// D:\SRC\ to D:\FILES\, a link to a tmpfs: copied as across drives.
-const Flow IntoAnotherFilesystem{"a move within a drive into another filesystem", Operation::Move,
-                                 "D:\\SRC\\", "DRIVE_D/SRC/", "TT.TT", true};
-
-bool OtherFilesystemHere() {
-    TestBoard probe;
-    return probe.LinkToOtherFilesystem("ELSEWHERE");
-}
-
 TEST(Kills, AMoveAcrossDrivesKilledAtAnyStep) { KillAtEveryStep(AcrossDrives); }
 TEST(Kills, AMoveWithinADriveKilledAtAnyStep) { KillAtEveryStep(WithinADrive); }
 TEST(Kills, ADeletionKilledAtAnyStep) { KillAtEveryStep(Deletion); }
 TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) { KillAtEveryStep(DeletionWithFiles); }
 TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) { KillAtEveryStep(OfflineAreas); }
-
-TEST(Kills, AMoveIntoAnotherFilesystemKilledAtAnyStep) {
-    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
-    KillAtEveryStep(IntoAnotherFilesystem);
-}
-
-TEST(Kills, TheFinishingOfAMoveIntoAnotherFilesystemKilledAtAnyStep) {
-    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
-    KillTheFinishingAtEveryStep(IntoAnotherFilesystem);
-}
 
 TEST(Kills, TheFinishingOfAMoveAcrossDrivesKilledAtAnyStep) {
     KillTheFinishingAtEveryStep(AcrossDrives);
@@ -172,6 +153,29 @@ TEST(Kills, ARemovalWriteCutShortIsWrittenAgainAtTheNextStart) {
         ExpectFinished(Restart(board, 0), true);
         ExpectEndState(board, {ends.back()});
     }
+}
+
+// D:\SRC\ to D:\FILES\, a link to a tmpfs: copied as across drives.
+Flow IntoAnotherFilesystem() {
+    Flow flow{"a move within a drive into another filesystem", Operation::Move, "D:\\SRC\\",
+              "DRIVE_D/SRC/", "TT.TT"};
+    flow.DestElsewhere = true;
+    return flow;
+}
+
+bool OtherFilesystemHere() {
+    TestBoard probe;
+    return probe.LinkToOtherFilesystem("ELSEWHERE");
+}
+
+TEST(Kills, AMoveIntoAnotherFilesystemKilledAtAnyStep) {
+    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    KillAtEveryStep(IntoAnotherFilesystem());
+}
+
+TEST(Kills, TheFinishingOfAMoveIntoAnotherFilesystemKilledAtAnyStep) {
+    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    KillTheFinishingAtEveryStep(IntoAnotherFilesystem());
 }
 
 } // namespace
