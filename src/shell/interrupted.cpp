@@ -121,7 +121,7 @@ void FinishInterruptedOperation() {
         // What changed meanwhile, or else the file whose step failed.
         PlanLook again;
         LookAtPlan(plan, again);
-        if (!run.FullAt.empty()) {
+        if (end == RunEnd::DiskFull) {
             ShowKept(planLock.Lock, "Disk Full: " + run.FullAt, again.Done != look.Done);
             return;
         }

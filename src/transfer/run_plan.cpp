@@ -17,7 +17,7 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
         run.Placed = false;
         if (entry.Step != FileStep::None && show.Moving) show.Moving(entry);
         if (!MoveDosFile(entry, show.Copied, run.Placed, run.GiveUpWhenFull ? &run.FullAt : nullptr))
-            return RunEnd::Refused;
+            return run.FullAt.empty() ? RunEnd::Refused : RunEnd::DiskFull;
         if (k >= run.Recorded) {
             RecordEntry(dest, plan, entry);
             run.Recorded = k + 1;
