@@ -87,6 +87,8 @@ void EraseIfPlanned(const std::string &name, const PlannedEntry &entry) {
 
 bool Rename(const PlannedEntry &entry, bool &placed) {
     if (!DosNameExists(entry.Source) && IsPlannedFile(entry.Target, entry)) return true;
+    // Another disk mounted over the target directory since the plan: no rename reaches it.
+    if (!DirectoriesOnOneFilesystem(entry.Source, entry.Target)) return false;
     RenameDosFile(entry.Source, entry.Target);
     placed = true;
     return true;

@@ -37,7 +37,8 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file
-// stands under its name, or the source is gone; and, when fullAt is given,
+// stands under its name, the source is gone, or a rename's two directories
+// no longer lie on one filesystem; and, when fullAt is given,
 // when the target's disk is full during the copy (the partial copy erased,
 // fullAt the target's directory). Without fullAt a full disk is the runtime
 // error.

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kit/keys.h"
 #include "kit/terminal.h"
 #include "shell/startup.h"
+#include "transfer/file_steps.h"
 #include "transfer/move_files.h"
 #include "transfer/tagged_rows.h"
 #include "transfer_board.h"
@@ -67,6 +69,28 @@ TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
                             {FullEntry("OWN.ZIP", "D:\\FILES\\"),
                              WithFilePath(source[0], "D:\\FILES\\")}));
+}
+
+// A rename planned within one filesystem whose target directory has become
+// another disk's since (mounted, or linked, there) is refused with nothing
+// moved, never a rename that fails part-way.
+TEST(OtherFilesystem, ARenameWhoseTargetBecameAnotherFilesystemIsRefused) {
+    TestBoard board;
+    board.WriteFile("DRIVE_D/SRC/A.ZIP", 10);
+    board.WriteFile("DRIVE_D/FILES/.keep", 0);
+    if (!board.LinkToOtherFilesystem("DRIVE_D/LATER")) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    const ScenarioResult r = RunScenario(board.Dir.Path, {}, [&board] {
+        FileRecord entry = FullEntry("A.ZIP", "D:\\SRC\\");
+        const PlannedEntry planned = PlanEntryMove(entry, 0, "D:\\FILES\\");
+        if (planned.Step != FileStep::Rename) std::exit(2);
+        std::filesystem::rename(board.Path("DRIVE_D/FILES"), board.Path("DRIVE_D/OLD"));
+        std::filesystem::rename(board.Path("DRIVE_D/LATER"), board.Path("DRIVE_D/FILES"));
+        bool placed = true;
+        const bool moved = MoveDosFile(planned, nullptr, placed);
+        EndProgram(!moved && !placed ? 0 : 9);
+    });
+    EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/SRC/A.ZIP"), std::string(10, 'x'));
 }
 
 // The check on its own; exit code 0 when it passed, 9 when not.
