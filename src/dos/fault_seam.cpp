@@ -2,9 +2,12 @@
 
 #include "dos/fault_seam.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 #include <optional>
 
 #include "dos/host_call.h"
@@ -43,6 +46,33 @@ void RunActionBefore(HostOperation kind) {
     InAction = true;
     action();
     InAction = false;
+}
+
+int LogFile = -1;
+
+std::string Canonical(const char *path) {
+    std::error_code ignored;
+    const std::filesystem::path canonical =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
+    return canonical.empty() ? std::string(path) : canonical.string();
+}
+
+std::string PathOfOpenFile(int fd) {
+    char link[PATH_MAX + 1];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(proc.c_str(), link, PATH_MAX);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : "fd " + std::to_string(fd);
+}
+
+void LogOperation(HostOperation kind, const HostTarget &on) {
+    if (LogFile < 0) return;
+    std::string line = HostOperationName(kind);
+    line += on.Directory ? "\tdir\t" : "\t-\t";
+    line += on.Path ? Canonical(on.Path) : PathOfOpenFile(on.Fd);
+    line += '\t';
+    line += on.To ? Canonical(on.To) : "-";
+    line += '\n';
+    (void)!::write(LogFile, line.data(), line.size());
 }
 
 std::int64_t PretendedFree = -1;
@@ -106,9 +136,41 @@ const std::vector<OpenSeen> &OpensSeen() { return Opens; }
 
 void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
 
-bool FaultFires(HostOperation kind, std::size_t *partBytes) {
+void KeepOperationsIn(const std::string &hostPath) {
+    if (LogFile >= 0) ::close(LogFile);
+    LogFile = hostPath.empty()
+                  ? -1
+                  : ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+const char *HostOperationName(HostOperation kind) {
+    switch (kind) {
+    case HostOperation::Open:
+        return "open";
+    case HostOperation::Read:
+        return "read";
+    case HostOperation::Write:
+        return "write";
+    case HostOperation::Copy:
+        return "copy";
+    case HostOperation::Seek:
+        return "seek";
+    case HostOperation::Truncate:
+        return "truncate";
+    case HostOperation::Rename:
+        return "rename";
+    case HostOperation::Erase:
+        return "erase";
+    case HostOperation::Fsync:
+        return "fsync";
+    }
+    return "?";
+}
+
+bool FaultFires(HostOperation kind, const HostTarget &on, std::size_t *partBytes) {
     if (InAction) return false;
     RunActionBefore(kind);
+    LogOperation(kind, on);
     ++Fault.Seen;
     if (kind == HostOperation::Fsync) ++Fault.Fsyncs;
     if (Fault.KillAt != 0 && Fault.Seen == Fault.KillAt) ::_exit(KilledExitCode);
@@ -120,7 +182,8 @@ bool FaultFires(HostOperation kind, std::size_t *partBytes) {
     }
     // One failure per arming: what follows (an orderly end, a clean-up) runs as usual.
     Fault.ArmedAt = 0;
-    if (partBytes) *partBytes = kind == HostOperation::Write ? Fault.PartBytes : 0;
+    const bool parts = kind == HostOperation::Write || kind == HostOperation::Copy;
+    if (partBytes) *partBytes = parts ? Fault.PartBytes : 0;
     errno = Fault.Error;
     return true;
 }

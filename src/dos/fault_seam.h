@@ -8,9 +8,9 @@
 // runtime-error path like a real failure. The fault fires once per arming.
 //
 // A fault can also be armed on the Nth operation of one kind (the first fsync,
-// the second write), and a write can be made to fail part-way: it puts the
-// first bytes of what it was given on the disk, then fails, as a disk that
-// fills up in the middle of a write does.
+// the second write), and a write or a copy can be made to fail part-way: it
+// puts the first bytes of what it was given on the disk, then fails, as a
+// disk that fills up in the middle of a write does.
 //
 // A test can also end the process at the Nth counted operation from now, with
 // _exit before the operation asks the host and without any clean-up, as a
@@ -25,6 +25,13 @@
 // A test can also make the host refuse every lock (locks.h) with a chosen
 // errno, as a filesystem that keeps no locks refuses them, or as another
 // holder does (EAGAIN); a refused lock is not counted either.
+//
+// A test can have every counted operation logged, as it asks the host: one
+// line each in a file of its choosing, written at once (so a kill leaves the
+// log of what came before it), the operation's kind, "dir" for a directory's
+// flush, and the host path it is made on, canonical — the new name follows a
+// rename's — so that the order of the flushes can be checked against the
+// writes they must follow and precede.
 //
 // The seam also lets a test fix the free space that DiskFree reports, so that
 // the free-space checks can be reached at chosen figures, and keeps the opens
@@ -43,9 +50,9 @@
 enum class HostOperation { Open, Read, Write, Copy, Seek, Truncate, Rename, Erase, Fsync };
 
 void ArmFault(int operation, int error); // operation counts from 1
-// The nth operation of that kind from now fails (n counts from 1). A write
-// armed with partBytes writes that many of its bytes (no more than it was
-// given) before it fails; other kinds ignore partBytes.
+// The nth operation of that kind from now fails (n counts from 1). A write or
+// a copy armed with partBytes puts that many of its bytes (no more than it
+// was given) before it fails; other kinds ignore partBytes.
 void ArmFaultOn(HostOperation kind, int nth, int error, std::size_t partBytes = 0);
 void DisarmFault(); // the action before an operation too
 // The process ends with KilledExitCode instead of making the nth operation
@@ -56,6 +63,12 @@ int FileOperationsSeen(); // counted since the last arming or DisarmFault
 // Which fsyncs (the nth of that kind, counted as FileOperationsSeen counts)
 // flushed a directory's names rather than a file.
 const std::vector<int> &DirectoryFlushesSeen();
+
+// From now on every counted operation is a line of the file at hostPath
+// (appended); an empty path stops the log. The lines read as
+// "<kind>\t<dir or ->\t<path>\t<new name or ->".
+void KeepOperationsIn(const std::string &hostPath);
+const char *HostOperationName(HostOperation kind);
 
 // Runs action once before the nth operation (n counts from 1) from now, of
 // any kind or of the kind given; arming a fault or a kill leaves it armed.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,6 +126,37 @@ bool DosDirectoryExists(std::string_view dosPath) {
     return ResolveDosPath(probe, host);
 }
 
+namespace {
+
+struct PlaceOnHost {
+    std::uint64_t Device = 0;
+    std::uint64_t Mount = 0; // 0 where the host does not say
+    bool operator==(const PlaceOnHost &) const = default;
+};
+
+bool PlaceOfDirectoryOf(std::string_view dosName, PlaceOnHost &place) {
+    std::string host;
+    if (!ResolveDosPath(dosName, host)) return false;
+    const std::size_t slash = host.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".")
+                                  : slash == 0                ? std::string("/")
+                                                              : host.substr(0, slash);
+    struct statx st;
+    if (::statx(AT_FDCWD, directory.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &st) != 0 ||
+        !S_ISDIR(st.stx_mode))
+        return false;
+    place.Device = ::makedev(st.stx_dev_major, st.stx_dev_minor);
+    place.Mount = (st.stx_mask & STATX_MNT_ID) != 0 ? st.stx_mnt_id : 0;
+    return true;
+}
+
+} // namespace
+
+bool DirectoriesOnOneFilesystem(std::string_view nameA, std::string_view nameB) {
+    PlaceOnHost a, b;
+    return PlaceOfDirectoryOf(nameA, a) && PlaceOfDirectoryOf(nameB, b) && a == b;
+}
+
 bool CurrentDirectoryWritable() {
     return ::access(".", W_OK | X_OK) == 0;
 }
@@ -214,13 +246,30 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
     if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
 }
 
-std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
+namespace {
+
+// No room left: the one failure of a write the operator can mend by making room.
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+} // namespace
+
+bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied) {
     RequireOpen(from);
     RequireOpen(to);
-    ssize_t copied = HostCopyAll(from.Handle, to.Handle, size);
-    if (copied < 0) FailWith(ErrDiskWrite);
-    if (copied > 0) HintCopied(from, to, copied);
-    return static_cast<std::size_t>(copied);
+    const ssize_t n = HostCopyAll(from.Handle, to.Handle, size);
+    if (n < 0) {
+        if (DiskFull(errno)) return false;
+        FailWith(ErrDiskWrite);
+    }
+    if (n > 0) HintCopied(from, to, n);
+    copied = static_cast<std::size_t>(n);
+    return true;
+}
+
+std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size) {
+    std::size_t copied = 0;
+    if (!CopyDosBlockUnlessFull(from, to, size, copied)) FailWith(ErrDiskWrite);
+    return copied;
 }
 
 void TruncateDosFile(DosFile &file) {
@@ -229,8 +278,14 @@ void TruncateDosFile(DosFile &file) {
 }
 
 void FlushDosFile(DosFile &file) {
+    if (!FlushDosFileUnlessFull(file)) FailWith(ErrDiskWrite);
+}
+
+bool FlushDosFileUnlessFull(DosFile &file) {
     RequireOpen(file);
-    if (HostFsync(file.Handle) != 0) FailWith(ErrDiskWrite);
+    if (HostFsync(file.Handle) == 0) return true;
+    if (DiskFull(errno)) return false;
+    FailWith(ErrDiskWrite);
 }
 
 void CloseDosFile(DosFile &file) {

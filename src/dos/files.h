@@ -50,6 +50,11 @@ HostIdentity IdentityOfDosFile(const DosFile &file);
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.
 bool DosNameExists(std::string_view dosName);
+// True when the directories that two full DOS names lie in are on one host
+// filesystem, so that a rename takes a file from one to the other: one device
+// and, where the host tells them apart, one mount of it (a bind mount is
+// another place to a rename). False when either directory cannot be reached.
+bool DirectoriesOnOneFilesystem(std::string_view nameA, std::string_view nameB);
 // True when the directory that a name written directly behind dosPath would lie
 // in is there ("C:\FILES\" itself, the current directory of "C:", the root
 // for "C:\OLD"): every directory on the way exists and is a directory.
@@ -91,9 +96,13 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
 // source's bytes in memory. A failure, which the host does not place on either
 // file, counts as a disk write error unless its errno says more.
 std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
+// false, with what was copied left in to for the caller to erase.
+bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied);
 
 void TruncateDosFile(DosFile &file); // cut the file at the position
 void FlushDosFile(DosFile &file);    // to the disk (fsync)
+bool FlushDosFileUnlessFull(DosFile &file); // false, not a runtime error, for a full disk
 void CloseDosFile(DosFile &file);
 
 // By name; a failure ends the program through RuntimeError (3 when a name does

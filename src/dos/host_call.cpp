@@ -10,7 +10,7 @@
 int HostOpen(const char *path, int flags, mode_t mode) {
 #ifdef VFEDIT_FAULT_SEAM
     NoteOpen(path, flags);
-    if (FaultFires(HostOperation::Open)) return -1;
+    if (FaultFires(HostOperation::Open, {.Path = path})) return -1;
 #endif
     int fd;
     do {
@@ -76,7 +76,7 @@ ssize_t CopyThroughBuffer(int in, int out, std::size_t size) {
 
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Read)) return -1;
+    if (FaultFires(HostOperation::Read, {.Fd = fd})) return -1;
 #endif
     return HostReadAllUncounted(fd, buffer, size);
 }
@@ -84,7 +84,7 @@ ssize_t HostReadAll(int fd, void *buffer, std::size_t size) {
 ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
     std::size_t part = 0;
-    if (FaultFires(HostOperation::Write, &part)) {
+    if (FaultFires(HostOperation::Write, {.Fd = fd}, &part)) {
         const int error = errno;
         if (part > 0) HostWriteAllUncounted(fd, buffer, std::min(part, size));
         errno = error;
@@ -96,7 +96,13 @@ ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size) {
 
 ssize_t HostCopyAll(int in, int out, std::size_t size) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Copy)) return -1;
+    std::size_t part = 0;
+    if (FaultFires(HostOperation::Copy, {.Fd = out}, &part)) {
+        const int error = errno;
+        if (part > 0) CopyThroughBuffer(in, out, std::min(part, size));
+        errno = error;
+        return -1;
+    }
 #endif
     std::size_t done = 0;
 #ifdef __linux__
@@ -120,14 +126,14 @@ ssize_t HostCopyAll(int in, int out, std::size_t size) {
 
 off_t HostSeek(int fd, off_t offset) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Seek)) return -1;
+    if (FaultFires(HostOperation::Seek, {.Fd = fd})) return -1;
 #endif
     return ::lseek(fd, offset, SEEK_SET);
 }
 
 int HostTruncate(int fd, off_t length) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Truncate)) return -1;
+    if (FaultFires(HostOperation::Truncate, {.Fd = fd})) return -1;
 #endif
     int result;
     do {
@@ -138,7 +144,7 @@ int HostTruncate(int fd, off_t length) {
 
 int HostRename(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Rename)) return -1;
+    if (FaultFires(HostOperation::Rename, {.Path = from, .To = to})) return -1;
 #endif
     int result;
     do {
@@ -149,7 +155,7 @@ int HostRename(const char *from, const char *to) {
 
 int HostRenameOver(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Rename)) return -1;
+    if (FaultFires(HostOperation::Rename, {.Path = from, .To = to})) return -1;
 #endif
     int result;
     do {
@@ -160,7 +166,7 @@ int HostRenameOver(const char *from, const char *to) {
 
 int HostUnlink(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Erase)) return -1;
+    if (FaultFires(HostOperation::Erase, {.Path = path})) return -1;
 #endif
     int result;
     do {
@@ -171,7 +177,7 @@ int HostUnlink(const char *path) {
 
 int HostFsync(int fd) {
 #ifdef VFEDIT_FAULT_SEAM
-    if (FaultFires(HostOperation::Fsync)) return -1;
+    if (FaultFires(HostOperation::Fsync, {.Fd = fd})) return -1;
 #endif
     int result;
     do {
@@ -190,7 +196,7 @@ int UnlessUnflushable(int result) { return result < 0 && errno == EINVAL ? 0 : r
 
 int HostFsyncDirectory(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
-    const bool fails = FaultFires(HostOperation::Fsync);
+    const bool fails = FaultFires(HostOperation::Fsync, {.Path = path, .Directory = true});
     NoteDirectoryFlush();
     if (fails) return UnlessUnflushable(-1);
 #endif

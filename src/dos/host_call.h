@@ -43,10 +43,18 @@ int HostFsyncDirectory(const char *path);
 #ifdef VFEDIT_FAULT_SEAM
 #include "dos/fault_seam.h"
 
-// Counts one operation of the kind; true, with errno set, when it is the one
-// armed to fail; partBytes, when given, is how much of a failing write still
-// reaches the disk.
-bool FaultFires(HostOperation kind, std::size_t *partBytes = nullptr);
+// What a counted operation is made on: a name (and the new name of a
+// rename), or an open file; a directory's flush names the directory.
+struct HostTarget {
+    const char *Path = nullptr;
+    int Fd = -1;
+    const char *To = nullptr;
+    bool Directory = false;
+};
+// Counts one operation of the kind (and logs it, KeepOperationsIn); true,
+// with errno set, when it is the one armed to fail; partBytes, when given,
+// is how much of a failing write still reaches the disk.
+bool FaultFires(HostOperation kind, const HostTarget &on, std::size_t *partBytes = nullptr);
 // The errno every lock fails with (PretendLocksFail); 0 for none.
 int PretendedLockError();
 // The free space a test has fixed for every existing drive (PretendDiskFree).

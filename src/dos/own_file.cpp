@@ -52,6 +52,16 @@ std::string WriteFlushed(const std::string &name, const std::string &bytes) {
 
 } // namespace
 
+OwnFileKind KindOfOwnFile(const std::string &name) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0) return OwnFileKind::None;
+    if (S_ISREG(st.st_mode)) return OwnFileKind::Regular;
+    if (S_ISLNK(st.st_mode)) return OwnFileKind::Link;
+    if (S_ISDIR(st.st_mode)) return OwnFileKind::Directory;
+    if (S_ISFIFO(st.st_mode)) return OwnFileKind::Fifo;
+    return OwnFileKind::Special;
+}
+
 bool WriteNewOwnFile(const std::string &name, const std::string &bytes) {
     if (Exists(name)) return false;
     const std::string fresh = WriteFlushed(name, bytes);

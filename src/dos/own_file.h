@@ -5,9 +5,18 @@
 // flushes the directory too. Mode 0600, made without following a link that
 // stands in its place. Failures of the host end the program through
 // RuntimeError (runtime_error.h); a result says only what the disk holds.
+//
+// Only a regular file is one of the program's own: anything else under one of
+// its names (a link, dangling too, a directory, a FIFO, a device) was put
+// there by someone else, and the callers leave it alone — never followed,
+// opened or erased — and name it to the operator (KindOfOwnFile).
 #pragma once
 
 #include <string>
+
+enum class OwnFileKind { None, Regular, Link, Directory, Fifo, Special };
+// What stands under name, the name itself looked at (a link is not followed).
+OwnFileKind KindOfOwnFile(const std::string &name);
 
 // False, with nothing changed, when a file already stands under name.
 bool WriteNewOwnFile(const std::string &name, const std::string &bytes);

@@ -14,6 +14,7 @@
 #include "transfer/delete_entries.h"
 #include "transfer/destination.h"
 #include "transfer/move_state.h"
+#include "transfer/refusals.h"
 #include "ui/screen_helpers.h"
 
 std::uint16_t ListMode = 0;
@@ -175,7 +176,7 @@ bool RunFileList(const AreaRecord &area) {
             break;
         case CmdDel:
             DrawTitleFrame();
-            if (TagCount > 0 && AskYesNo("Delete File Entries?", 30, 10)) {
+            if (TagCount > 0 && OperationMayStart() && AskYesNo("Delete File Entries?", 30, 10)) {
                 const ListCheck check = DeleteTaggedEntries(AskYesNo("Delete DOS Files?", 30, 11));
                 if (check != ListCheck::Passed) {
                     if (!TakeListCheck(check)) return false;

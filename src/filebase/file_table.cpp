@@ -29,7 +29,7 @@ void KeepRowDigests(std::uint16_t row, const FileRecord &entry, bool withEntry) 
 } // namespace
 
 void CreateFileTable() {
-    CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, "filer.vxa", FreeHeap() - 1000);
+    CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, FileTableSwapFile, FreeHeap() - 1000);
     FileRowDigests.assign(FileTableRows, 0);
     FileRowEntryDigests.assign(FileTableRows, 0);
 }

@@ -16,7 +16,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+constexpr std::string_view FileTableSwapFile = "filer.vxa";
 
 #include "dos/files.h"
 #include "filebase/file_record.h"

@@ -12,7 +12,7 @@ constexpr std::size_t NameWidth = 12;
 } // namespace
 
 void CreateOfflineTable() {
-    CreateStringTable(OfflineTable, OfflineTableRows, OfflineTableColumns, 256, "newfiler.vxa",
+    CreateStringTable(OfflineTable, OfflineTableRows, OfflineTableColumns, 256, OfflineTableSwapFile,
                       FreeHeap() - 1000);
 }
 

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dos/find.h"
 #include "kit/string_table.h"
+
+constexpr std::string_view OfflineTableSwapFile = "newfiler.vxa";
 
 constexpr std::uint16_t OfflineTableRows = 2000;
 

@@ -121,6 +121,10 @@ void FinishInterruptedOperation() {
         // What changed meanwhile, or else the file whose step failed.
         PlanLook again;
         LookAtPlan(plan, again);
+        if (end == RunEnd::DiskFull) {
+            ShowKept(planLock.Lock, "Disk Full: " + run.FullAt, again.Done != look.Done);
+            return;
+        }
         if (again.Problem.empty() && run.At < plan.Entries.size())
             again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
         ShowKept(planLock.Lock, again.Problem, true);

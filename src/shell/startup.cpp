@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <string>
+
 #include "areas/area_list.h"
 #include "areas/conference.h"
 #include "filebase/file_list.h"
@@ -9,6 +11,8 @@
 #include "kit/string_table.h"
 #include "kit/terminal.h"
 #include "shell/interrupted.h"
+#include "shell/own_files.h"
+#include "transfer/plan.h"
 #include "ui/screen_helpers.h"
 
 namespace {
@@ -43,7 +47,10 @@ void StartProgram() {
     CurrentConference = 1;
     ListMode = 0;
     BindExtraKeys();
-    FinishInterruptedOperation();
+    ShowStrayOwnFiles();
+    std::string stray;
+    OwnFileKind kind;
+    if (!StrayPlanFile(stray, kind)) FinishInterruptedOperation();
     ConferenceMenu(CurrentConference);
 }
 

@@ -7,6 +7,7 @@
 #include "transfer/move_files.h"
 #include "transfer/move_offline.h"
 #include "transfer/move_state.h"
+#include "transfer/refusals.h"
 #include "ui/screen_helpers.h"
 
 namespace {
@@ -62,6 +63,7 @@ void PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
 
 void PickDestinationConference(bool moveOffline) {
     MoveCheck = ListCheck::Passed;
+    if (!OperationMayStart()) return;
     std::uint16_t choice = 1;
     for (;;) {
         DrawTitleFrame();

@@ -7,7 +7,8 @@
 // a completed one, or Esc, ends the whole choice, and so does a move that
 // another program's use of a data file stopped (MoveCheck, set Passed when
 // the choice starts); the caller cannot tell the others apart.
-// The source side (Areas, AreaTagged, AreaDirFile) is never touched.
+// The source side (Areas, AreaTagged, AreaDirFile) is never touched. While a
+// plan stands the choice is refused before its first pick (OperationMayStart).
 #pragma once
 
 #include <cstdint>

@@ -20,15 +20,27 @@ constexpr std::size_t CopyRun = 128 * CopyBlock;
 // The operator sees the copy in 8192-byte blocks, the last one short or
 // empty; the host copies a run of blocks at a time, and the blocks in it are
 // shown once it is done.
-void CopyBlocks(DosFile &from, DosFile &to, CopyShown shown) {
+// False when the disk filled up (and full was asked for: otherwise that is
+// the runtime error).
+bool CopyBlocks(DosFile &from, DosFile &to, CopyShown shown, bool full) {
     std::int64_t blocks = 0;
-    std::size_t got;
+    std::size_t got = 0;
     do {
-        got = CopyDosBlock(from, to, CopyRun);
+        if (!full)
+            got = CopyDosBlock(from, to, CopyRun);
+        else if (!CopyDosBlockUnlessFull(from, to, CopyRun, got))
+            return false;
         const std::int64_t ended = got == CopyRun ? CopyRun / CopyBlock : got / CopyBlock + 1;
         for (std::int64_t k = 0; k < ended; ++k)
             if (shown) shown(++blocks);
     } while (got == CopyRun);
+    return true;
+}
+
+// The directory part of a full DOS name, as DOS compares names.
+std::string DirectoryOf(const std::string &name) {
+    const std::size_t cut = name.find_last_of("\\/:");
+    return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
 }
 
 // The name reaches the file the plan recorded as the entry's source.
@@ -75,12 +87,14 @@ void EraseIfPlanned(const std::string &name, const PlannedEntry &entry) {
 
 bool Rename(const PlannedEntry &entry, bool &placed) {
     if (!DosNameExists(entry.Source) && IsPlannedFile(entry.Target, entry)) return true;
+    // Another disk mounted over the target directory since the plan: no rename reaches it.
+    if (!DirectoriesOnOneFilesystem(entry.Source, entry.Target)) return false;
     RenameDosFile(entry.Source, entry.Target);
     placed = true;
     return true;
 }
 
-bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed) {
+bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed, std::string *fullAt) {
     if (DosNameExists(entry.Target)) return IsWholeCopy(entry);
     const std::string temporary = TemporaryName(entry);
     // A copy cut short: it goes, and the copy starts again.
@@ -91,21 +105,24 @@ bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed) {
         CloseDosFile(from);
         return false;
     }
-    CopyBlocks(from, to, shown);
     // On the disk before it takes its name, and the name before the source goes.
-    FlushDosFile(to);
+    bool whole = CopyBlocks(from, to, shown, fullAt != nullptr);
+    if (whole && fullAt)
+        whole = FlushDosFileUnlessFull(to);
+    else if (whole)
+        FlushDosFile(to);
     CloseDosFile(to);
     CloseDosFile(from);
+    if (!whole) {
+        // The disk is full: the partial copy goes, so that it takes no room.
+        EraseDosFile(temporary);
+        *fullAt = DirectoryOf(entry.Target);
+        return false;
+    }
     RenameDosFile(temporary, entry.Target);
     placed = true;
     FlushDosDirectoryOf(entry.Target);
     return true;
-}
-
-// The directory part of a full DOS name, as DOS compares names.
-std::string DirectoryOf(const std::string &name) {
-    const std::size_t cut = name.find_last_of("\\/:");
-    return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
 }
 
 std::string HostDirectoryOf(const std::string &host) {
@@ -139,11 +156,12 @@ bool TakeSource(PlannedEntry &planned) {
     return true;
 }
 
-bool OnOneDrive(const std::string &a, const std::string &b) {
-    return !a.empty() && !b.empty() && a[0] == b[0];
-}
-
 } // namespace
+
+bool MovesByRename(const std::string &source, const std::string &target) {
+    return !source.empty() && !target.empty() && source[0] == target[0] &&
+           DirectoriesOnOneFilesystem(source, target);
+}
 
 PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
                            const std::string &destPath) {
@@ -153,7 +171,7 @@ PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
     planned.Source = entry.FilePath.Text() + entry.DosName.Text();
     planned.Target = destPath + entry.DosName.Text();
     if (!TakeSource(planned)) return planned;
-    planned.Step = OnOneDrive(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
+    planned.Step = MovesByRename(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
     ResolveDosPath(planned.Target, planned.TargetHost);
     return planned;
 }
@@ -167,13 +185,13 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
     return planned;
 }
 
-bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed) {
+bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed, std::string *fullAt) {
     placed = false;
     switch (entry.Step) {
     case FileStep::Rename:
         return Rename(entry, placed);
     case FileStep::Copy:
-        return Copy(entry, shown, placed);
+        return Copy(entry, shown, placed, fullAt);
     case FileStep::None:
     case FileStep::Erase:
         break;

@@ -4,8 +4,8 @@
 // is the one the plan recorded (its host identity). Failures of the file
 // operations end the program through the runtime error.
 //
-// A move within one drive renames the file, never over another. A move across
-// drives copies it under a temporary name in the target directory, shown as
+// A move within one drive and filesystem renames the file, never over
+// another. A move across drives or filesystems copies it under a temporary name in the target directory, shown as
 // 8192-byte blocks, flushes the copy, renames it to its name (never over
 // another) and flushes that directory: the name only ever stands for a whole
 // copy. The source goes (FinishDosFileMove) only once the entry that names the
@@ -13,15 +13,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "transfer/plan.h"
 
 using CopyShown = void (*)(std::int64_t blocks); // after each block of a copy
 
+// A file moves from source to target (full DOS names) by a rename: the first
+// characters of the two names are equal as bytes (so "c" and "C" are two
+// drives) and their directories lie on one host filesystem. Otherwise it is
+// copied, as across drives: a directory of a drive may be another disk
+// mounted or linked there.
+bool MovesByRename(const std::string &source, const std::string &target);
+
 // An entry (record number record of the source) as a plan holds it. Moved to
-// destPath: its DOS file renamed within a drive (the first characters of the
-// two names equal as bytes, so "c" and "C" are two drives), copied across
-// drives, or left alone when it does not open for reading and writing. Deleted:
+// destPath: its DOS file renamed or copied (MovesByRename), or left alone when
+// it does not open for reading and writing. Deleted:
 // its DOS file erased when eraseDosFile and it opens so, else left alone.
 PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
                            const std::string &destPath);
@@ -30,8 +37,13 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file
-// stands under its name, or the source is gone.
-bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed);
+// stands under its name, the source is gone, or a rename's two directories
+// no longer lie on one filesystem; and, when fullAt is given,
+// when the target's disk is full during the copy (the partial copy erased,
+// fullAt the target's directory). Without fullAt a full disk is the runtime
+// error.
+bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed,
+                 std::string *fullAt = nullptr);
 // The move of the entry's DOS file taken back, while its entry is not
 // recorded: a renamed file gets its old name, a copy (whole or not) goes.
 void UndoDosFileMove(const PlannedEntry &entry, bool placed);

@@ -79,6 +79,8 @@ RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &i
     DosFile source, dest;
     std::string problem;
     run = PlanRun{};
+    // A full disk keeps the plan for a start with room; the partial copy goes.
+    run.GiveUpWhenFull = true;
     if (!OpenPlannedDataFiles(plan, source, dest, problem)) return RunEnd::Unexplained;
     RunEnd end = RunEnd::InUse;
     {

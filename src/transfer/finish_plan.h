@@ -22,6 +22,8 @@ void LookAtPlan(const Plan &plan, PlanLook &look);
 // Opens the plan's data files, locks them as the operation did (the source
 // from the first entry's record on, the destination from its length at the
 // start on) and runs the plan (RunPlan), then lets go and closes them; run
-// says where a run that did not finish stopped. InUse, with nothing done and
+// says where a run that did not finish stopped. A copy that fills the disk is
+// given up (DiskFull, run.FullAt naming the target's directory), its partial
+// copy erased, the plan kept. InUse, with nothing done and
 // inUse naming the data file, when a lock is not granted.
 RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse);

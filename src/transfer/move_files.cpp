@@ -7,6 +7,7 @@
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
+#include "dos/disk.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
@@ -16,6 +17,7 @@
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/terminal.h"
+#include "transfer/file_steps.h"
 #include "transfer/move_shown.h"
 #include "transfer/move_state.h"
 #include "transfer/plan_screens.h"
@@ -52,12 +54,6 @@ std::string FullName(const std::string &path, const FileRecord &entry) {
     std::string name = path;
     name += entry.DosName.Text();
     return name;
-}
-
-// The first characters compared as bytes: "c:" and "C:" are two drives here,
-// as they are to MoveDosFile, so the space counted is the space the copies take.
-bool OnOneDrive(const std::string &a, const std::string &b) {
-    return a.empty() ? b.empty() : !b.empty() && a[0] == b[0];
 }
 
 const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
@@ -117,7 +113,8 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
         WriteLine(line);
         return true;
     }
-    if (!OnOneDrive(entry.FilePath.Text(), destPath)) required += DosFileBytes(file) + 1;
+    // Counted as the move will go, so the space counted is the space the copies take.
+    if (!MovesByRename(source, FullName(destPath, entry))) required += DosFileBytes(file) + 1;
     CloseDosFile(file);
     // Anything of that name counts, a read-only file too: a copy must never
     // replace a file the check could not open.
@@ -136,6 +133,16 @@ bool DestDirMissing(const std::string &destPath) {
     return drive >= 0 && DriveExists(drive) && !DosDirectoryExists(destPath);
 }
 
+// Where the copies go: the destination directory's filesystem, which need
+// not be its drive root's (a second disk mounted or linked into the drive);
+// the drive's figure when the directory is not there, which the check refuses.
+std::int64_t DestinationFree(const std::string &destPath) {
+    const std::int64_t drive = FreeSpaceOfPath(destPath);
+    if (drive < 0) return drive;
+    const std::int64_t directory = DirectoryFree(destPath);
+    return directory >= 0 ? directory : drive;
+}
+
 } // namespace
 
 bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
@@ -144,7 +151,7 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
     WriteAt(12, 10, "Function: Checking Free Drive Space & Existance of Files");
     WriteAt(12, 11, "Free Disk Space:");
     const std::string destPath = DestAreas[destArea].FilePath.Text();
-    const std::int64_t free = FreeSpaceOfPath(destPath);
+    const std::int64_t free = DestinationFree(destPath);
     WriteAt(29, 11, FreeBytes(free));
     WriteAt(12, 12, "Required Disk Space: 0 Bytes");
     std::int64_t required = 0;

@@ -44,8 +44,10 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
 // True when the destination directory is there (on a drive that is), no
 // tagged file is already in it, no two tagged files go to one name there
 // (DosNames equal as DOS compares them, UpCaseName; each such name has one
-// line), and the destination drive has the space for the files to be copied
-// (each file's size + 1; 64-bit, equal passes). A source that does not open
+// line), and the filesystem of the destination directory (its drive root's,
+// or another disk's mounted or linked there) has the space for the files to
+// be copied (each file's size + 1; 64-bit, equal passes); the free space
+// shown is that filesystem's. A source that does not open
 // counts for neither. destFileExists tells the namesake refusal from the
 // others. tagged: the tagged rows' records, read again (ReadRowsAsLoaded).
 bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,

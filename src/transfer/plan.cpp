@@ -224,6 +224,17 @@ bool DecodePlan(const std::string &bytes, Plan &plan) {
     return true;
 }
 
+bool StrayPlanFile(std::string &name, OwnFileKind &kind) {
+    for (const std::string &own : {PlanFileName, PlanFileName + ".new", PlanLockName}) {
+        kind = KindOfOwnFile(own);
+        if (kind != OwnFileKind::None && kind != OwnFileKind::Regular) {
+            name = own;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TakePlanLock(OwnLock &lock) {
     if (!PlanFilesWritten) return true;
     return TakeOwnLock(PlanLockName, lock);

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "dos/files.h"
+#include "dos/own_file.h"
 #include "dos/own_lock.h"
 #include "filebase/file_record.h"
 #include "filebase/removal_point.h"
@@ -54,8 +55,8 @@ enum class PlanKind : std::uint8_t {
 
 enum class FileStep : std::uint8_t {
     None = 0,   // no DOS file is touched: it did not open at the check
-    Rename = 1, // a move within one drive
-    Copy = 2,   // a move across drives: copied under a temporary name, then renamed
+    Rename = 1, // a move within one drive and filesystem
+    Copy = 2,   // a move across drives or filesystems: copied under a temporary name, then renamed
     Erase = 3,  // a deletion
 };
 
@@ -114,6 +115,12 @@ bool DecodePlan(const std::string &bytes, Plan &plan);
 // Benchmarks only: false keeps every plan in memory alone, so that an
 // operation can be timed without its plan file beside one with it.
 extern bool PlanFilesWritten;
+
+// The first of the plan's names (PlanFileName, its leftover PlanFileName
+// ".new", PlanLockName) under which something stands that is not a regular
+// file (own_file.h): no plan can be read, written or locked while it does.
+// False when there is none.
+bool StrayPlanFile(std::string &name, OwnFileKind &kind);
 
 // False when another editor holds the plan lock for longer than
 // LockWaitMilliseconds: its operation is at work.

@@ -1,14 +1,17 @@
 #include "transfer/refusals.h"
 
+#include <string>
 #include <string_view>
 
 #include "filebase/file_record.h"
+#include "transfer/plan.h"
+#include "transfer/plan_screens.h"
 #include "kit/console.h"
 #include "ui/screen_helpers.h"
 
 namespace {
 
-void ShowRefusal(std::string_view message,
+void ShowRefusal(const std::string &message,
                  std::string_view second = "         Please Choose another Area.") {
     WriteAt(20, 10, Blanks(47));
     WriteAt(10, 10, message);
@@ -28,6 +31,24 @@ bool DestPathFits(const AreaRecord &area) {
 void RefuseLongDestPath() { ShowRefusal("Message: Destination File Path is over 50 characters."); }
 
 void RefuseWhilePlanStands() {
-    ShowRefusal("Message: An Interrupted Operation Is Not Finished.",
-                "         Start the Editor Again to Finish It.");
+    ShowRefusal("Message: An Interrupted Operation Is Not Finished: " + PlanFileName,
+                "         Start Again to Finish It, or See Its \"Please Look At\".");
+}
+
+bool OperationMayStart() {
+    std::string stray;
+    OwnFileKind kind;
+    if (StrayPlanFile(stray, kind)) {
+        DrawTitleFrame();
+        ShowRefusal("Message: " + StrayFileText(stray, kind) + ", Not the Editor's Own.",
+                    "         Please Remove It; Nothing Moves or Goes Until Then.");
+        return false;
+    }
+    if (!PlanOnDisk()) return true;
+    HeldOwnLock planLock;
+    if (!TakePlanLock(planLock.Lock) || !PlanOnDisk()) return true;
+    LetGoOfOwnLock(planLock.Lock);
+    DrawTitleFrame();
+    RefuseWhilePlanStands();
+    return false;
 }

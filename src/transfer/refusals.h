@@ -15,6 +15,13 @@ bool DestPathFits(const AreaRecord &area);
 void RefuseLongDestPath();
 
 // Another operation's plan stands, not finished, its lock free (plan.h):
-// nothing more moves or goes until the next start has finished it (or shown
-// why it cannot).
+// nothing more moves or goes until the next start has finished it (or shown,
+// under "Please Look At", why it cannot).
 void RefuseWhilePlanStands();
+
+// Asked at Del and Ins, before any question or pick: false, with the
+// refusal shown over a cleared screen, while one of the plan's names holds
+// something that is not a regular file (StrayPlanFile, named) or an
+// interrupted operation's plan stands. A plan whose lock another editor holds
+// is that editor's, at work: the operation itself says so in its turn.
+bool OperationMayStart();

@@ -16,7 +16,8 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
         run.At = k;
         run.Placed = false;
         if (entry.Step != FileStep::None && show.Moving) show.Moving(entry);
-        if (!MoveDosFile(entry, show.Copied, run.Placed)) return RunEnd::Refused;
+        if (!MoveDosFile(entry, show.Copied, run.Placed, run.GiveUpWhenFull ? &run.FullAt : nullptr))
+            return run.FullAt.empty() ? RunEnd::Refused : RunEnd::DiskFull;
         if (k >= run.Recorded) {
             RecordEntry(dest, plan, entry);
             run.Recorded = k + 1;

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "transfer/file_steps.h"
 #include "transfer/plan.h"
@@ -35,13 +36,18 @@ struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
     std::size_t Recorded = 0;
+    // In: a copy that meets a full disk is given up, its partial copy erased
+    // (DiskFull, FullAt its target's directory), rather than the runtime error.
+    bool GiveUpWhenFull = false;
+    std::string FullAt;
 };
 
 enum class RunEnd {
     Finished,    // every step done, the plan erased
     Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
     Unexplained, // a data file holds what the plan cannot explain: nothing more is done
-    InUse        // a data file's lock was not granted (FinishPlan): nothing was done
+    InUse,       // a data file's lock was not granted (FinishPlan): nothing was done
+    DiskFull     // a copy met a full disk (GiveUpWhenFull): given up, the plan kept
 };
 
 // source and dest are the plan's data files, open (dest is not used by a

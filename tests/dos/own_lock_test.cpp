@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dos/fault_seam.h"
 #include "dos/locks.h"
 #include "dos/own_lock.h"
 #include "dos_board.h"
@@ -75,5 +76,26 @@ TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
     ::close(taken[0]);
     ::close(taken[1]);
 }
+
+#ifdef VFEDIT_FAULT_SEAM
+// A holder lets go by erasing the file while it still holds the lock, then
+// closing it. Another taker just before the erase is kept out, and one after
+// it makes the file anew; had the holder closed first, the taker before the
+// erase would hold the old file, unnamed, and the one after the new one: two
+// holders at once.
+TEST_F(OwnLocks, TheHolderErasesTheFileBeforeItLetsGoOfTheLock) {
+    HeldOwnLock first, second, third;
+    ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
+    bool secondTook = true;
+    RunBeforeOperationOf(HostOperation::Erase, 1,
+                         [&] { secondTook = TakeOwnLock(Name, second.Lock); });
+    LetGoOfOwnLock(first.Lock);
+    DisarmFault();
+    const bool thirdTook = TakeOwnLock(Name, third.Lock);
+    EXPECT_FALSE(secondTook && thirdTook) << "two holders at once";
+    EXPECT_FALSE(secondTook);
+    EXPECT_TRUE(thirdTook);
+}
+#endif
 
 } // namespace

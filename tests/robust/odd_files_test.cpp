@@ -185,10 +185,10 @@ TEST(BadInput, SwapFileNamesTakenBySymbolicLinks) {
         const char *Shown;
     };
     const Case cases[] = {
-        {"filer.vxa", false, Keys({"1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
-        {"filer.vxa", true, Keys({"1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
-        {"newfiler.vxa", false, Keys({"1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
-        {"newfiler.vxa", true, Keys({"1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
+        {"filer.vxa", false, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
+        {"filer.vxa", true, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
+        {"newfiler.vxa", false, Keys({" ", "1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
+        {"newfiler.vxa", true, Keys({" ", "1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Swap) + (c.Dangling ? " dangling" : " to a file"));
@@ -203,6 +203,8 @@ TEST(BadInput, SwapFileNamesTakenBySymbolicLinks) {
         }
         ASSERT_EQ(symlink(target.c_str(), board.Path(c.Swap).c_str()), 0);
         ScenarioResult r = RunProgram(board, c.Keys);
+        // Start-up names it first; the list then makes its own file in its place.
+        EXPECT_TRUE(Shows(r, std::string("    File: ") + c.Swap + " Is a Link"));
         EXPECT_TRUE(Shows(r, c.Shown));
         EXPECT_TRUE(EndedInOrder(r));
         EXPECT_FALSE(board.Exists(c.Swap)) << "the swap file is erased with its table";

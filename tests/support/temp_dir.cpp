@@ -4,9 +4,19 @@
 #include <filesystem>
 #include <stdexcept>
 
-TempDir::TempDir() {
+namespace {
+
+std::string TmpDir() {
     const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vfedit-test-XXXXXX";
+    return base && *base ? base : "/tmp";
+}
+
+} // namespace
+
+TempDir::TempDir() : TempDir(TmpDir()) {}
+
+TempDir::TempDir(const std::string &base) {
+    std::string pattern = base + "/vfedit-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     Path = pattern;
 }

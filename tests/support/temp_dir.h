@@ -7,6 +7,7 @@ struct TempDir {
     std::string Path;
 
     TempDir();
+    explicit TempDir(const std::string &base); // made in base, not in TMPDIR
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;

@@ -1,6 +1,7 @@
 #include "support/test_board.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -36,6 +37,19 @@ std::vector<FileRecord> TestBoard::ReadEntries(const std::string &below) const {
 }
 
 std::string TestBoard::ReadBytes(const std::string &below) const { return ReadHostFile(Path(below)); }
+
+bool TestBoard::LinkToOtherFilesystem(const std::string &below) const {
+    struct stat shm, here;
+    if (::stat("/dev/shm", &shm) != 0 || !S_ISDIR(shm.st_mode) || ::access("/dev/shm", W_OK) != 0 ||
+        ::stat(Dir.Path.c_str(), &here) != 0 || shm.st_dev == here.st_dev)
+        return false;
+    auto made = std::make_unique<TempDir>("/dev/shm");
+    std::error_code ignored;
+    fs::create_directories(fs::path(Path(below)).parent_path(), ignored);
+    if (::symlink(made->Path.c_str(), Path(below).c_str()) != 0) return false;
+    Elsewhere.push_back(std::move(made));
+    return true;
+}
 
 std::vector<AreaRecord> NumberedAreas(int n) {
     std::vector<AreaRecord> areas;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct TestBoard {
     void WriteFile(const std::string &below, std::size_t size) const;
     std::vector<FileRecord> ReadEntries(const std::string &below) const;
     std::string ReadBytes(const std::string &below) const;
+
+    // below (a directory below the board, not there yet, its parent there)
+    // made a link to a fresh directory on another filesystem than the board's,
+    // a tmpfs under /dev/shm, which goes with the board; false, with nothing
+    // made, when there is no such filesystem here.
+    bool LinkToOtherFilesystem(const std::string &below) const;
+    mutable std::vector<std::unique_ptr<TempDir>> Elsewhere;
 };
 
 // Every entry below the board directory: a file by its bytes, a link by its

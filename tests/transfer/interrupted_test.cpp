@@ -239,17 +239,18 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
     EXPECT_EQ(now, expected) << Difference(now, expected);
 }
 
-// Another operation's plan is never written over: a deletion and a move are
-// refused while it stands, and nothing goes or moves.
+// Another operation's plan is never written over: a deletion and both moves
+// are refused at Del and Ins, before any question or pick, while it stands,
+// and nothing goes or moves. The refusal points where the start-up screen
+// does, at the plan and its "Please Look At".
 TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
     const struct {
         const char *Name;
         std::vector<std::uint16_t> Keys;
     } cases[] = {
-        {"deletion", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyDel, "y", "y", " ", KeyEsc, KeyEsc,
-                           KeyEsc})},
-        {"move", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc,
-                       KeyEsc, KeyEsc})},
+        {"deletion", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyDel, " ", KeyEsc, KeyEsc, KeyEsc})},
+        {"move", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyIns, " ", KeyEsc, KeyEsc, KeyEsc})},
+        {"offline move", Keys({KeyDel, "1", KeyTab, KeyIns, " ", KeyEsc, KeyEsc})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -262,9 +263,12 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         const ScreenSnapshot *refused = FirstScreenWith(r, "Interrupted Operation Is Not Finished");
         ASSERT_NE(refused, nullptr);
-        EXPECT_TRUE(
-            HasTextAt(*refused, 10, 10, "Message: An Interrupted Operation Is Not Finished."));
-        EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Start the Editor Again to Finish It."));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
+                              "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
+        EXPECT_TRUE(HasTextAt(*refused, 10, 11,
+                              "         Start Again to Finish It, or See Its \"Please Look At\"."));
+        EXPECT_EQ(FirstScreenWith(r, "Delete File Entries?"), nullptr);
+        EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }

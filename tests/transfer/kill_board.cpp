@@ -21,12 +21,15 @@
 BoardState StateOf(const TestBoard &board) {
     BoardState state;
     const std::filesystem::path root = board.Dir.Path;
-    for (const auto &item : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string below = std::filesystem::relative(item.path(), root).string();
+    std::filesystem::recursive_directory_iterator it(
+        root, std::filesystem::directory_options::follow_directory_symlink);
+    for (; it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::string below = it->path().lexically_relative(root).string();
+        if (below == "dosdevices") it.disable_recursion_pending();
         if (below.rfind("dosdevices", 0) == 0 || below == "ops" || below == "filer.vxa" ||
             below == PlanLockName)
             continue;
-        state[below] = item.is_directory() ? "(directory)" : board.ReadBytes(below);
+        state[below] = it->is_directory() ? "(directory)" : board.ReadBytes(below);
     }
     return state;
 }
@@ -65,6 +68,9 @@ void OpenTaggedAreas(const std::string &tags) {
 } // namespace
 
 void WriteKillBoard(const TestBoard &board, const Flow &flow) {
+    if (flow.DestElsewhere) {
+        EXPECT_TRUE(board.LinkToOtherFilesystem("DRIVE_D/FILES"));
+    }
     board.WriteAreas(1, {MakeArea("Source", flow.SourcePath, "C:\\DATA\\SRC"),
                          MakeArea("Second", "C:\\TWO\\", "C:\\DATA\\TWO"),
                          MakeArea("Third", "C:\\THREE\\", "C:\\DATA\\THREE")});
@@ -167,13 +173,19 @@ int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<Boa
     });
 }
 
+ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm) {
+    return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [arm] {
+        arm();
+        StartProgram();
+    });
+}
+
 ScenarioResult Restart(const TestBoard &board, int k) {
-    return RunScenario(board.Dir.Path, Keys({KeyDel, KeyEsc}), [k] {
+    return RestartWith(board, [k] {
         if (k > 0)
             ArmKillAt(k);
         else
             DisarmFault();
-        StartProgram();
     });
 }
 

@@ -14,7 +14,7 @@
 
 using BoardState = std::map<std::string, std::string>; // file below the board -> its bytes
 
-// Every file below the board, but the drive map, the counts the children
+// Every file below the board (through a link to a directory elsewhere too), but the drive map, the counts the children
 // leave for the test, the swap files of the lists (a killed list leaves
 // its own, which the next list replaces) and the empty file of the plan
 // lock (a killed operation leaves it, and the next one takes it over).
@@ -29,13 +29,16 @@ struct Flow {
     Operation Op;
     std::string SourcePath, SourceDir; // of the source area, as an entry and below the board
     std::string Tags;                  // file rows tagged ('T'); areas tagged, for MoveOffline
+    // D:\FILES\ a link to a directory on another filesystem (LinkToOtherFilesystem).
+    bool DestElsewhere = false;
 };
 
 // Conference 1: area 1 "Source" (the flow's path, data file DATA\SRC.dir) with
 // five files F1 (empty), F2, U1, F3 (a block and a bit), F4 (missing), and
 // areas "Second" (C:\TWO\: S1 missing, S2 there) and "Third" (C:\THREE\: T1
 // missing). Conference 2: area 1 "Dest" (D:\FILES\, DATA\DST.dir) with one
-// entry of its own, OWN.ZIP, whose file is there.
+// entry of its own, OWN.ZIP, whose file is there. A failure when the flow's
+// other filesystem cannot be had (DestElsewhere).
 void WriteKillBoard(const TestBoard &board, const Flow &flow);
 
 // The operation as the screen that starts it leaves the program, killed at
@@ -69,3 +72,5 @@ int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<Boa
 // operation (Del, which does nothing in the menu), Esc out of the menu.
 // Killed at the kth file operation of its own unless k is 0.
 ScenarioResult Restart(const TestBoard &board, int k);
+// The same with arm called in the child before the program starts.
+ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm);

@@ -155,6 +155,29 @@ TEST(Kills, ARemovalWriteCutShortIsWrittenAgainAtTheNextStart) {
     }
 }
 
+// D:\SRC\ to D:\FILES\, a link to a tmpfs: copied as across drives.
+Flow IntoAnotherFilesystem() {
+    Flow flow{"a move within a drive into another filesystem", Operation::Move, "D:\\SRC\\",
+              "DRIVE_D/SRC/", "TT.TT"};
+    flow.DestElsewhere = true;
+    return flow;
+}
+
+bool OtherFilesystemHere() {
+    TestBoard probe;
+    return probe.LinkToOtherFilesystem("ELSEWHERE");
+}
+
+TEST(Kills, AMoveIntoAnotherFilesystemKilledAtAnyStep) {
+    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    KillAtEveryStep(IntoAnotherFilesystem());
+}
+
+TEST(Kills, TheFinishingOfAMoveIntoAnotherFilesystemKilledAtAnyStep) {
+    if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    KillTheFinishingAtEveryStep(IntoAnotherFilesystem());
+}
+
 } // namespace
 
 #endif

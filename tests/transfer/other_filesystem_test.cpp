@@ -1,0 +1,145 @@
+// A move within one drive into a directory that lies on another filesystem (a
+// second disk mounted or linked into the drive; here a link to a tmpfs under
+// /dev/shm): copied as across drives, and checked against the free space of
+// that filesystem, not the drive root's.
+#include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos/fault_seam.h"
+#include "filebase/data_file.h"
+#include "filebase/file_table.h"
+#include "kit/keys.h"
+#include "kit/terminal.h"
+#include "shell/startup.h"
+#include "transfer/file_steps.h"
+#include "transfer/move_files.h"
+#include "transfer/tagged_rows.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+const char *const SourceData = "DATA/SRC.dir";
+const char *const DestData = "DATA/DST.dir";
+
+// Conference 1: area 1 "Source" (D:\SRC\) with the entries; conference 2:
+// area 1 "Dest" (D:\FILES\, a link to a tmpfs) with one entry of its own.
+// False where there is no other filesystem.
+bool WriteBoardElsewhere(const TestBoard &board, const std::vector<FileRecord> &source) {
+    if (!board.LinkToOtherFilesystem("DRIVE_D/FILES")) return false;
+    board.WriteAreas(1, {MakeArea("Source", "D:\\SRC\\", "C:\\DATA\\SRC")});
+    board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
+    board.WriteEntries(SourceData, source);
+    board.WriteEntries(DestData, {FullEntry("OWN.ZIP", "D:\\FILES\\")});
+    board.WriteFile("DRIVE_D/FILES/OWN.ZIP", 5);
+    return true;
+}
+
+std::int64_t HostFree(const std::string &host) {
+    struct statvfs fs;
+    if (::statvfs(host.c_str(), &fs) != 0) return -1;
+    return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
+    TestBoard board;
+    const std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\", 9000)};
+    if (!WriteBoardElsewhere(board, source)) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    std::string bytes;
+    for (int k = 0; k < 9000; ++k)
+        bytes += static_cast<char>(k * 13 % 251);
+    ASSERT_TRUE(WriteHostFile(board.Path("DRIVE_D/SRC/A.ZIP"), bytes));
+    const ScenarioResult r =
+        RunScenario(board.Dir.Path,
+                    Keys({"1", KeyEnter, KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}),
+                    [] { StartProgram(); });
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/A.ZIP"), bytes);
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), (std::vector<std::string>{"A.ZIP", "OWN.ZIP"}));
+    EXPECT_FALSE(board.Exists("DRIVE_D/SRC/A.ZIP"));
+    EXPECT_FALSE(board.Exists(".vfedit-plan"));
+    EXPECT_TRUE(board.ReadEntries(SourceData).empty());
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
+                            {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                             WithFilePath(source[0], "D:\\FILES\\")}));
+}
+
+// A rename planned within one filesystem whose target directory has become
+// another disk's since (mounted, or linked, there) is refused with nothing
+// moved, never a rename that fails part-way.
+TEST(OtherFilesystem, ARenameWhoseTargetBecameAnotherFilesystemIsRefused) {
+    TestBoard board;
+    board.WriteFile("DRIVE_D/SRC/A.ZIP", 10);
+    board.WriteFile("DRIVE_D/FILES/.keep", 0);
+    if (!board.LinkToOtherFilesystem("DRIVE_D/LATER")) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    const ScenarioResult r = RunScenario(board.Dir.Path, {}, [&board] {
+        FileRecord entry = FullEntry("A.ZIP", "D:\\SRC\\");
+        const PlannedEntry planned = PlanEntryMove(entry, 0, "D:\\FILES\\");
+        if (planned.Step != FileStep::Rename) std::exit(2);
+        std::filesystem::rename(board.Path("DRIVE_D/FILES"), board.Path("DRIVE_D/OLD"));
+        std::filesystem::rename(board.Path("DRIVE_D/LATER"), board.Path("DRIVE_D/FILES"));
+        bool placed = true;
+        const bool moved = MoveDosFile(planned, nullptr, placed);
+        EndProgram(!moved && !placed ? 0 : 9);
+    });
+    EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/SRC/A.ZIP"), std::string(10, 'x'));
+}
+
+// The check on its own; exit code 0 when it passed, 9 when not.
+ScenarioResult RunCheck(const TestBoard &board) {
+    return RunScenario(board.Dir.Path, Keys({" ", " "}), [] {
+        PretendDiskFree(-1);
+        OpenTaggedList(1, 1, "T");
+        LoadDestAreas(2);
+        bool exists = false;
+        std::vector<FileRecord> tagged;
+        if (!ReadRowsAsLoaded(DataFile, TaggedRows(), tagged)) std::exit(124);
+        const bool passed = CheckDestination(1, tagged, exists);
+        WaitForKey();
+        EndProgram(passed ? 0 : 9);
+    });
+}
+
+// The file's size + 1 is required, as for a copy across drives.
+TEST(OtherFilesystem, TheCheckCountsTheCopy) {
+    TestBoard board;
+    if (!WriteBoardElsewhere(board, {FullEntry("A.ZIP", "D:\\SRC\\")}))
+        GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    board.WriteFile("DRIVE_D/SRC/A.ZIP", 1000);
+    const ScenarioResult r = RunCheck(board);
+    EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
+    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 12, "Required Disk Space: 1001 Bytes"));
+}
+
+// A file (sparse on the board's disk) larger than the tmpfs has room for, but
+// not larger than the drive root's free space: refused, for the copy would
+// fill the tmpfs.
+TEST(OtherFilesystem, TheCheckComparesItsFreeSpaceNotTheDriveRoots) {
+    TestBoard board;
+    FileRecord entry = FullEntry("BIG.ZIP", "D:\\SRC\\");
+    if (!WriteBoardElsewhere(board, {entry})) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    const std::int64_t there = HostFree(board.Path("DRIVE_D/FILES/"));
+    const std::int64_t root = HostFree(board.Path("DRIVE_D/"));
+    const std::int64_t size = there + (std::int64_t{1} << 30);
+    if (root < size + (std::int64_t{1} << 30))
+        GTEST_SKIP() << "the board's disk has no more room than the tmpfs";
+    ASSERT_TRUE(WriteHostFileOfSize(board.Path("DRIVE_D/SRC/BIG.ZIP"),
+                                    static_cast<std::uint64_t>(size)));
+    const ScenarioResult r = RunCheck(board);
+    EXPECT_EQ(r.ExitCode, 9) << ScreenPicture(r.Last());
+    const ScreenSnapshot &s = r.Screens.at(0);
+    EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
+    EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,132 @@
+// The program's own names holding something it did not make there: each of
+// them as a link, a directory and a FIFO. Start-up names it and says to
+// remove it; Del and Ins refuse before any question while one of the plan's
+// names holds one; nothing is followed and nothing changes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "kill_board.h"
+#include "kit/keys.h"
+#include "shell/startup.h"
+#include "transfer_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+enum class Stray { Link, Directory, Fifo };
+
+const char *KindText(Stray kind) {
+    switch (kind) {
+    case Stray::Link:
+        return " Is a Link";
+    case Stray::Directory:
+        return " Is a Directory";
+    case Stray::Fifo:
+        return " Is a FIFO";
+    }
+    return "";
+}
+
+// The kill board with something other than a regular file under name; a
+// link reaches a file of the board, which must keep its bytes.
+void WriteStrayBoard(const TestBoard &board, const std::string &name, Stray kind) {
+    WriteKillBoard(board, {"stray", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"});
+    WriteHostFile(board.Path("REACHED.TXT"), "reached by the link");
+    const std::string at = board.Path(name);
+    switch (kind) {
+    case Stray::Link:
+        ASSERT_EQ(::symlink("REACHED.TXT", at.c_str()), 0);
+        break;
+    case Stray::Directory:
+        ASSERT_EQ(::mkdir(at.c_str(), 0755), 0);
+        WriteHostFile(at + "/inside", "inside");
+        break;
+    case Stray::Fifo:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        break;
+    }
+}
+
+const Stray Kinds[] = {Stray::Link, Stray::Directory, Stray::Fifo};
+
+TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
+    for (const char *name :
+         {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock", "filer.vxa", "newfiler.vxa"}) {
+        for (Stray kind : Kinds) {
+            SCOPED_TRACE(testing::Message() << name << KindText(kind));
+            TestBoard board;
+            WriteStrayBoard(board, name, kind);
+            const auto before = BoardPicture(board);
+            const ScenarioResult r =
+                RunScenario(board.Dir.Path, Keys({" ", KeyEsc}), [] { StartProgram(); });
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+            ASSERT_GE(r.Screens.size(), 2u);
+            const ScreenSnapshot &s = r.Screens[0];
+            EXPECT_TRUE(HasTextAt(s, 23, 7, "A File of the Editor Is Not Its Own"));
+            EXPECT_TRUE(HasTextAt(s, 12, 10, "    File: " + std::string(name) + KindText(kind)));
+            EXPECT_EQ(RowText(s, 11), RowText(s, 12));
+            EXPECT_TRUE(
+                HasTextAt(s, 12, 16, "Nothing Was Followed or Changed; Please Remove It."));
+            EXPECT_TRUE(HasTextAt(s, 12, 17, "Until Then No Move or Deletion Starts."));
+            EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
+            EXPECT_EQ(AttrAt(s, 12, 10), 0x1E);
+            EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+            EXPECT_EQ(BoardPicture(board), before);
+        }
+    }
+}
+
+// Two at once are both named.
+TEST(OwnFiles, StartUpNamesThemAll) {
+    TestBoard board;
+    WriteStrayBoard(board, ".vfedit-lock", Stray::Directory);
+    ASSERT_EQ(::mkfifo(board.Path("filer.vxa").c_str(), 0600), 0);
+    const ScenarioResult r =
+        RunScenario(board.Dir.Path, Keys({" ", KeyEsc}), [] { StartProgram(); });
+    ASSERT_FALSE(r.Screens.empty());
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 10, "    File: .vfedit-lock Is a Directory"));
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 11, "    File: filer.vxa Is a FIFO"));
+    EXPECT_TRUE(
+        HasTextAt(r.Screens[0], 12, 16, "Nothing Was Followed or Changed; Please Remove Them."));
+}
+
+// Del and Ins in the file list, and Ins in the area list, are refused at once
+// with the name; no question is asked, no destination picked.
+TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
+    for (const char *name : {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock"}) {
+        for (Stray kind : Kinds) {
+            SCOPED_TRACE(testing::Message() << name << KindText(kind));
+            TestBoard board;
+            WriteStrayBoard(board, name, kind);
+            const auto before = BoardPicture(board);
+            const ScenarioResult r = RunScenario(
+                board.Dir.Path,
+                Keys({" ", "1", KeyEnter, KeyTab, KeyDel, " ", KeyTab, KeyIns, " ", KeyEsc,
+                      KeyTab, KeyIns, " ", KeyEsc, KeyEsc}),
+                [] { StartProgram(); });
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+            const std::string message =
+                "Message: " + std::string(name) + KindText(kind) + ", Not the Editor's Own.";
+            int refusals = 0;
+            for (const ScreenSnapshot &s : r.Screens) {
+                if (!HasTextAt(s, 10, 10, message)) continue;
+                ++refusals;
+                EXPECT_TRUE(HasTextAt(
+                    s, 10, 11, "         Please Remove It; Nothing Moves or Goes Until Then."));
+            }
+            EXPECT_EQ(refusals, 3);
+            EXPECT_EQ(FirstScreenWith(r, "Delete File Entries?"), nullptr);
+            EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
+            EXPECT_EQ(BoardPicture(board), before);
+        }
+    }
+}
+
+} // namespace
+
+#endif
