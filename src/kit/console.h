@@ -60,6 +60,14 @@ void DropTypedKeys();
 // Enter ends the line with a line end.
 std::string ReadLine();
 
+// While an operation waits on another process (the description reader's child):
+// up to ms for fd to turn readable, the program's end signals let in as at a
+// key wait; true when one asked the program to end, which the caller does
+// through EndAsSignalled once it has tidied up. Keys typed meanwhile stay
+// queued for the next key wait.
+bool WaitBesideScreen(int fd, int ms);
+[[noreturn]] void EndAsSignalled();
+
 void ShowCursor(bool shown);
 void Beep(); // the 700 Hz / 100 ms refusal, as the terminal's bell
 

@@ -1,5 +1,7 @@
 #include "kit/terminal.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,16 @@ NoTerminal Nothing;
 Terminal *Current = &Nothing;
 
 } // namespace
+
+bool Terminal::WaitBeside(int fd, int ms) {
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, ms);
+    return false;
+}
+
+void Terminal::EndAsSignalled() {
+    EndProgram(1);
+}
 
 void UseTerminal(Terminal *terminal) { Current = terminal ? terminal : &Nothing; }
 

@@ -300,7 +300,7 @@ TEST_F(Describe, ReadingIsBounded) {
         {"a member's text beyond 64 KiB", "DEEP.ZIP", {}, nullptr},
         {"a member's text within 80 KiB",
          "DEEP.ZIP",
-         {.MemberBytes = 80 * 1024},
+         {.MemberBytes = 80 * 1024, .OutputBytes = 80 * 1024},
          "behind 70 KiB of blanks"},
         {"a list's text beyond 4 KiB of its line", "LINE.ZIP", {}, nullptr},
         {"a list's text within 6 KiB", "LINE.ZIP", {.LineBytes = 6000}, "past the kept line"},

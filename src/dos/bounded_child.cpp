@@ -1,0 +1,168 @@
+#include "dos/bounded_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The descriptors the child is given, moved above the standard ones first so
+// that none of them is overwritten by another's dup2 (a parent started with
+// its standard descriptors closed could hold the input as 0).
+constexpr int FirstSpare = 10;
+
+[[noreturn]] void StartChild(const char *program, char *const argv[], int input, int output,
+                             int null, const ChildBounds &bounds, pid_t parent) {
+    setpgid(0, 0);
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
+#else
+    (void)parent;
+#endif
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    input = fcntl(input, F_DUPFD, FirstSpare);
+    output = fcntl(output, F_DUPFD, FirstSpare);
+    null = fcntl(null, F_DUPFD, FirstSpare);
+    if (input < 0 || output < 0 || null < 0) _exit(126);
+    if (dup2(null, 0) < 0 || dup2(output, 1) < 0 || dup2(null, 2) < 0 || dup2(input, 3) < 0)
+        _exit(126);
+    if (close_range(4, UINT_MAX, 0) != 0)
+        for (int fd = 4; fd < 1024; ++fd) close(fd);
+    if (chdir("/proc/self/fdinfo") != 0) _exit(126);
+    const rlim_t memory = static_cast<rlim_t>(bounds.Memory);
+    const rlim_t cpu = static_cast<rlim_t>(std::max(1, bounds.CpuSeconds));
+    const struct rlimit as {memory, memory}, time {cpu, cpu + 1}, none0 {0, 0};
+    if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
+        setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &none0) != 0 ||
+        setrlimit(RLIMIT_CORE, &none0) != 0)
+        _exit(126);
+    static char path[] = "PATH=/usr/bin:/bin";
+    static char locale[] = "LC_ALL=C.UTF-8";
+    char *const environment[] = {path, locale, nullptr};
+    execve(program, argv, environment);
+    _exit(127);
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+}
+
+bool WaitReadable(const ChildWait &wait, int fd, int ms, bool &endAsked) {
+    if (wait.Wait) {
+        endAsked = wait.Wait(fd, ms);
+        return !endAsked;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, ms);
+    return true;
+}
+
+// Reads the pipe until its end (true), the deadline, more than the bound, or
+// an end asked for through the wait (false, endAsked set).
+bool ReadOutput(int fd, const ChildBounds &bounds, const ChildWait &wait, std::string &output,
+                bool &endAsked) {
+    char block[16 * 1024];
+    for (;;) {
+        const int ms = MillisecondsUntil(bounds.Deadline);
+        if (ms == 0) return false;
+        if (!WaitReadable(wait, fd, ms, endAsked)) return false;
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            return false;
+        }
+        if (output.size() + static_cast<std::size_t>(n) > bounds.OutputBytes) return false;
+        output.append(block, static_cast<std::size_t>(n));
+    }
+}
+
+// Whether the child has exited by the deadline. It is not reaped yet, so its
+// number (and that of its group) cannot be taken by another process before
+// the group is killed.
+bool AwaitExit(pid_t child, Clock::time_point deadline) {
+    for (;;) {
+        siginfo_t info{};
+        const int got = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (got == 0 && info.si_pid == child) return true;
+        if (got < 0 && errno != EINTR) return false;
+        if (Clock::now() >= deadline) return false;
+        const timespec pause{0, 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace
+
+bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args,
+                     int inputFd, const ChildBounds &bounds, const ChildWait &wait,
+                     std::string &output) {
+    output.clear();
+    // Everything the child needs is made before the fork: between fork and
+    // execve the child calls async-signal-safe functions only.
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = getpid();
+    const pid_t child = null < 0 ? -1 : fork();
+    if (child == 0)
+        StartChild(program.c_str(), argv.data(), inputFd, pipeEnds[1], null, bounds, parent);
+    close(pipeEnds[1]);
+    if (null >= 0) close(null);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    // Set here too, so that a kill before the child has set it reaches the group.
+    setpgid(child, child);
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    bool endAsked = false;
+    const bool whole = ReadOutput(pipeEnds[0], bounds, wait, output, endAsked);
+    close(pipeEnds[0]);
+    const bool exited = whole && AwaitExit(child, bounds.Deadline);
+    // The child, when it has not exited, and whatever it started and left behind.
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (endAsked && wait.End) wait.End();
+    const bool done = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!done) output.clear();
+    return done;
+}
+
+std::string FindHelperProgram(const std::string &name) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<std::size_t>(n));
+    dir.erase(dir.find_last_of('/') + 1);
+    for (const std::string &candidate : {dir + name, dir + "../libexec/vfedit/" + name})
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    return "";
+}
