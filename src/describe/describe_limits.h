@@ -19,7 +19,7 @@ struct DescribeLimits {
     std::chrono::milliseconds Time{3000}; // for the whole reading
     std::size_t OutputBytes = 64 * 1024;  // passed back by the child; more gives no description
     std::uint64_t ChildMemory = std::uint64_t(256) << 20; // the child's address space
-    int ChildCpuSeconds = 3;              // the child's CPU time (each program it starts too)
+    int ChildCpuSeconds = 3; // the child's CPU time (each program it starts too)
 };
 
 using DescribeDeadline = std::chrono::steady_clock::time_point;

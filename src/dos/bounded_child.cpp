@@ -45,11 +45,12 @@ constexpr int FirstSpare = 10;
     if (dup2(null, 0) < 0 || dup2(output, 1) < 0 || dup2(null, 2) < 0 || dup2(input, 3) < 0)
         _exit(126);
     if (close_range(4, UINT_MAX, 0) != 0)
-        for (int fd = 4; fd < 1024; ++fd) close(fd);
+        for (int fd = 4; fd < 1024; ++fd)
+            close(fd);
     if (chdir("/proc/self/fdinfo") != 0) _exit(126);
     const rlim_t memory = static_cast<rlim_t>(bounds.Memory);
     const rlim_t cpu = static_cast<rlim_t>(std::max(1, bounds.CpuSeconds));
-    const struct rlimit as {memory, memory}, time {cpu, cpu + 1}, none0 {0, 0};
+    const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, none0{0, 0};
     if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
         setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &none0) != 0 ||
         setrlimit(RLIMIT_CORE, &none0) != 0)
@@ -113,16 +114,16 @@ bool AwaitExit(pid_t child, Clock::time_point deadline) {
 
 } // namespace
 
-bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args,
-                     int inputFd, const ChildBounds &bounds, const ChildWait &wait,
-                     std::string &output) {
+bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
+                     const ChildBounds &bounds, const ChildWait &wait, std::string &output) {
     output.clear();
     // Everything the child needs is made before the fork: between fork and
     // execve the child calls async-signal-safe functions only.
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
+    for (std::string &word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;

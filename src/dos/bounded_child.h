@@ -51,9 +51,8 @@ struct ChildWait {
 
 // program: an absolute path; args follow it as argv[1] on. inputFd stays open
 // and the caller's to close.
-bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args,
-                     int inputFd, const ChildBounds &bounds, const ChildWait &wait,
-                     std::string &output);
+bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
+                     const ChildBounds &bounds, const ChildWait &wait, std::string &output);
 
 // A helper program of this one, by name: beside the running program (a build
 // tree), else in ../libexec/vfedit/ from it (the installed layout); empty when

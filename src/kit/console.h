@@ -23,7 +23,7 @@ struct ScreenState {
     Cell Cells[ScreenHeight][ScreenWidth]; // [row - 1][column - 1]
     int CursorX, CursorY;                  // screen column and row
     bool CursorShown;
-    std::uint8_t TextAttr;                 // colours of text written and regions cleared
+    std::uint8_t TextAttr; // colours of text written and regions cleared
     int RegionX1, RegionY1, RegionX2, RegionY2;
 };
 

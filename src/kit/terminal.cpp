@@ -31,9 +31,13 @@ void Terminal::EndAsSignalled() {
     EndProgram(1);
 }
 
-void UseTerminal(Terminal *terminal) { Current = terminal ? terminal : &Nothing; }
+void UseTerminal(Terminal *terminal) {
+    Current = terminal ? terminal : &Nothing;
+}
 
-Terminal *CurrentTerminal() { return Current; }
+Terminal *CurrentTerminal() {
+    return Current;
+}
 
 void EndProgram(int exitCode) {
     Terminal *t = Current;

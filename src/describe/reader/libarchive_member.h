@@ -12,9 +12,9 @@
 #include "describe/reader/reader_limits.h"
 
 enum class ArchiveReading {
-    Found,    // raw holds the member's first MemberBytes bytes
-    None,     // an archive of a kind read, without a member that reads whole
-    NotOurs,  // libarchive tells no archive of these kinds (damaged at its start too)
+    Found,   // raw holds the member's first MemberBytes bytes
+    None,    // an archive of a kind read, without a member that reads whole
+    NotOurs, // libarchive tells no archive of these kinds (damaged at its start too)
 };
 
 ArchiveReading ReadLibarchiveMember(int fd, const ReaderLimits &limits, std::string &raw);

@@ -36,7 +36,8 @@ struct Started {
 
 bool Start(std::vector<std::string> words, Started &started) {
     std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
+    for (std::string &word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
@@ -117,7 +118,8 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
         if (Depth == MemberDepth) Key = value;
         return true;
     }
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override {
+    bool parse_error(std::size_t, const std::string &,
+                     const nlohmann::detail::exception &) override {
         return false;
     }
 
@@ -158,7 +160,8 @@ bool IsUnarArchive(std::string_view head) {
     const unsigned arjHeader = At(head, 2) | At(head, 3) << 8;
     if (At(head, 0) == 0x60 && At(head, 1) == 0xEA && arjHeader > 0 && arjHeader <= 2600)
         return true;
-    if (At(head, 20) == 0xDC && At(head, 21) == 0xA7 && At(head, 22) == 0xC4 && At(head, 23) == 0xFD)
+    if (At(head, 20) == 0xDC && At(head, 21) == 0xA7 && At(head, 22) == 0xC4 &&
+        At(head, 23) == 0xFD)
         return true;
     return At(head, 0) == 0x1A && At(head, 1) >= 1 && At(head, 1) <= 11;
 }
@@ -167,7 +170,8 @@ bool ReadUnarMember(const ReaderLimits &limits, std::string &raw) {
     long long index = -1;
     if (!FindMember(limits, index)) return false;
     Started unpack;
-    if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)}, unpack))
+    if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)},
+               unpack))
         return false;
     std::string bytes;
     char block[16 * 1024];
