@@ -67,6 +67,29 @@ bool Finish(Started &started, bool stop) {
     return !stop && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The checksum the archive keeps of a member's bytes. unar writing to standard
+// output does not look at it, so a damaged member is told here.
+struct MemberCheck {
+    enum Kind { None, Crc32, Crc16 } Sum = None;
+    std::uint32_t Value = 0;
+};
+
+// CRC-32 as ARJ keeps it (that of zip), CRC-16 as ARC and ZOO keep it; bit by
+// bit, since a member read is at most a few dozen KiB.
+bool SumMatches(const MemberCheck &check, std::string_view bytes) {
+    if (check.Sum == MemberCheck::None) return true;
+    const bool wide = check.Sum == MemberCheck::Crc32;
+    const std::uint32_t polynomial = wide ? 0xEDB88320u : 0xA001u;
+    std::uint32_t sum = wide ? 0xFFFFFFFFu : 0;
+    for (const char c : bytes) {
+        sum ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum & 1 ? (sum >> 1) ^ polynomial : sum >> 1;
+    }
+    if (wide) sum ^= 0xFFFFFFFFu;
+    return sum == check.Value;
+}
+
 // lsar's JSON, read as it comes: each member is an object in "lsarContents";
 // the first that is a description file (not a folder, no link) is taken, and
 // reading stops there or after Members members.
@@ -74,6 +97,7 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
   public:
     explicit ListingSearch(int members) : Members(members) {}
     long long Index = -1;
+    MemberCheck Found;
 
     bool null() override { return true; }
     bool boolean(bool value) override {
@@ -95,6 +119,7 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
         if (++Depth == MemberDepth) {
             Named = Excluded = false;
             At = -1;
+            Check = {};
         }
         return true;
     }
@@ -102,6 +127,7 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
         if (Depth-- != MemberDepth) return true;
         if (Named && !Excluded && At >= 0) {
             Index = At;
+            Found = Check;
             return false;
         }
         return ++Seen < Members;
@@ -126,7 +152,11 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
   private:
     static constexpr int MemberDepth = 3; // the listing, its array, a member
     bool Number(long long value) {
-        if (Depth == MemberDepth && Key == "XADIndex") At = value;
+        if (Depth != MemberDepth) return true;
+        if (Key == "XADIndex") At = value;
+        if (Key == "ARJCRC32") Check = {MemberCheck::Crc32, static_cast<std::uint32_t>(value)};
+        if (Key == "ARCCRC16" || Key == "ZooCRC16")
+            Check = {MemberCheck::Crc16, static_cast<std::uint32_t>(value)};
         return true;
     }
     int Members;
@@ -135,9 +165,10 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
     std::string Key;
     bool Named = false, Excluded = false;
     long long At = -1;
+    MemberCheck Check;
 };
 
-bool FindMember(const ReaderLimits &limits, long long &index) {
+bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check) {
     Started list;
     if (!Start({ListProgram, "-j", "-nr", Upload}, list)) return false;
     std::FILE *stream = fdopen(list.Output, "r");
@@ -150,6 +181,7 @@ bool FindMember(const ReaderLimits &limits, long long &index) {
     nlohmann::json::sax_parse(stream, &search);
     std::fclose(stream);
     index = search.Index;
+    check = search.Found;
     Finish(list, true);
     return index >= 0;
 }
@@ -168,7 +200,8 @@ bool IsUnarArchive(std::string_view head) {
 
 bool ReadUnarMember(const ReaderLimits &limits, std::string &raw) {
     long long index = -1;
-    if (!FindMember(limits, index)) return false;
+    MemberCheck check;
+    if (!FindMember(limits, index, check)) return false;
     Started unpack;
     if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)},
                unpack))
@@ -188,7 +221,8 @@ bool ReadUnarMember(const ReaderLimits &limits, std::string &raw) {
         }
     }
     const bool whole = Finish(unpack, cut);
-    if (!whole && !cut) return false;
+    // A member cut at the limit is taken as far as it goes, as libarchive's are.
+    if (!cut && (!whole || !SumMatches(check, bytes))) return false;
     raw = std::move(bytes);
     return true;
 }
