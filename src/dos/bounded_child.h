@@ -37,7 +37,7 @@ struct ChildBounds {
     std::uint64_t Memory = std::uint64_t(256) << 20;
     int CpuSeconds = 3;
     std::size_t OutputBytes = 64 * 1024;
-    std::chrono::steady_clock::time_point Deadline;
+    std::chrono::steady_clock::time_point Deadline{};
 };
 
 struct ChildWait {
