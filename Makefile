@@ -46,7 +46,8 @@ bench:
 
 # libFuzzer for FUZZTIME seconds on each entry: board_fuzz (the readers of the
 # board's files and DOS path resolution) and describe_fuzz (the description
-# reader on uploads, seeded with small archives of every kind it reads). New
+# reader on uploads, seeded with small archives of every kind it reads and the
+# crafted uploads that describe_seeds writes). New
 # inputs that reach more code are kept in the entry's corpus under tests/fuzz,
 # an input that fails in its crashes folder, and `make check` replays them all.
 FUZZTIME ?= 60
@@ -54,7 +55,8 @@ fuzz:
 	@tools/check-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz describe_seeds
+	@mkdir -p build-fuzz/describe_corpus && build-fuzz/tests/fuzz/describe_seeds build-fuzz/describe_corpus
 	@# Absolute paths: the fuzz entries work in a board directory of their own.
 	@set -e; for run in board_fuzz:corpus:crashes describe_fuzz:describe_corpus:describe_crashes; do \
 	    entry=$${run%%:*}; dirs=$${run#*:}; corpus=$${dirs%%:*}; crashes=$${dirs#*:}; \
