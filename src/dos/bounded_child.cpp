@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -99,17 +100,33 @@ bool ReadOutput(int fd, const ChildBounds &bounds, const ChildWait &wait, std::s
 
 // Whether the child has exited by the deadline. It is not reaped yet, so its
 // number (and that of its group) cannot be taken by another process before
-// the group is killed.
+// the group is killed. Where the host gives a descriptor of the process, the
+// wait sleeps on it; else it looks every millisecond.
 bool AwaitExit(pid_t child, Clock::time_point deadline) {
+#ifdef SYS_pidfd_open
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    const int process = -1;
+#endif
+    bool exited = false;
     for (;;) {
         siginfo_t info{};
         const int got = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (got == 0 && info.si_pid == child) return true;
-        if (got < 0 && errno != EINTR) return false;
-        if (Clock::now() >= deadline) return false;
-        const timespec pause{0, 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        if (got == 0 && info.si_pid == child) {
+            exited = true;
+            break;
+        }
+        if ((got < 0 && errno != EINTR) || Clock::now() >= deadline) break;
+        if (process >= 0) {
+            pollfd ended{process, POLLIN, 0};
+            ::poll(&ended, 1, MillisecondsUntil(deadline));
+        } else {
+            const timespec pause{0, 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
     }
+    if (process >= 0) close(process);
+    return exited;
 }
 
 } // namespace

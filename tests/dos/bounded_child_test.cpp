@@ -112,11 +112,8 @@ TEST(BoundedChild, AChildPastABoundGivesNothingAndLeavesNothingRunning) {
          {"60", "/usr/bin/sleep", marker},
          {}},
         {"more output than the bound", "/usr/bin/head", {"-c", "65537", "/dev/zero"}, {}},
-        {"more memory than the bound", "/usr/bin/python3", {"-c", "b = bytearray(300 << 20)"}, {}},
-        {"more CPU time than the bound",
-         "/usr/bin/python3",
-         {"-c", "while True: pass"},
-         {.CpuSeconds = 1}},
+        {"more memory than the bound", "/usr/bin/tail", {"-c", "300000000", "/dev/zero"}, {}},
+        {"more CPU time than the bound", "/usr/bin/sha256sum", {"/dev/zero"}, {.CpuSeconds = 1}},
         {"a failure", "/usr/bin/false", {}, {}},
         {"no such program", "/nonexistent/program", {}, {}},
     };

@@ -127,7 +127,10 @@ std::string SevenZipManyEntries() {
     const std::uint64_t entries = 99999999;
     const std::uint64_t bits = (entries + 7) / 8;
     // FilesInfo: the count, then kEmptyStream with every entry's bit set.
-    std::string header = "\x01\x05" + SevenZipNumber(entries) + "\x0E" + SevenZipNumber(bits);
+    std::string header = "\x01\x05";
+    header += SevenZipNumber(entries);
+    header += '\x0E';
+    header += SevenZipNumber(bits);
     header += std::string(bits, '\xFF');
     header += std::string(2, '\0');
     return SevenZipFile("", header);
@@ -143,9 +146,13 @@ std::string SevenZipHugeDictionary() {
     header += SevenZipNumber(packed.size());
     header += std::string("\x00\x07\x0B\x01\x00\x01\x21\x21\x01", 9); // one folder: LZMA2
     header += HugeDictionary;
-    header += "\x0C" + SevenZipNumber(Diz.size()) + std::string(1, '\0');
+    header += '\x0C'; // the folder's unpacked size
+    header += SevenZipNumber(Diz.size());
+    header += '\0';
     header += std::string("\x08\x00\x00\x05\x01\x11", 6); // no substreams; one file named
-    header += SevenZipNumber(name.size() + 1) + std::string(1, '\0') + name;
+    header += SevenZipNumber(name.size() + 1);
+    header += '\0'; // the names are here, not elsewhere
+    header += name;
     header += std::string(2, '\0');
     return SevenZipFile(packed, header);
 }

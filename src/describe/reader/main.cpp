@@ -67,6 +67,7 @@ int main(int argc, char **argv) {
     case ArchiveReading::NotOurs:
         break;
     }
-    if (!IsUnarArchive(ReadHead()) || !ReadUnarMember(limits, raw)) return 1;
+    const std::string head = ReadHead();
+    if (!IsUnarArchive(head) || !ReadUnarMember(limits, head, raw)) return 1;
     return WriteAll(raw) ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "describe/reader/arj_listing.h"
 #include "describe/reader/member_name.h"
 
 extern char **environ;
@@ -21,6 +22,7 @@ namespace {
 
 constexpr const char *ListProgram = "/usr/bin/lsar";
 constexpr const char *UnpackProgram = "/usr/bin/unar";
+constexpr int UploadFd = 3;
 constexpr const char *Upload = "/dev/fd/3";
 
 std::uint8_t At(std::string_view bytes, std::size_t i) {
@@ -186,22 +188,30 @@ bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check
     return index >= 0;
 }
 
+bool IsArj(std::string_view head) {
+    const unsigned arjHeader = At(head, 2) | At(head, 3) << 8;
+    return At(head, 0) == 0x60 && At(head, 1) == 0xEA && arjHeader > 0 && arjHeader <= 2600;
+}
+
 } // namespace
 
 bool IsUnarArchive(std::string_view head) {
-    const unsigned arjHeader = At(head, 2) | At(head, 3) << 8;
-    if (At(head, 0) == 0x60 && At(head, 1) == 0xEA && arjHeader > 0 && arjHeader <= 2600)
-        return true;
+    if (IsArj(head)) return true;
     if (At(head, 20) == 0xDC && At(head, 21) == 0xA7 && At(head, 22) == 0xC4 &&
         At(head, 23) == 0xFD)
         return true;
     return At(head, 0) == 0x1A && At(head, 1) >= 1 && At(head, 1) <= 11;
 }
 
-bool ReadUnarMember(const ReaderLimits &limits, std::string &raw) {
+bool ReadUnarMember(const ReaderLimits &limits, std::string_view head, std::string &raw) {
     long long index = -1;
     MemberCheck check;
-    if (!FindMember(limits, index, check)) return false;
+    if (IsArj(head)) {
+        check.Sum = MemberCheck::Crc32;
+        if (!FindArjMember(UploadFd, limits.Members, index, check.Value)) return false;
+    } else if (!FindMember(limits, index, check)) {
+        return false;
+    }
     Started unpack;
     if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)},
                unpack))
