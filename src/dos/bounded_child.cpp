@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -25,23 +26,45 @@ using Clock = std::chrono::steady_clock;
 // its standard descriptors closed could hold the input as 0).
 constexpr int FirstSpare = 10;
 
-[[noreturn]] void StartChild(const char *program, char *const argv[], int input, int output,
-                             int null, const ChildBounds &bounds, pid_t parent) {
+// What the child needs, made by the parent before it starts.
+struct ChildStart {
+    const char *Program;
+    char *const *Argv;
+    int Input, Output, Null;
+    const ChildBounds *Bounds;
+    pid_t Parent;
+};
+
+// The child shares the parent's memory until its execve (as posix_spawn does
+// it), so that its start costs nothing of the parent's size; the parent waits
+// meanwhile. It runs on a stack of its own, calls system calls only, and is
+// left out of the address sanitizer, whose marks on the stack's shadow would
+// stay behind in the parent's memory.
+alignas(64) char ChildStack[64 * 1024];
+
+__attribute__((no_sanitize_address)) int StartChild(void *data) {
+    const ChildStart &start = *static_cast<const ChildStart *>(data);
     setpgid(0, 0);
 #ifdef __linux__
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(126);
-#else
-    (void)parent;
+    if (getppid() != start.Parent) _exit(126);
 #endif
+    // The parent's handlers are its own code: none may run here. Every signal
+    // is blocked until they are gone, and one ignored (SIGXFSZ) is let act.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction now {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_DFL)
+            sigaction(signal, &plain, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGXFSZ, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
-    input = fcntl(input, F_DUPFD, FirstSpare);
-    output = fcntl(output, F_DUPFD, FirstSpare);
-    null = fcntl(null, F_DUPFD, FirstSpare);
+    const int input = fcntl(start.Input, F_DUPFD, FirstSpare);
+    const int output = fcntl(start.Output, F_DUPFD, FirstSpare);
+    const int null = fcntl(start.Null, F_DUPFD, FirstSpare);
     if (input < 0 || output < 0 || null < 0) _exit(126);
     if (dup2(null, 0) < 0 || dup2(output, 1) < 0 || dup2(null, 2) < 0 || dup2(input, 3) < 0)
         _exit(126);
@@ -49,18 +72,30 @@ constexpr int FirstSpare = 10;
         for (int fd = 4; fd < 1024; ++fd)
             close(fd);
     if (chdir("/proc/self/fdinfo") != 0) _exit(126);
-    const rlim_t memory = static_cast<rlim_t>(bounds.Memory);
-    const rlim_t cpu = static_cast<rlim_t>(std::max(1, bounds.CpuSeconds));
-    const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, none0{0, 0};
+    const rlim_t memory = static_cast<rlim_t>(start.Bounds->Memory);
+    const rlim_t cpu = static_cast<rlim_t>(std::max(1, start.Bounds->CpuSeconds));
+    const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, nothing{0, 0};
     if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
-        setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &none0) != 0 ||
-        setrlimit(RLIMIT_CORE, &none0) != 0)
+        setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &nothing) != 0 ||
+        setrlimit(RLIMIT_CORE, &nothing) != 0)
         _exit(126);
     static char path[] = "PATH=/usr/bin:/bin";
     static char locale[] = "LC_ALL=C.UTF-8";
     char *const environment[] = {path, locale, nullptr};
-    execve(program, argv, environment);
+    execve(start.Program, start.Argv, environment);
     _exit(127);
+}
+
+// The child started, or -1. Every signal is blocked in the parent across the
+// start, so that none reaches the child before its handlers are plain.
+pid_t Start(const ChildStart &start) {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_SETMASK, &all, &before);
+    const pid_t child = clone(StartChild, ChildStack + sizeof ChildStack,
+                              CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<ChildStart *>(&start));
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return child;
 }
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -134,8 +169,8 @@ bool AwaitExit(pid_t child, Clock::time_point deadline) {
 bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
                      const ChildBounds &bounds, const ChildWait &wait, std::string &output) {
     output.clear();
-    // Everything the child needs is made before the fork: between fork and
-    // execve the child calls async-signal-safe functions only.
+    // Everything the child needs is made before it starts: until its execve
+    // the child makes system calls only.
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
@@ -145,10 +180,9 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const pid_t parent = getpid();
-    const pid_t child = null < 0 ? -1 : fork();
-    if (child == 0)
-        StartChild(program.c_str(), argv.data(), inputFd, pipeEnds[1], null, bounds, parent);
+    const ChildStart start{program.c_str(), argv.data(), inputFd, pipeEnds[1], null,
+                           &bounds,         getpid()};
+    const pid_t child = null < 0 ? -1 : Start(start);
     close(pipeEnds[1]);
     if (null >= 0) close(null);
     if (child < 0) {

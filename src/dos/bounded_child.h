@@ -3,7 +3,7 @@
 // the program do, the caller gets its output or nothing within the deadline,
 // and the child can neither grow without bound nor write anywhere.
 //
-// The child is started without a shell (fork and execve of an absolute path),
+// The child is started without a shell (clone and execve of an absolute path),
 // in a process group of its own, with
 //   - an address space of Memory bytes and CpuSeconds of CPU time (each program
 //     it starts in turn has the same), no file it may grow (RLIMIT_FSIZE 0)
