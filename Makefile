@@ -56,14 +56,16 @@ fuzz:
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz describe_seeds
-	@mkdir -p build-fuzz/describe_corpus && build-fuzz/tests/fuzz/describe_seeds build-fuzz/describe_corpus
+	@# The crafted uploads are made anew each run and read as seeds, never merged.
+	@rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds/corpus build-fuzz/seeds/describe_corpus
+	@build-fuzz/tests/fuzz/describe_seeds build-fuzz/seeds/describe_corpus
 	@# Absolute paths: the fuzz entries work in a board directory of their own.
 	@set -e; for run in board_fuzz:corpus:crashes describe_fuzz:describe_corpus:describe_crashes; do \
 	    entry=$${run%%:*}; dirs=$${run#*:}; corpus=$${dirs%%:*}; crashes=$${dirs#*:}; \
 	    mkdir -p build-fuzz/$$corpus; \
 	    build-fuzz/tests/fuzz/$$entry -max_total_time=$(FUZZTIME) -timeout=10 \
 	        -artifact_prefix=$(CURDIR)/tests/fuzz/$$crashes/ $(CURDIR)/build-fuzz/$$corpus \
-	        $(CURDIR)/tests/fuzz/$$corpus; \
+	        $(CURDIR)/tests/fuzz/$$corpus $(CURDIR)/build-fuzz/seeds/$$corpus; \
 	    build-fuzz/tests/fuzz/$$entry -merge=1 $(CURDIR)/tests/fuzz/$$corpus \
 	        $(CURDIR)/build-fuzz/$$corpus 2>&1 | tail -1; \
 	done

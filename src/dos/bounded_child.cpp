@@ -42,7 +42,14 @@ struct ChildStart {
 // stay behind in the parent's memory.
 alignas(64) char ChildStack[64 * 1024];
 
-__attribute__((no_sanitize_address)) int StartChild(void *data) {
+// The fuzzer's coverage calls, too, stay out of it.
+#if defined(__has_attribute) && __has_attribute(no_sanitize_coverage)
+#define CHILD_START_UNINSTRUMENTED __attribute__((no_sanitize_address, no_sanitize_coverage))
+#else
+#define CHILD_START_UNINSTRUMENTED __attribute__((no_sanitize_address))
+#endif
+
+CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
     const ChildStart &start = *static_cast<const ChildStart *>(data);
     setpgid(0, 0);
 #ifdef __linux__

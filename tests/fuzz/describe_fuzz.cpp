@@ -5,8 +5,8 @@
 // reader and by CleanDescription. Nothing here may end the program or write
 // anything but the files the entry writes, and the reading must keep to its
 // bounds: an input that takes longer than the time bound and a margin, or
-// whose child grew past its memory limit, aborts (the fuzzer's own limits,
-// seconds and GBs, are far looser).
+// that makes this process grow by more than the child's memory limit, aborts
+// (the fuzzer's own limits, seconds and GBs, are far looser).
 //
 // The reader program runs outside this process, so the fuzzer sees the
 // coverage of the editor's side only; what it proves is the bounds.
@@ -47,10 +47,12 @@ std::size_t Checksum = 0;
 // The reading's time bound with room for a loaded machine and the sanitizers.
 constexpr std::chrono::milliseconds Margin{1500};
 
-// The largest resident size of any child reaped so far, in bytes.
-std::uint64_t LargestChild() {
+// This process's peak resident size, in bytes. The child's own is held by its
+// address-space limit; the host's count of it cannot be read apart from what
+// it shared of this process until its execve.
+std::uint64_t PeakResident() {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
@@ -64,10 +66,13 @@ int FuzzDescription(const std::uint8_t *data, std::size_t size) {
         if (!WriteHostFile(DriveDir + "/" + name, input)) std::abort();
     const DescribeLimits limits;
     std::string text;
+    const std::uint64_t peak = PeakResident();
     const auto start = std::chrono::steady_clock::now();
     Checksum += ReadDescription("C:\\FILES\\UPLOAD.ZIP", 80, text, limits) ? text.size() : 0;
     if (std::chrono::steady_clock::now() - start > limits.Time + Margin) std::abort();
-    if (LargestChild() > limits.ChildMemory) std::abort();
+    // Reading is the child's: the editor's side grows by no more than the
+    // child's own limit, however the upload is made.
+    if (PeakResident() - peak > limits.ChildMemory) std::abort();
     const DescribeDeadline deadline = std::chrono::steady_clock::now() + limits.Time;
     for (const FileList list : {FileList::FilesBbs, FileList::DescriptIon})
         Checksum += ReadListedDescription("C:\\FILES\\UPLOAD.ZIP", list, limits, deadline, text)
