@@ -105,11 +105,12 @@ rm -f "$work/upload.zip"
 [ "$("$reader" 65536 4096 3<"$work/upload.zip")" = "$(printf 'From the package\r')" ] ||
     fail "the unpacked reader does not read a ZIP's DIZ"
 
-# The unpacked program on the sample board, in a real terminal.
+# The unpacked program on the sample board, in a real terminal; F2 finds its
+# reader in ../libexec/vfedit/ from it.
 VFEDIT_BINARY=$binary "$e2e" \
-    --gtest_filter='ConferenceMenuE2E.ChoosingAConferenceOfTheSampleBoardOpensItsAreaList:TermAndLocale/TerminalsE2E.*/xterm_256color_Utf8' \
+    --gtest_filter='ConferenceMenuE2E.ChoosingAConferenceOfTheSampleBoardOpensItsAreaList:TermAndLocale/TerminalsE2E.*/xterm_256color_Utf8:OfflineFilesE2E.F2AndPgDnForEachTaggedFileStoreTheDescriptionsTheFilesCarry' \
     >"$work/e2e.log" 2>&1 || { cat "$work/e2e.log"; fail "the unpacked vfedit failed in tmux"; }
-grep -q '\[  PASSED  \] 2 tests' "$work/e2e.log" || { cat "$work/e2e.log"; fail "the e2e tests did not run"; }
+grep -q '\[  PASSED  \] 3 tests' "$work/e2e.log" || { cat "$work/e2e.log"; fail "the e2e tests did not run"; }
 
 # make install's rules: PREFIX and DESTDIR.
 staged=$work/staged
