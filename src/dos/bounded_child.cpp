@@ -196,8 +196,7 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
         close(pipeEnds[0]);
         return false;
     }
-    // Set here too, so that a kill before the child has set it reaches the group.
-    setpgid(child, child);
+    // The child has its group by now: the parent goes on only after its execve.
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     bool endAsked = false;
     const bool whole = ReadOutput(pipeEnds[0], bounds, wait, output, endAsked);

@@ -1,7 +1,7 @@
 // A helper program run in a child process under hard bounds, for work on
 // hostile input (the description reader's archives): whatever the input makes
 // the program do, the caller gets its output or nothing within the deadline,
-// and the child can neither grow without bound nor write anywhere.
+// and the child can neither grow without bound nor put a byte into any file.
 //
 // The child is started without a shell (clone and execve of an absolute path),
 // in a process group of its own, with
@@ -14,11 +14,11 @@
 //   - no signal blocked, and an environment of PATH and LC_ALL only;
 //   - on Linux, SIGKILL when the parent ends for any reason.
 // The parent reads the pipe until the child is done, keeping at most
-// OutputBytes; at the deadline, or as soon as more comes, the child's group is
-// killed (SIGKILL) and the child reaped, and the group is killed once more at
-// the end so that nothing the child started stays behind. Only a child that
-// exits with 0 within the bounds gives its output; one that dies, is killed,
-// cannot start, or writes too much gives false.
+// OutputBytes, and waits for its exit until the deadline. Then, or as soon as
+// more output comes, the child's whole group is killed (SIGKILL) — in every
+// case, so that nothing the child started stays behind — and the child is
+// reaped. Only a child that exits with 0 within the bounds gives its output;
+// one that dies, is killed, cannot start, or writes too much gives false.
 //
 // While it waits the parent reads no keys: keys typed meanwhile stay queued
 // for the next key wait. A caller with a screen passes ChildWait, through which
