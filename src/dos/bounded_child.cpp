@@ -171,11 +171,29 @@ bool AwaitExit(pid_t child, Clock::time_point deadline) {
     return exited;
 }
 
+// SIGCHLD ignored (as a program may be started) would reap the child unseen,
+// and its exit status with it: for the run it is taken as the default.
+struct ChildrenKept {
+    struct sigaction Before {};
+    bool Changed = false;
+    ChildrenKept() {
+        if (sigaction(SIGCHLD, nullptr, &Before) != 0 || Before.sa_handler != SIG_IGN) return;
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        Changed = sigaction(SIGCHLD, &plain, nullptr) == 0;
+    }
+    ~ChildrenKept() {
+        if (Changed) sigaction(SIGCHLD, &Before, nullptr);
+    }
+};
+
 } // namespace
 
 bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
                      const ChildBounds &bounds, const ChildWait &wait, std::string &output) {
     output.clear();
+    const ChildrenKept kept;
     // Everything the child needs is made before it starts: until its execve
     // the child makes system calls only.
     std::vector<std::string> words{program};

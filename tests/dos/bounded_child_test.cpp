@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ struct ChildRun {
 };
 
 ChildRun RunChild(const std::string &program, const std::vector<std::string> &args,
-             ChildBounds bounds = {}, int input = -1, const ChildWait &wait = {}) {
+                  ChildBounds bounds = {}, int input = -1, const ChildWait &wait = {}) {
     if (bounds.Deadline == Clock::time_point{}) bounds.Deadline = Clock::now() + 3s;
     const int null = input >= 0 ? input : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ChildRun run;
@@ -130,6 +131,23 @@ TEST(BoundedChild, AChildPastABoundGivesNothingAndLeavesNothingRunning) {
     const ChildRun exact = RunChild("/usr/bin/head", {"-c", "65536", "/dev/zero"});
     EXPECT_TRUE(exact.Done);
     EXPECT_EQ(exact.Output.size(), 65536u);
+}
+
+// A program started with SIGCHLD ignored still learns how its child ended.
+TEST(BoundedChild, AChildsEndIsSeenWhenSigchldIsIgnored) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    const ChildRun done = RunChild("/usr/bin/echo", {"done"});
+    const ChildRun failed = RunChild("/usr/bin/false", {});
+    struct sigaction after {};
+    sigaction(SIGCHLD, &before, &after);
+    EXPECT_TRUE(done.Done);
+    EXPECT_EQ(done.Output, "done\n");
+    EXPECT_FALSE(failed.Done);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the caller's disposition is given back";
 }
 
 // The wait of a caller with a screen: an end it asks for kills the child and
