@@ -53,7 +53,8 @@ bench:
 
 # libFuzzer for FUZZTIME seconds on each entry: board_fuzz (the readers of the
 # board's files and DOS path resolution) and describe_fuzz (the description
-# reader on uploads, seeded with small archives of every kind it reads). New
+# reader on uploads, seeded with small archives of every kind it reads and the
+# crafted uploads that describe_seeds writes). New
 # inputs that reach more code are kept in the entry's corpus under tests/fuzz,
 # an input that fails in its crashes folder, and `make check` replays them all.
 FUZZTIME ?= 60
@@ -61,14 +62,17 @@ fuzz:
 	@tools/check-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz describe_seeds
+	@# The crafted uploads are made anew each run and read as seeds, never merged.
+	@rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds/corpus build-fuzz/seeds/describe_corpus
+	@build-fuzz/tests/fuzz/describe_seeds build-fuzz/seeds/describe_corpus
 	@# Absolute paths: the fuzz entries work in a board directory of their own.
 	@set -e; for run in board_fuzz:corpus:crashes describe_fuzz:describe_corpus:describe_crashes; do \
 	    entry=$${run%%:*}; dirs=$${run#*:}; corpus=$${dirs%%:*}; crashes=$${dirs#*:}; \
 	    mkdir -p build-fuzz/$$corpus; \
 	    build-fuzz/tests/fuzz/$$entry -max_total_time=$(FUZZTIME) -timeout=10 \
 	        -artifact_prefix=$(CURDIR)/tests/fuzz/$$crashes/ $(CURDIR)/build-fuzz/$$corpus \
-	        $(CURDIR)/tests/fuzz/$$corpus; \
+	        $(CURDIR)/tests/fuzz/$$corpus $(CURDIR)/build-fuzz/seeds/$$corpus; \
 	    build-fuzz/tests/fuzz/$$entry -merge=1 $(CURDIR)/tests/fuzz/$$corpus \
 	        $(CURDIR)/build-fuzz/$$corpus 2>&1 | tail -1; \
 	done

@@ -1,16 +1,26 @@
 // F2 in the record editor, as the operator gives it: the editor opened on the
-// entry, F2, PgDn, run in-process on the scripted terminal (so with no
-// start-up of its own), timed from the form's opening to its end. A 1 GiB ZIP
-// whose FILE_ID.DIZ is its last member beside `unzip -p` of that member (a
-// process each, its start-up taken off); and the same of a 1 MiB ZIP beside
-// that of the 1 GiB one, which the central directory makes the same. The
-// archives store their filler as is, so making them costs little more than
-// writing the bytes.
+// entry, F2, PgDn, run in-process on the scripted terminal, timed from the
+// form's opening to its end, so the start of the reader's child process and
+// of the programs it starts in turn is counted. A 1 GiB ZIP whose FILE_ID.DIZ
+// is its last member beside `unzip -p` of that member (a process, its
+// start-up counted, as the reader's is); the same of a 1 MiB ZIP beside that of the 1 GiB one,
+// which the central directory makes the same; a 100 MiB ARJ whose FILE_ID.DIZ
+// is its last member beside unar writing that member to /dev/null (a process,
+// its start-up counted, as the reader's is). The child's start on its own: the
+// reader program on an upload it does not read (a file of zeros), which it
+// leaves at once. The archives store their filler as is, so making them costs
+// little more than writing the bytes.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "bench_support.h"
+#include "describe/describe.h"
+#include "dos/bounded_child.h"
 #include "filebase/record_editor.h"
 #include "kit/form.h"
 #include "kit/keys.h"
@@ -45,16 +55,15 @@ void DescribeBigZip(benchmark::State &state) {
     BenchBoard board;
     if (!WriteZip(board / "FILES/BIG.ZIP", GiB)) state.SkipWithError("writing the archive");
     InBoard here(board);
-    double vfedit = 0, reference = 0, startup = 0;
+    double vfedit = 0, reference = 0;
     for (auto _ : state) {
         const double spent = TimeF2("BIG.ZIP");
         if (spent < 0) state.SkipWithError("no description read");
         state.SetIterationTime(spent);
         vfedit += spent;
         reference += TimeProcesses({{"unzip", "-p", board / "FILES/BIG.ZIP", "FILE_ID.DIZ"}});
-        startup += StartupSeconds(1);
     }
-    ReportFigure(state, vfedit, reference, startup);
+    ReportFigure(state, vfedit, reference, 0);
 }
 BENCHMARK(DescribeBigZip)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
@@ -75,5 +84,60 @@ void DescribeAnySize(benchmark::State &state) {
     ReportFigure(state, vfedit, reference, 0);
 }
 BENCHMARK(DescribeAnySize)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// An ARJ of the filler then the DIZ, written by arj from files made here.
+bool WriteArj(const BenchBoard &board, std::uint64_t filler) {
+    const std::string work = board / "ARJWORK";
+    std::string command = "mkdir -p '" + work + "' '" + (board / "FILES") + "' && cd '" + work +
+                          "' && head -c " + std::to_string(filler) +
+                          " /dev/urandom > DOOM.WAD && printf 'Doom v1.9 shareware\\r\\nid "
+                          "Software\\r\\n' > FILE_ID.DIZ && arj a -y -m0 '" +
+                          (board / "FILES/BIG.ARJ") +
+                          "' DOOM.WAD FILE_ID.DIZ >/dev/null && cd .. && rm -rf '" + work + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+void DescribeBigArj(benchmark::State &state) {
+    BenchBoard board;
+    if (!WriteArj(board, 100 * MiB)) state.SkipWithError("writing the archive (arj)");
+    InBoard here(board);
+    double vfedit = 0, reference = 0;
+    for (auto _ : state) {
+        const double spent = TimeF2("BIG.ARJ");
+        if (spent < 0) state.SkipWithError("no description read");
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        reference += TimeProcesses(
+            {{"/usr/bin/unar", "-q", "-nr", "-o", "-", "-i", board / "FILES/BIG.ARJ", "1"}});
+    }
+    ReportFigure(state, vfedit, reference, 0);
+}
+BENCHMARK(DescribeBigArj)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+// The reader's child on its own: started, bounded, given an upload that is no
+// archive, waited for and reaped.
+void DescribeChildStart(benchmark::State &state) {
+    BenchBoard board;
+    const std::string zeros = board / "ZEROS.BIN";
+    if (!WriteHostFile(zeros, std::string(4096, '\0'))) state.SkipWithError("writing the file");
+    const std::string program = FindHelperProgram("vfedit-describe");
+    if (program.empty()) state.SkipWithError("no reader program");
+    const int fd = ::open(zeros.c_str(), O_RDONLY | O_CLOEXEC);
+    double vfedit = 0;
+    for (auto _ : state) {
+        ChildBounds bounds;
+        bounds.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        std::string output;
+        const auto start = std::chrono::steady_clock::now();
+        if (RunBoundedChild(program, {"65536", "4096"}, fd, bounds, {}, output))
+            state.SkipWithError("the reader read zeros");
+        const double spent = SecondsSince(start);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+    }
+    ::close(fd);
+    ReportFigure(state, vfedit, 0, 0);
+}
+BENCHMARK(DescribeChildStart)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

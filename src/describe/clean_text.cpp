@@ -11,11 +11,33 @@ std::uint8_t At(std::string_view text, std::size_t i) {
     return i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
 }
 
-// The position just behind the escape sequence that starts at start: ESC "["
-// with parameter bytes and one final byte; ESC with intermediate bytes and one
-// final byte (ESC 7, ESC ( B ...); or a lone ESC. A sequence cut short by the
-// end of the text or by a byte that cannot belong to it ends there.
+constexpr std::uint8_t Bell = 0x07;
+
+// The string sequences: an operating-system command (ESC ]), a device control
+// string (ESC P), start of string (ESC X), a privacy message (ESC ^) and an
+// application program command (ESC _).
+bool StartsString(std::uint8_t c) {
+    return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+}
+
+// The position just behind the string that starts at start: it ends at BEL, at
+// the string terminator ESC \, or where another ESC begins a sequence of its
+// own; one never ended runs to the end of the text.
+std::size_t SkipString(std::string_view text, std::size_t start) {
+    for (std::size_t i = start + 2; i < text.size(); ++i) {
+        if (At(text, i) == Bell) return i + 1;
+        if (At(text, i) == Escape) return At(text, i + 1) == '\\' ? i + 2 : i;
+    }
+    return text.size();
+}
+
+// The position just behind the escape sequence that starts at start: a string
+// sequence, dropped whole with its text; ESC "[" with parameter bytes and one
+// final byte; ESC with intermediate bytes and one final byte (ESC 7, ESC ( B
+// ...); or a lone ESC. A sequence cut short by the end of the text or by a
+// byte that cannot belong to it ends there.
 std::size_t SkipEscape(std::string_view text, std::size_t start) {
+    if (StartsString(At(text, start + 1))) return SkipString(text, start);
     std::size_t i = start + 1;
     std::uint8_t last = 0x2F, finalFrom = 0x30;
     if (At(text, i) == '[') {

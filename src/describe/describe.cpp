@@ -16,10 +16,10 @@ bool TakeText(const std::string &raw, std::size_t width, std::string &text) {
 } // namespace
 
 bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
-                     const DescribeLimits &limits) {
+                     const DescribeLimits &limits, const DescribeWait &wait) {
     const DescribeDeadline deadline = std::chrono::steady_clock::now() + limits.Time;
     std::string raw;
-    if (ReadArchiveDescription(dosName, limits, deadline, raw) && TakeText(raw, width, text))
+    if (ReadArchiveDescription(dosName, limits, deadline, wait, raw) && TakeText(raw, width, text))
         return true;
     for (const FileList list : {FileList::FilesBbs, FileList::DescriptIon})
         if (ReadListedDescription(dosName, list, limits, deadline, raw) &&

@@ -3,9 +3,9 @@
 // gives the text that the file carries, or that its directory's lists hold for
 // it:
 //   1. the file is an archive (ZIP, LHA/LZH, RAR, 7-Zip, CAB, or tar, plain or
-//      compressed with gzip, bzip2 or xz) holding at its top level a member
-//      named FILE_ID.DIZ or DESC.SDI (names compared case-blind): the text of
-//      the first such member;
+//      compressed with gzip, bzip2 or xz; ARJ, ARC/PAK or ZOO), its kind told
+//      by its content, holding at its top level a member named FILE_ID.DIZ or
+//      DESC.SDI (names compared case-blind): the text of the first such member;
 //   2. else the file's directory holds FILES.BBS, then DESCRIPT.ION (names
 //      case-blind), with a line for the file's name: the name first on the
 //      line (case-blind; in DESCRIPT.ION a quoted name may hold blanks), then
@@ -13,14 +13,20 @@
 //   3. else false, and text is left as it was.
 // The text is cleaned as CleanDescription (clean_text.h) does and is at most
 // width characters; a source whose text cleans to nothing counts as none.
-// ARJ archives are not read: an ARJ file goes on to step 2.
 //
-// Uploads are hostile input, so every reading is bounded (DescribeLimits): a
-// damaged, truncated or crafted archive, a FIFO, device or directory named
-// like an archive all give false or a text, and none of them can make the
-// reading hang. Everything is opened through the DOS layer for reading only;
-// nothing is written, created or extracted anywhere. As for every file the
-// program has opened, a read error of the disk ends the program (runtime_error.h).
+// Uploads are hostile input, so every reading is bounded (DescribeLimits): the
+// archive is read in a child process with its own limits on memory, CPU time
+// and output, which is killed at the deadline (archive_description.h,
+// dos/bounded_child.h); a damaged, truncated or crafted archive, a FIFO,
+// device or directory named like an archive all give false or a text, and
+// none of them can make the reading hang or the editor grow. Everything is
+// opened through the DOS layer for reading only; nothing is written, created
+// or extracted anywhere. As for every file the program has opened, a read
+// error of the disk ends the program (runtime_error.h).
+//
+// The wait for the child needs no terminal. A caller with a screen passes its
+// end signals' wait (DescribeWait): an end asked for meanwhile kills the child
+// and ends the program through it, and ReadDescription does not return.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +34,9 @@
 #include <string_view>
 
 #include "describe/describe_limits.h"
+#include "dos/bounded_child.h"
+
+using DescribeWait = ChildWait;
 
 bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
-                     const DescribeLimits &limits = {});
+                     const DescribeLimits &limits = {}, const DescribeWait &wait = {});

@@ -101,7 +101,12 @@ bool DescribeFromFile(const FileRecord &rec, int field, std::string &text) {
     };
     const std::string dosName =
         edited(FilePathField, rec.FilePath.Text()) + edited(DosNameField, rec.DosName.Text());
-    return ReadDescription(dosName, decltype(rec.Description)::Capacity, text);
+    // The screen stays as it is while the reader's child runs; an end signal
+    // meanwhile ends the program as at a key wait, the form's edits dropped.
+    DescribeWait wait;
+    wait.Wait = WaitBesideScreen;
+    wait.End = [] { EndAsSignalled(); };
+    return ReadDescription(dosName, decltype(rec.Description)::Capacity, text, {}, wait);
 }
 
 // The form from place, which it leaves where the command ended it.

@@ -170,6 +170,16 @@ void ShowCursor(bool shown) {
     Screen.CursorShown = shown;
 }
 
+bool WaitBesideScreen(int fd, int ms) {
+    CurrentTerminal()->Show(Screen);
+    return CurrentTerminal()->WaitBeside(fd, ms);
+}
+
+void EndAsSignalled() {
+    CurrentTerminal()->EndAsSignalled();
+    EndProgram(1); // not reached: the backend ends the program
+}
+
 void Beep() {
     CurrentTerminal()->Beep();
 }

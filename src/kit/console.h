@@ -23,7 +23,7 @@ struct ScreenState {
     Cell Cells[ScreenHeight][ScreenWidth]; // [row - 1][column - 1]
     int CursorX, CursorY;                  // screen column and row
     bool CursorShown;
-    std::uint8_t TextAttr;                 // colours of text written and regions cleared
+    std::uint8_t TextAttr; // colours of text written and regions cleared
     int RegionX1, RegionY1, RegionX2, RegionY2;
 };
 
@@ -59,6 +59,14 @@ void DropTypedKeys();
 // Reads a line: printable characters are echoed, Backspace removes the last one,
 // Enter ends the line with a line end.
 std::string ReadLine();
+
+// While an operation waits on another process (the description reader's child):
+// up to ms for fd to turn readable, the program's end signals let in as at a
+// key wait; true when one asked the program to end, which the caller does
+// through EndAsSignalled once it has tidied up. Keys typed meanwhile stay
+// queued for the next key wait.
+bool WaitBesideScreen(int fd, int ms);
+[[noreturn]] void EndAsSignalled();
 
 void ShowCursor(bool shown);
 void Beep(); // the 700 Hz / 100 ms refusal, as the terminal's bell

@@ -1,5 +1,7 @@
 #include "kit/terminal.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,9 +21,23 @@ Terminal *Current = &Nothing;
 
 } // namespace
 
-void UseTerminal(Terminal *terminal) { Current = terminal ? terminal : &Nothing; }
+bool Terminal::WaitBeside(int fd, int ms) {
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, ms);
+    return false;
+}
 
-Terminal *CurrentTerminal() { return Current; }
+void Terminal::EndAsSignalled() {
+    EndProgram(1);
+}
+
+void UseTerminal(Terminal *terminal) {
+    Current = terminal ? terminal : &Nothing;
+}
+
+Terminal *CurrentTerminal() {
+    return Current;
+}
 
 void EndProgram(int exitCode) {
     Terminal *t = Current;

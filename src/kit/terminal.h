@@ -25,6 +25,12 @@ struct Terminal {
     virtual void DropTypedKeys() {}
     // Called once, from EndProgram: restore the terminal, leave the final screen.
     virtual void Finish(const ScreenState &screen, int exitCode) = 0;
+    // While an operation waits on another process: waits up to ms for fd to
+    // turn readable, letting in the signals a key wait lets in; true when one
+    // of them asks the program to end. Keys are not read. Plain poll here.
+    virtual bool WaitBeside(int fd, int ms);
+    // The end such a signal asked for, once the operation has tidied up.
+    [[noreturn]] virtual void EndAsSignalled();
 };
 
 void UseTerminal(Terminal *terminal);

@@ -286,6 +286,15 @@ struct CursesTerminal final : Terminal {
         if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) EndUnasked();
     }
 
+    bool WaitBeside(int fd, int ms) override {
+        pollfd ready{fd, POLLIN, 0};
+        const timespec wait{ms / 1000, (ms % 1000) * 1000L * 1000L};
+        ::ppoll(&ready, 1, &wait, &WaitMask);
+        return EndRequested != 0;
+    }
+
+    [[noreturn]] void EndAsSignalled() override { EndUnasked(); }
+
     // One input from ncurses, or ERR when there was none to take.
     int NextInput(wint_t &code) {
         // Keys ncurses holds already (the rest of an escape sequence read ahead)

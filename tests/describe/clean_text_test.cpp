@@ -38,6 +38,15 @@ TEST(CleanDescription, DropsControlsAndEscapesJoinsLinesAndCutsAtAWord) {
         {sixty + " nineteen characters more", 80, sixty + " nineteen characters"}, // a blank at 80
         {std::string(100, 'w'), 80, std::string(80, 'w')}, // one word longer than the width
         {"\x1b[0m \r\n \x1b[5m", 80, ""},
+        // String sequences go whole, with the text they carry.
+        {"\x1b]0;EVIL TITLE\x07Real description", 80, "Real description"},
+        {"\x1b]8;;http://x.example/\x1b\\link\x1b]8;;\x1b\\ text", 80, "link text"},
+        {"a\x1bPq#0;2;0;0;0#0~~\x1b\\b", 80, "ab"}, // DCS (sixel)
+        {"a\x1b_Gf=100;AAAA\x1b\\b\x1bXsos\x1b\\c\x1b^pm\x07"
+         "d",
+         80, "abcd"},                        // APC, SOS, PM
+        {"a\x1b]2;title\x1b[1mb", 80, "ab"}, // ended by the next sequence
+        {"Kept\x1b]0;never ended, the rest of it", 80, "Kept"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CleanDescription(c.Raw, c.Width), c.Cleaned) << c.Raw;

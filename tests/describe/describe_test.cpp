@@ -12,70 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "describe/describe.h"
+#include "describe/describe_drive.h"
 #include "mkboard/archives.h"
 #include "mkboard/board.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string Kept = "kept as it was";
-
-// Names, kinds, sizes and contents of everything under dir.
-std::string TreePicture(const std::string &dir) {
-    std::string picture;
-    for (const auto &entry : fs::recursive_directory_iterator(dir)) {
-        picture += entry.path().string() + " " +
-                   std::to_string(static_cast<int>(entry.symlink_status().type()));
-        if (entry.is_regular_file() && !entry.is_symlink())
-            picture += " " + std::to_string(std::hash<std::string>()(ReadHostFile(entry.path())));
-        picture += "\n";
-    }
-    return picture;
-}
-
-class Describe : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(MapDrive(Temp.Path, 'c', ".."));
-        fs::create_directories(Host("FILES"));
-        Saved = fs::current_path();
-        ASSERT_EQ(chdir(Temp.Path.c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(Saved.c_str()), 0); }
-
-    std::string Host(const std::string &relative) const { return Temp / relative; }
-
-    // ReadDescription of C:\FILES\name, width 80; text starts as Kept, and
-    // every file of the drive must be as it was afterwards.
-    bool Read(const std::string &name, std::string &text, const DescribeLimits &limits = {}) {
-        const std::string before = TreePicture(Temp.Path);
-        text = Kept;
-        const bool found = ReadDescription("C:\\FILES\\" + name, 80, text, limits);
-        EXPECT_EQ(TreePicture(Temp.Path), before) << name;
-        if (!found) {
-            EXPECT_EQ(text, Kept) << name;
-        }
-        return found;
-    }
-
-    void ExpectText(const std::string &name, const char *wanted, const std::string &why,
-                    const DescribeLimits &limits = {}) {
-        std::string text;
-        const bool found = Read(name, text, limits);
-        if (wanted) {
-            EXPECT_TRUE(found) << why;
-            EXPECT_EQ(text, wanted) << why;
-        } else {
-            EXPECT_FALSE(found) << why << ": gave \"" << text << "\"";
-        }
-    }
-
-    TempDir Temp;
-    std::string Saved;
-};
+using Describe = DescribeDrive;
 
 const ArchiveMember Diz{"FILE_ID.DIZ", "Doom v1.9 shareware\r\nid Software\r\n"};
 
@@ -285,6 +228,9 @@ TEST_F(Describe, ReadingIsBounded) {
         WriteArchive(Host("FILES/DEEP.ZIP"), ArchiveKind::Zip, {{"FILE_ID.DIZ", blanksFirst}}));
     ASSERT_TRUE(WriteHostFile(Host("FILES/FILES.BBS"),
                               "LINE.ZIP " + std::string(5000, ' ') + "past the kept line\r\n"));
+    // Read whole, the member is more than the child may pass back.
+    ASSERT_TRUE(WriteArchive(Host("FILES/WIDE.ZIP"), ArchiveKind::Zip,
+                             {{"FILE_ID.DIZ", "Wide " + std::string(100 * 1024, 'w')}}));
     struct Case {
         const char *Why;
         const char *Name;
@@ -300,8 +246,13 @@ TEST_F(Describe, ReadingIsBounded) {
         {"a member's text beyond 64 KiB", "DEEP.ZIP", {}, nullptr},
         {"a member's text within 80 KiB",
          "DEEP.ZIP",
-         {.MemberBytes = 80 * 1024},
+         {.MemberBytes = 80 * 1024, .OutputBytes = 80 * 1024},
          "behind 70 KiB of blanks"},
+        {"a child's output past 64 KiB", "WIDE.ZIP", {.MemberBytes = 110 * 1024}, nullptr},
+        {"a child's output within 110 KiB",
+         "WIDE.ZIP",
+         {.MemberBytes = 110 * 1024, .OutputBytes = 110 * 1024},
+         "Wide"},
         {"a list's text beyond 4 KiB of its line", "LINE.ZIP", {}, nullptr},
         {"a list's text within 6 KiB", "LINE.ZIP", {.LineBytes = 6000}, "past the kept line"},
     };

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
 #include "mkboard/board.h"
+#include "mkboard/hostile_uploads.h"
 #include "support/test_board.h"
 
 namespace {
@@ -155,6 +157,58 @@ TEST(EndingE2E, EscSigtermAndSighupInTheRecordEditorEndInOrder) {
         // The file list's swap file: erased when its list ended, or by the end
         // that nobody at the keyboard chose.
         EXPECT_FALSE(e.Board.Exists("filer.vxa"));
+    }
+}
+
+// F2 on an upload that keeps the description reader's child busy to its
+// deadline (4 GiB of zeros in a .tar.bz2 before the DIZ): SIGTERM or SIGHUP
+// meanwhile end the program in order at once, the child killed and reaped
+// first and the form's typing dropped; a key typed meanwhile is not lost but
+// acts once the reading is over (the bell: no description).
+TEST(EndingE2E, SignalsAndKeysDuringALongF2) {
+    struct Case {
+        const char *Name;
+        int Signal; // 0: a key typed during the wait
+    };
+    for (const Case c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"a key", 0}}) {
+        SCOPED_TRACE(c.Name);
+        EndingSession e;
+        WriteSmallBoard(e.Board);
+        ASSERT_TRUE(WriteHostFile(e.Board.Path("FILES/A.ZIP"),
+                                  MakeHostileUpload(HostileUpload::Bzip2ZeroSkip)));
+        const std::string data = e.Board.ReadBytes("DATA/UTILS.dir");
+        ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
+        ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
+        ASSERT_TRUE(e.Press("Enter", "Total Files:    2")) << e.Screen.Picture();
+        ASSERT_TRUE(e.Press("Enter", " DOS File Name:")) << e.Screen.Picture();
+        ASSERT_TRUE(e.Tmux.SendText("typed, never stored"));
+        ASSERT_TRUE(e.Tmux.WaitForText("typed, never stored", e.Screen)) << e.Screen.Picture();
+        ASSERT_TRUE(e.Tmux.SendKeys({"F2"}));
+        int reader = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (!ChildProcess(e.Pid, reader) && std::chrono::steady_clock::now() - start < 2s)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_GT(reader, 0) << "no reader child";
+        if (!c.Signal) {
+            ASSERT_TRUE(e.Tmux.SendText("Q"));
+            ASSERT_TRUE(e.Tmux.WaitForText("typed, never storedQ", e.Screen)) << e.Screen.Picture();
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 2500ms) << "the key came first";
+            ASSERT_EQ(kill(e.Pid, SIGTERM), 0);
+        } else {
+            ASSERT_EQ(kill(e.Pid, c.Signal), 0);
+        }
+        int status = -1;
+        ASSERT_TRUE(e.Tmux.WaitForEnd(status, e.Screen)) << e.Screen.Picture();
+        if (c.Signal) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(e.TerminalAsFound());
+        EXPECT_TRUE(e.Screen.Has(" DOS File Name: A.ZIP")) << e.Screen.Picture();
+        EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
+        EXPECT_FALSE(e.Board.Exists("filer.vxa"));
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(reader)))
+            << "the reader's child is left";
     }
 }
 

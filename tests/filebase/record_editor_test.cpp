@@ -5,8 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "mkboard/archives.h"
+#include "mkboard/hostile_uploads.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 
@@ -45,10 +49,20 @@ FileRecord FullRecord() {
     return r;
 }
 
+// This process's peak resident memory as the kernel counts it.
+std::uint64_t PeakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6));
+    return 0;
+}
+
 struct EditorRun {
     ScenarioResult Result;
     FileRecord Rec{};
     std::uint8_t Command = 0;
+    std::uint64_t PeakKiB = 0; // the editor's peak resident memory (VmHWM)
     int Beeps() const { return Result.Last().Beeps; }
     std::pair<int, int> CursorAt(std::size_t k) const {
         return {Result.Screens.at(k).CursorX, Result.Screens.at(k).CursorY};
@@ -67,17 +81,20 @@ EditorRun RunEditor(const TestBoard &board, const FileRecord &rec,
         FileRecord r = rec;
         std::uint8_t command = 0;
         EditFileRecord(r, command);
+        const std::uint64_t peak = PeakMemoryKiB();
         std::FILE *f = std::fopen("edited.bin", "wb");
         if (f) {
             std::fwrite(&r, sizeof r, 1, f);
             std::fwrite(&command, 1, 1, f);
+            std::fwrite(&peak, sizeof peak, 1, f);
             std::fclose(f);
         }
     });
     std::string bytes = board.ReadBytes("edited.bin");
-    if (bytes.size() == sizeof(FileRecord) + 1) {
+    if (bytes.size() == sizeof(FileRecord) + 1 + sizeof run.PeakKiB) {
         std::memcpy(&run.Rec, bytes.data(), sizeof run.Rec);
-        run.Command = static_cast<std::uint8_t>(bytes.back());
+        run.Command = static_cast<std::uint8_t>(bytes[sizeof run.Rec]);
+        std::memcpy(&run.PeakKiB, bytes.data() + sizeof run.Rec + 1, sizeof run.PeakKiB);
     } else {
         ADD_FAILURE() << "no record back";
     }
@@ -165,7 +182,8 @@ TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
                 ++blank;
     std::size_t drawn = 0;
     for (const Text &t : expected)
-        for (char c : t.Shown) drawn += c != ' ';
+        for (char c : t.Shown)
+            drawn += c != ' ';
     EXPECT_EQ(blank, ScreenWidth * ScreenHeight - static_cast<int>(drawn)) << ScreenPicture(s);
     EXPECT_EQ(run.CursorAt(0), std::make_pair(15, 6));
     EXPECT_TRUE(s.CursorShown);
@@ -180,10 +198,8 @@ TEST(RecordEditor, ShowsTheDosFileSizeOrOffline) {
         std::string Shown;
     };
     const Case cases[] = {
-        {"BIG.ZIP", 1234567890, 0644, "1,234,567,890"},
-        {"SMALL.ZIP", 999, 0644, "        999 "},
-        {"EMPTY.ZIP", 0, 0644, "          0 "},
-        {"GONE.ZIP", 0, 0, "[ OFFLINE ] "},
+        {"BIG.ZIP", 1234567890, 0644, "1,234,567,890"}, {"SMALL.ZIP", 999, 0644, "        999 "},
+        {"EMPTY.ZIP", 0, 0644, "          0 "},         {"GONE.ZIP", 0, 0, "[ OFFLINE ] "},
         {"LOCKED.ZIP", 10, 0444, "[ OFFLINE ] "},
     };
     for (const Case &c : cases) {
@@ -209,13 +225,14 @@ TEST(RecordEditor, ShowsTheDosFileSizeOrOffline) {
 
 TEST(RecordEditor, KeepsEveryByteOfARecordLeftAlone) {
     FileRecord rec = FullRecord();
-    rec.Points.Set(12345);  // wider than "###"
-    rec.DiskNumber = 200;   // wider than "99"
+    rec.Points.Set(12345);               // wider than "###"
+    rec.DiskNumber = 200;                // wider than "99"
     rec.ValidationStamp.Set(0xFFFFFFFF); // fields no calendar has
     TestBoard board;
     // Through every field, without typing.
     std::vector<std::uint16_t> keys = {KeyCtrlPgUp};
-    for (int i = 0; i < 17; ++i) keys.push_back(KeyTab);
+    for (int i = 0; i < 17; ++i)
+        keys.push_back(KeyTab);
     keys.push_back(KeyPgDn);
     EditorRun run = RunEditor(board, rec, keys);
     const ScreenSnapshot &s = run.Result.Screens.at(0);
@@ -323,7 +340,8 @@ TEST(RecordEditor, PointsTakeMinusOneButNotMinusTwo) {
 TEST(RecordEditor, ADosNameTypedWithBlanksIsStoredTrimmed) {
     TestBoard board;
     std::vector<std::uint16_t> keys = {KeyCtrlPgUp};
-    for (int i = 0; i < 9; ++i) keys.push_back(KeyDel);
+    for (int i = 0; i < 9; ++i)
+        keys.push_back(KeyDel);
     EditorRun run = RunEditor(board, FullRecord(), Then(keys, {"  NEW.ZIP  ", KeyPgDn}));
     FileRecord expected = FullRecord();
     expected.DosName.Assign("NEW.ZIP"); // the bytes behind it stay as they were
@@ -333,12 +351,13 @@ TEST(RecordEditor, ADosNameTypedWithBlanksIsStoredTrimmed) {
 // The board's own software stores texts longer than the cells the form gives them.
 TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted) {
     std::string stored;
-    for (int i = 0; i < 80; ++i) stored += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 80; ++i)
+        stored += static_cast<char>('A' + i % 26);
     FileRecord rec = FullRecord();
     rec.Description.Assign(stored);
     TestBoard board;
-    EditorRun run = RunEditor(board, rec, Keys({KeyEnd, "Z", KeyBackspace, KeyHome, "X", KeyTab,
-                                                KeyShiftTab, KeyPgDn}));
+    EditorRun run = RunEditor(
+        board, rec, Keys({KeyEnd, "Z", KeyBackspace, KeyHome, "X", KeyTab, KeyShiftTab, KeyPgDn}));
     struct Shown {
         std::size_t Key;
         std::string Cells; // columns 15..58
@@ -486,9 +505,11 @@ TEST(RecordEditor, F2NamesTheFileAsTheFormStands) {
     WriteDescribedZip(board, "FILES/NEW.ZIP", "The new name's");
     WriteDescribedZip(board, "OTHER/PKZ204G.ZIP", "The new path's");
     std::vector<std::uint16_t> toName = {KeyCtrlPgUp};
-    for (int i = 0; i < 11; ++i) toName.push_back(KeyDel);
+    for (int i = 0; i < 11; ++i)
+        toName.push_back(KeyDel);
     std::vector<std::uint16_t> toPath = {KeyCtrlPgUp, KeyDown, KeyDown};
-    for (int i = 0; i < 9; ++i) toPath.push_back(KeyDel);
+    for (int i = 0; i < 9; ++i)
+        toPath.push_back(KeyDel);
     struct Case {
         const char *Name;
         std::vector<std::uint16_t> Keys;
@@ -512,6 +533,47 @@ TEST(RecordEditor, F2NamesTheFileAsTheFormStands) {
         } else {
             EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
         }
+    }
+}
+
+// Uploads crafted against archive readers, each read by F2 as the editor does
+// it: the bell within the bound (3 s) and a margin, the form live afterwards
+// (the key typed next goes into the Description), the editor's memory below a
+// ceiling well under what any of them makes an unbounded reader take (GBs),
+// and nothing written. The ceiling holds the sanitizers' own overhead.
+TEST(RecordEditor, F2OnHostileUploadsRingsTheBellWithinTheBounds) {
+    constexpr std::uint64_t CeilingKiB = 384 * 1024;
+    constexpr auto Bound = std::chrono::milliseconds(3000 + 2500);
+    struct Case {
+        std::string Name;
+        std::function<void(const TestBoard &)> Write;
+    };
+    std::vector<Case> cases;
+    for (const HostileSample &sample : HostileUploads())
+        cases.push_back(
+            {sample.Name, [kind = sample.Kind](const TestBoard &b) {
+                 ASSERT_TRUE(WriteHostFile(b.Path("FILES/PKZ204G.ZIP"), MakeHostileUpload(kind)));
+             }});
+    cases.push_back({"a FIFO", [](const TestBoard &b) {
+                         std::filesystem::create_directories(b.Path("FILES"));
+                         ASSERT_EQ(::mkfifo(b.Path("FILES/PKZ204G.ZIP").c_str(), 0666), 0);
+                     }});
+    for (const Case &c : cases) {
+        TestBoard board;
+        c.Write(board);
+        const auto before = BoardPicture(board);
+        const auto start = std::chrono::steady_clock::now();
+        EditorRun run = RunEditor(board, ZipRecord(), Keys({KeyF2, "x", KeyPgDn}));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, Bound) << c.Name;
+        EXPECT_EQ(run.Beeps(), 1) << c.Name;
+        EXPECT_EQ(run.Rec.Description.Text(), "xThe zip utility") << c.Name;
+        EXPECT_EQ(run.Command, FormNext) << c.Name;
+        EXPECT_GT(run.PeakKiB, 0u) << c.Name;
+        EXPECT_LT(run.PeakKiB, CeilingKiB) << c.Name;
+        auto after = BoardPicture(board);
+        after.erase("/edited.bin");
+        EXPECT_EQ(after, before) << c.Name;
     }
 }
 

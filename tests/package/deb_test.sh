@@ -53,11 +53,13 @@ depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep 
 for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
     depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
+# The description reader's programs for ARJ, ARC and ZOO.
+depends_on unar || fail "Depends lacks unar: $depends"
 
 # Contents: the program, its man page, its documents compressed but for the
 # copyright, and lintian's override, under /usr, nothing elsewhere.
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/vfedit ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
+for path in ./usr/bin/vfedit ./usr/libexec/vfedit/vfedit-describe ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
     ./usr/share/doc/vfedit/changelog.gz ./usr/share/doc/vfedit/README.md.gz \
     ./usr/share/lintian/overrides/vfedit; do
     echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
@@ -108,22 +110,33 @@ lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian.log" 2
 # Each library the binary asks for belongs to a package it depends on, so a
 # fresh machine with only those packages can run it; the libraries those load
 # in turn (libarchive's compressors) come with their packages' own Depends.
-needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
-[ -n "$needed" ] || fail "readelf finds no library the binary needs"
-for name in $needed; do
-    lib=$(ldd "$binary" | awk -v name="$name" '$1 == name && $2 == "=>" {print $3}')
-    [ -n "$lib" ] || fail "$name is not found on this machine"
-    owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null || true)
-    owner=${owner%%:*}
-    [ -n "$owner" ] || fail "$lib belongs to no package"
-    depends_on "$owner" || fail "$lib is in $owner, not in Depends: $depends"
+reader=$unpacked/usr/libexec/vfedit/vfedit-describe
+for program in "$binary" "$reader"; do
+    needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+    [ -n "$needed" ] || fail "readelf finds no library $program needs"
+    for name in $needed; do
+        lib=$(ldd "$program" | awk -v name="$name" '$1 == name && $2 == "=>" {print $3}')
+        [ -n "$lib" ] || fail "$name is not found on this machine"
+        owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null || true)
+        owner=${owner%%:*}
+        [ -n "$owner" ] || fail "$lib belongs to no package"
+        depends_on "$owner" || fail "$lib is in $owner, not in Depends: $depends"
+    done
 done
 
-# The unpacked program on the sample board, in a real terminal.
+# The unpacked reader gives the DIZ of an archive handed to it as descriptor 3.
+printf 'From the package\r\n' >"$work/FILE_ID.DIZ"
+rm -f "$work/upload.zip"
+(cd "$work" && zip -q upload.zip FILE_ID.DIZ) || fail "zip could not write the reader's archive"
+[ "$("$reader" 65536 4096 3<"$work/upload.zip")" = "$(printf 'From the package\r')" ] ||
+    fail "the unpacked reader does not read a ZIP's DIZ"
+
+# The unpacked program on the sample board, in a real terminal; F2 finds its
+# reader in ../libexec/vfedit/ from it.
 VFEDIT_BINARY=$binary "$e2e" \
-    --gtest_filter='ConferenceMenuE2E.ChoosingAConferenceOfTheSampleBoardOpensItsAreaList:TermAndLocale/TerminalsE2E.*/xterm_256color_Utf8' \
+    --gtest_filter='ConferenceMenuE2E.ChoosingAConferenceOfTheSampleBoardOpensItsAreaList:TermAndLocale/TerminalsE2E.*/xterm_256color_Utf8:OfflineFilesE2E.F2AndPgDnForEachTaggedFileStoreTheDescriptionsTheFilesCarry' \
     >"$work/e2e.log" 2>&1 || { cat "$work/e2e.log"; fail "the unpacked vfedit failed in tmux"; }
-grep -q '\[  PASSED  \] 2 tests' "$work/e2e.log" || { cat "$work/e2e.log"; fail "the e2e tests did not run"; }
+grep -q '\[  PASSED  \] 3 tests' "$work/e2e.log" || { cat "$work/e2e.log"; fail "the e2e tests did not run"; }
 
 # make install's rules: PREFIX and DESTDIR.
 staged=$work/staged

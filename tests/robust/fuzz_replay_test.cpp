@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mkboard/board.h"
+#include "mkboard/hostile_uploads.h"
 #include "support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
@@ -67,6 +68,17 @@ TEST(FuzzReplay, EveryKeptUploadRunsThroughTheDescriptionReader) {
     const std::vector<std::string> inputs =
         KeptInputs({VFEDIT_DESCRIBE_CORPUS, VFEDIT_DESCRIBE_CRASHES});
     ASSERT_GE(inputs.size(), 10u) << "the corpus is missing";
+    ReplayThrough(FuzzDescription, inputs);
+}
+
+// The crafted uploads, made here as `make fuzz` seeds its corpus with them.
+TEST(FuzzReplay, EveryCraftedUploadRunsThroughTheDescriptionReader) {
+    TempDir made;
+    std::vector<std::string> inputs;
+    for (const HostileSample &sample : HostileUploads()) {
+        inputs.push_back(made.Path + "/crafted-" + std::to_string(static_cast<int>(sample.Kind)));
+        ASSERT_TRUE(WriteHostFile(inputs.back(), MakeHostileUpload(sample.Kind))) << sample.Name;
+    }
     ReplayThrough(FuzzDescription, inputs);
 }
 

@@ -1,0 +1,73 @@
+// vfedit-describe: the description reader's own program, which the editor
+// starts for each archive it reads (dos/bounded_child.h sets its bounds). It
+// reads the upload open as descriptor 3 and writes the raw bytes of its
+// FILE_ID.DIZ or DESC.SDI member (member_name.h) to standard output.
+//
+//   vfedit-describe MEMBER-BYTES MEMBERS
+//
+// Exit status 0 with the member's first MEMBER-BYTES bytes written; 1 when the
+// upload is no archive read here or holds no such member that reads whole
+// within MEMBERS members; 2 on wrong arguments. It opens no file by name but
+// the upload again (/dev/fd/3) for The Unarchiver's programs.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "describe/reader/libarchive_member.h"
+#include "describe/reader/unar_member.h"
+
+namespace {
+
+constexpr int UploadFd = 3;
+
+bool ReadNumber(const char *text, long long low, long long high, long long &value) {
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+bool WriteAll(const std::string &bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The first bytes of the upload, which tell the kinds libarchive does not read.
+std::string ReadHead() {
+    std::string head(32, '\0');
+    const ssize_t n = ::pread(UploadFd, head.data(), head.size(), 0);
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return head;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    long long memberBytes = 0, members = 0;
+    if (argc != 3 || !ReadNumber(argv[1], 1, 1 << 30, memberBytes) ||
+        !ReadNumber(argv[2], 1, 1 << 30, members))
+        return 2;
+    ReaderLimits limits;
+    limits.MemberBytes = static_cast<std::size_t>(memberBytes);
+    limits.Members = static_cast<int>(members);
+    std::string raw;
+    switch (ReadLibarchiveMember(UploadFd, limits, raw)) {
+    case ArchiveReading::Found:
+        return WriteAll(raw) ? 0 : 1;
+    case ArchiveReading::None:
+        return 1;
+    case ArchiveReading::NotOurs:
+        break;
+    }
+    const std::string head = ReadHead();
+    if (!IsUnarArchive(head) || !ReadUnarMember(limits, head, raw)) return 1;
+    return WriteAll(raw) ? 0 : 1;
+}

@@ -1,0 +1,238 @@
+#include "describe/reader/unar_member.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "describe/reader/arj_listing.h"
+#include "describe/reader/member_name.h"
+
+extern char **environ;
+
+namespace {
+
+constexpr const char *ListProgram = "/usr/bin/lsar";
+constexpr const char *UnpackProgram = "/usr/bin/unar";
+constexpr int UploadFd = 3;
+constexpr const char *Upload = "/dev/fd/3";
+
+std::uint8_t At(std::string_view bytes, std::size_t i) {
+    return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
+}
+
+// A program started with its standard output into a pipe; the rest it
+// inherits from this one (/dev/null, the upload as 3).
+struct Started {
+    pid_t Pid = -1;
+    int Output = -1;
+};
+
+bool Start(std::vector<std::string> words, Started &started) {
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    const int result = posix_spawn(&started.Pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (result != 0) {
+        close(ends[0]);
+        return false;
+    }
+    started.Output = ends[0];
+    return true;
+}
+
+// Ends a program whose output is no longer wanted, or reaps one that is done:
+// true when it had exited with 0 by itself.
+bool Finish(Started &started, bool stop) {
+    if (started.Output >= 0) close(started.Output);
+    started.Output = -1;
+    if (stop) kill(started.Pid, SIGKILL);
+    int status = 0;
+    while (waitpid(started.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return !stop && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The checksum the archive keeps of a member's bytes. unar writing to standard
+// output does not look at it, so a damaged member is told here.
+struct MemberCheck {
+    enum Kind { None, Crc32, Crc16 } Sum = None;
+    std::uint32_t Value = 0;
+};
+
+// CRC-32 as ARJ keeps it (that of zip), CRC-16 as ARC and ZOO keep it; bit by
+// bit, since a member read is at most a few dozen KiB.
+bool SumMatches(const MemberCheck &check, std::string_view bytes) {
+    if (check.Sum == MemberCheck::None) return true;
+    const bool wide = check.Sum == MemberCheck::Crc32;
+    const std::uint32_t polynomial = wide ? 0xEDB88320u : 0xA001u;
+    std::uint32_t sum = wide ? 0xFFFFFFFFu : 0;
+    for (const char c : bytes) {
+        sum ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum & 1 ? (sum >> 1) ^ polynomial : sum >> 1;
+    }
+    if (wide) sum ^= 0xFFFFFFFFu;
+    return sum == check.Value;
+}
+
+// lsar's JSON, read as it comes: each member is an object in "lsarContents";
+// the first that is a description file (not a folder, no link) is taken, and
+// reading stops there or after Members members.
+class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    explicit ListingSearch(int members) : Members(members) {}
+    long long Index = -1;
+    MemberCheck Found;
+
+    bool null() override { return true; }
+    bool boolean(bool value) override {
+        if (Depth == MemberDepth && (Key == "XADIsDirectory" || Key == "XADIsLink") && value)
+            Excluded = true;
+        return true;
+    }
+    bool number_integer(number_integer_t value) override { return Number(value); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return Number(static_cast<long long>(value));
+    }
+    bool number_float(number_float_t, const string_t &) override { return true; }
+    bool string(string_t &value) override {
+        if (Depth == MemberDepth && Key == "XADFileName") Named = IsDescriptionName(value);
+        return true;
+    }
+    bool binary(binary_t &) override { return true; }
+    bool start_object(std::size_t) override {
+        if (++Depth == MemberDepth) {
+            Named = Excluded = false;
+            At = -1;
+            Check = {};
+        }
+        return true;
+    }
+    bool end_object() override {
+        if (Depth-- != MemberDepth) return true;
+        if (Named && !Excluded && At >= 0) {
+            Index = At;
+            Found = Check;
+            return false;
+        }
+        return ++Seen < Members;
+    }
+    bool start_array(std::size_t) override {
+        ++Depth;
+        return true;
+    }
+    bool end_array() override {
+        --Depth;
+        return true;
+    }
+    bool key(string_t &value) override {
+        if (Depth == MemberDepth) Key = value;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &,
+                     const nlohmann::detail::exception &) override {
+        return false;
+    }
+
+  private:
+    static constexpr int MemberDepth = 3; // the listing, its array, a member
+    bool Number(long long value) {
+        if (Depth != MemberDepth) return true;
+        if (Key == "XADIndex") At = value;
+        if (Key == "ARJCRC32") Check = {MemberCheck::Crc32, static_cast<std::uint32_t>(value)};
+        if (Key == "ARCCRC16" || Key == "ZooCRC16")
+            Check = {MemberCheck::Crc16, static_cast<std::uint32_t>(value)};
+        return true;
+    }
+    int Members;
+    int Depth = 0;
+    int Seen = 0;
+    std::string Key;
+    bool Named = false, Excluded = false;
+    long long At = -1;
+    MemberCheck Check;
+};
+
+bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check) {
+    Started list;
+    if (!Start({ListProgram, "-j", "-nr", Upload}, list)) return false;
+    std::FILE *stream = fdopen(list.Output, "r");
+    if (!stream) {
+        Finish(list, true);
+        return false;
+    }
+    list.Output = -1;
+    ListingSearch search(limits.Members);
+    nlohmann::json::sax_parse(stream, &search);
+    std::fclose(stream);
+    index = search.Index;
+    check = search.Found;
+    Finish(list, true);
+    return index >= 0;
+}
+
+bool IsArj(std::string_view head) {
+    const unsigned arjHeader = At(head, 2) | At(head, 3) << 8;
+    return At(head, 0) == 0x60 && At(head, 1) == 0xEA && arjHeader > 0 && arjHeader <= 2600;
+}
+
+} // namespace
+
+bool IsUnarArchive(std::string_view head) {
+    if (IsArj(head)) return true;
+    if (At(head, 20) == 0xDC && At(head, 21) == 0xA7 && At(head, 22) == 0xC4 &&
+        At(head, 23) == 0xFD)
+        return true;
+    return At(head, 0) == 0x1A && At(head, 1) >= 1 && At(head, 1) <= 11;
+}
+
+bool ReadUnarMember(const ReaderLimits &limits, std::string_view head, std::string &raw) {
+    long long index = -1;
+    MemberCheck check;
+    if (IsArj(head)) {
+        check.Sum = MemberCheck::Crc32;
+        if (!FindArjMember(UploadFd, limits.Members, index, check.Value)) return false;
+    } else if (!FindMember(limits, index, check)) {
+        return false;
+    }
+    Started unpack;
+    if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)},
+               unpack))
+        return false;
+    std::string bytes;
+    char block[16 * 1024];
+    bool cut = false;
+    for (;;) {
+        const ssize_t n = ::read(unpack.Output, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const std::size_t room = limits.MemberBytes - bytes.size();
+        bytes.append(block, std::min(room, static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) >= room) {
+            cut = true;
+            break;
+        }
+    }
+    const bool whole = Finish(unpack, cut);
+    // A member cut at the limit is taken as far as it goes, as libarchive's are.
+    if (!cut && (!whole || !SumMatches(check, bytes))) return false;
+    raw = std::move(bytes);
+    return true;
+}

@@ -1,0 +1,60 @@
+// A helper program run in a child process under hard bounds, for work on
+// hostile input (the description reader's archives): whatever the input makes
+// the program do, the caller gets its output or nothing within the deadline,
+// and the child can neither grow without bound nor put a byte into any file.
+//
+// The child is started without a shell (clone and execve of an absolute path),
+// in a process group of its own, with
+//   - an address space of Memory bytes and CpuSeconds of CPU time (each program
+//     it starts in turn has the same), no file it may grow (RLIMIT_FSIZE 0)
+//     and no core file;
+//   - its working directory a place where nothing can be made (/proc/self/fdinfo);
+//   - standard input and error /dev/null, standard output a pipe to the
+//     parent, descriptor 3 the caller's input file, every other one closed;
+//   - no signal blocked, and an environment of PATH and LC_ALL only;
+//   - on Linux, SIGKILL when the parent ends for any reason.
+// The parent reads the pipe until the child is done, keeping at most
+// OutputBytes, and waits for its exit until the deadline. Then, or as soon as
+// more output comes, the child's whole group is killed (SIGKILL) — in every
+// case, so that nothing the child started stays behind — and the child is
+// reaped. Only a child that exits with 0 within the bounds gives its output;
+// one that dies, is killed, cannot start, or writes too much gives false.
+//
+// While it waits the parent reads no keys: keys typed meanwhile stay queued
+// for the next key wait. A caller with a screen passes ChildWait, through which
+// its end signals come in during the wait; one that passes none waits with
+// plain poll and takes no signal.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ChildBounds {
+    std::uint64_t Memory = std::uint64_t(256) << 20;
+    int CpuSeconds = 3;
+    std::size_t OutputBytes = 64 * 1024;
+    std::chrono::steady_clock::time_point Deadline{};
+};
+
+struct ChildWait {
+    // Waits up to ms for fd to turn readable, or for a signal; true when the
+    // program is to end now. Empty: poll.
+    std::function<bool(int fd, int ms)> Wait;
+    // Ends the program, called once the child is killed and reaped; does not
+    // return. Empty: the run gives false.
+    std::function<void()> End;
+};
+
+// program: an absolute path; args follow it as argv[1] on. inputFd stays open
+// and the caller's to close.
+bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
+                     const ChildBounds &bounds, const ChildWait &wait, std::string &output);
+
+// A helper program of this one, by name: beside the running program (a build
+// tree), else in ../libexec/vfedit/ from it (the installed layout); empty when
+// neither holds an executable of that name.
+std::string FindHelperProgram(const std::string &name);

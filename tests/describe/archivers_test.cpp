@@ -1,0 +1,163 @@
+// The description reader on archives made here by the archivers Debian
+// packages (arj, arc, zip, lha from jlha-utils, 7zz from 7zip), and on ZOO
+// archives written by a few lines of the test's own, since no Debian package
+// writes ZOO: the description found where the rules say, none where they say
+// none. RAR has no free archiver in Debian and is left to libarchive's tests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "describe/describe_drive.h"
+
+namespace {
+
+using DescribeArchivers = DescribeDrive;
+
+const std::string Diz = "Made by the archiver\r\nitself\r\n";
+const char *const DizText = "Made by the archiver itself";
+
+void PutLittle(std::string &out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(value >> (8 * i));
+}
+
+// CRC-16 as ZOO keeps it (that of ARC).
+std::uint16_t Crc16(const std::string &bytes) {
+    std::uint16_t sum = 0;
+    for (const char c : bytes) {
+        sum ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum & 1 ? (sum >> 1) ^ 0xA001 : sum >> 1;
+    }
+    return sum;
+}
+
+// A ZOO archive of stored members: the text header and tag, then one
+// directory entry per member followed by its bytes, and an empty entry at the
+// end of the chain.
+std::string ZooArchive(const std::vector<std::pair<std::string, std::string>> &members) {
+    constexpr std::uint32_t Tag = 0xFDC4A7DC, Start = 34, EntryBytes = 51;
+    std::string out("ZOO 2.10 Archive.\x1A\0\0", 20);
+    PutLittle(out, Tag, 4);
+    PutLittle(out, Start, 4);
+    PutLittle(out, static_cast<std::uint32_t>(-static_cast<std::int32_t>(Start)), 4);
+    out += "\x02";
+    out += '\0';
+    auto entry = [&](std::uint32_t next, std::uint32_t data, const std::string &bytes,
+                     const std::string &name) {
+        PutLittle(out, Tag, 4);
+        out += "\x01"; // entry type
+        out += '\0';   // stored
+        PutLittle(out, next, 4);
+        PutLittle(out, data, 4);
+        PutLittle(out, 0x5A21, 2); // date
+        PutLittle(out, 0, 2);      // time
+        PutLittle(out, Crc16(bytes), 2);
+        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
+        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
+        out += std::string("\x01\x00\x00\x00", 4); // version, not deleted, structure
+        PutLittle(out, 0, 4);                      // no comment
+        PutLittle(out, 0, 2);
+        out += name + std::string(13 - name.size(), '\0');
+    };
+    for (const auto &[name, bytes] : members) {
+        const auto data = static_cast<std::uint32_t>(out.size() + EntryBytes);
+        entry(data + static_cast<std::uint32_t>(bytes.size()), data, bytes, name);
+        out += bytes;
+    }
+    entry(0, 0, "", "");
+    return out;
+}
+
+// The first copy of text in bytes with one byte changed, so that the member's
+// checksum no longer holds.
+std::string Damaged(std::string bytes, const std::string &text) {
+    const std::size_t at = bytes.find(text);
+    if (at != std::string::npos) bytes[at + 2] ^= 0x20;
+    return bytes;
+}
+
+TEST_F(DescribeArchivers, FindTheDescriptionWhereTheRulesSay) {
+    struct Case {
+        const char *Why;
+        const char *Name;
+        std::map<std::string, std::string> Files; // made in a folder of their own
+        std::string Command;                      // run there, writing OUT
+        const char *Text;
+        bool Damage = false;
+    };
+    const std::map<std::string, std::string> plain = {{"README.TXT", "read me\r\n"},
+                                                      {"FILE_ID.DIZ", Diz}};
+    const std::map<std::string, std::string> lower = {{"README.TXT", "read me\r\n"},
+                                                      {"file_id.diz", Diz}};
+    const std::map<std::string, std::string> folder = {{"README.TXT", "read me\r\n"},
+                                                       {"DOCS/FILE_ID.DIZ", Diz}};
+    const Case cases[] = {
+        {"ARJ", "UPLOAD.ARJ", plain, "arj a -y OUT README.TXT FILE_ID.DIZ", DizText},
+        {"ARJ, lower case", "UPLOAD.ARJ", lower, "arj a -y OUT README.TXT file_id.diz", DizText},
+        {"ARJ, only in a folder", "UPLOAD.ARJ", folder, "arj a -y OUT README.TXT DOCS/FILE_ID.DIZ",
+         nullptr},
+        {"ARJ, its DIZ damaged", "UPLOAD.ARJ", plain, "arj a -y -m0 OUT README.TXT FILE_ID.DIZ",
+         nullptr, true},
+        {"ARC", "UPLOAD.ARC", plain, "arc a OUT README.TXT FILE_ID.DIZ", DizText},
+        {"ARC, lower case", "UPLOAD.ARC", lower, "arc a OUT README.TXT file_id.diz", DizText},
+        {"ZIP by zip", "UPLOAD.ZIP", plain, "zip -q OUT README.TXT FILE_ID.DIZ", DizText},
+        {"ZIP by zip, only in a folder", "UPLOAD.ZIP", folder,
+         "zip -q OUT README.TXT DOCS/FILE_ID.DIZ", nullptr},
+        {"ZIP by zip, its DIZ damaged", "UPLOAD.ZIP", plain, "zip -q -0 OUT README.TXT FILE_ID.DIZ",
+         nullptr, true},
+        {"LZH by lha, lower case", "UPLOAD.LZH", lower, "lha a OUT README.TXT file_id.diz",
+         DizText},
+        {"7-Zip by 7zz", "UPLOAD.7Z", plain, "7zz a -bd OUT README.TXT FILE_ID.DIZ", DizText},
+        {"7-Zip by 7zz, only in a folder", "UPLOAD.7Z", folder,
+         "7zz a -bd OUT README.TXT DOCS/FILE_ID.DIZ", nullptr},
+        // Named as another kind: the content tells.
+        {"ARJ named .ZIP", "UPLOAD.ZIP", plain, "arj a -y OUT README.TXT FILE_ID.DIZ", DizText},
+    };
+    for (const Case &c : cases) {
+        const std::string work = Host("WORK");
+        for (const auto &[name, bytes] : c.Files) {
+            fs::create_directories(fs::path(work + "/" + name).parent_path());
+            ASSERT_TRUE(WriteHostFile(work + "/" + name, bytes));
+        }
+        const std::string out = Host("OUT." + std::string(fs::path(c.Name).extension()).substr(1));
+        std::string command = c.Command;
+        command.replace(command.find("OUT"), 3, "'" + out + "'");
+        command = "cd '" + work + "' && " + command + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.Why << ": " << command;
+        std::string bytes = ReadHostFile(out);
+        if (c.Damage) bytes = Damaged(bytes, "Made by");
+        ASSERT_TRUE(WriteHostFile(Host("FILES/" + std::string(c.Name)), bytes));
+        fs::remove_all(work);
+        fs::remove(out);
+        ExpectText(c.Name, c.Text, c.Why);
+        fs::remove(Host("FILES/" + std::string(c.Name)));
+    }
+}
+
+TEST_F(DescribeArchivers, ReadZooArchives) {
+    const std::string zoo = ZooArchive({{"README.TXT", "read me\r\n"}, {"FILE_ID.DIZ", Diz}});
+    struct Case {
+        const char *Why;
+        std::string Bytes;
+        const char *Text;
+    } cases[] = {
+        {"ZOO", zoo, DizText},
+        {"ZOO, lower case", ZooArchive({{"file_id.diz", Diz}}), DizText},
+        {"ZOO, DESC.SDI first", ZooArchive({{"DESC.SDI", "From DESC.SDI"}, {"FILE_ID.DIZ", Diz}}),
+         "From DESC.SDI"},
+        {"ZOO, its DIZ damaged", Damaged(zoo, "Made by"), nullptr},
+        {"ZOO, cut before its DIZ", zoo.substr(0, 120), nullptr},
+        {"ZOO, no DIZ", ZooArchive({{"README.TXT", "read me\r\n"}}), nullptr},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(WriteHostFile(Host("FILES/UPLOAD.ZOO"), c.Bytes));
+        ExpectText("UPLOAD.ZOO", c.Text, c.Why);
+    }
+}
+
+} // namespace

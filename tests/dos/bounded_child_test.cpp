@@ -1,0 +1,171 @@
+// A helper run under hard bounds, with ordinary programs of the host standing
+// in for the helper: what the child is given, and that a child past a bound
+// gives nothing and leaves nothing running.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dos/bounded_child.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct ChildRun {
+    bool Done = false;
+    std::string Output;
+    Clock::duration Took{};
+};
+
+ChildRun RunChild(const std::string &program, const std::vector<std::string> &args,
+                  ChildBounds bounds = {}, int input = -1, const ChildWait &wait = {}) {
+    if (bounds.Deadline == Clock::time_point{}) bounds.Deadline = Clock::now() + 3s;
+    const int null = input >= 0 ? input : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ChildRun run;
+    const auto start = Clock::now();
+    run.Done = RunBoundedChild(program, args, null, bounds, wait, run.Output);
+    run.Took = Clock::now() - start;
+    if (input < 0) ::close(null);
+    return run;
+}
+
+// Processes of the host whose command line holds marker.
+int ProcessesWith(const std::string &marker) {
+    int found = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline");
+        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(marker) != std::string::npos) ++found;
+    }
+    return found;
+}
+
+TEST(BoundedChild, GivesTheChildNothingButItsInputAPipeAndItsLimits) {
+    TempDir temp;
+    const std::string input = temp.Path + "/INPUT.ZIP";
+    std::ofstream(input) << "the upload";
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // A descriptor left open without close-on-exec must not reach the child.
+    const int stray = ::open("/dev/null", O_RDONLY);
+    struct Case {
+        const char *Why;
+        std::string Program;
+        std::vector<std::string> Args;
+        std::string Output;
+    } cases[] = {
+        {"descriptor 3 is the input", "/usr/bin/cat", {"/dev/fd/3"}, "the upload"},
+        {"standard input is /dev/null", "/usr/bin/readlink", {"/proc/self/fd/0"}, "/dev/null\n"},
+        {"standard error is /dev/null", "/usr/bin/readlink", {"/proc/self/fd/2"}, "/dev/null\n"},
+        {"only 0 to 3 are open (ls opens one of its own)",
+         "/usr/bin/ls",
+         {"/proc/self/fd"},
+         "0\n1\n2\n3\n4\n"},
+        {"the environment is PATH and LC_ALL",
+         "/usr/bin/env",
+         {},
+         "PATH=/usr/bin:/bin\nLC_ALL=C.UTF-8\n"},
+    };
+    for (const Case &c : cases) {
+        const ChildRun run = RunChild(c.Program, c.Args, {}, fd);
+        EXPECT_TRUE(run.Done) << c.Why;
+        EXPECT_EQ(run.Output, c.Output) << c.Why;
+    }
+    const ChildRun limits =
+        RunChild("/usr/bin/prlimit", {"--noheadings", "--raw", "--output=RESOURCE,SOFT,HARD"},
+                 {.Memory = std::uint64_t(200) << 20, .CpuSeconds = 2}, fd);
+    EXPECT_TRUE(limits.Done);
+    for (const char *line : {"AS 209715200 209715200\n", "CPU 2 3\n", "FSIZE 0 0\n", "CORE 0 0\n"})
+        EXPECT_NE(limits.Output.find(line), std::string::npos) << line << limits.Output;
+    const ChildRun place = RunChild("/usr/bin/pwd", {"-P"});
+    EXPECT_TRUE(place.Done);
+    EXPECT_TRUE(place.Output.ends_with("/fdinfo\n")) << place.Output;
+    // Nothing can be made where it stands, and no file can grow.
+    EXPECT_FALSE(RunChild("/usr/bin/mkdir", {"made-here"}).Done);
+    const std::string grown = temp.Path + "/GROWN";
+    EXPECT_FALSE(RunChild("/usr/bin/cp", {"/dev/fd/3", grown}, {}, fd).Done);
+    EXPECT_EQ(std::filesystem::file_size(grown), 0u);
+    ::close(stray);
+    ::close(fd);
+}
+
+TEST(BoundedChild, AChildPastABoundGivesNothingAndLeavesNothingRunning) {
+    const std::string marker = "31.4159" + std::to_string(::getpid());
+    struct Case {
+        const char *Why;
+        std::string Program;
+        std::vector<std::string> Args;
+        ChildBounds Bounds;
+    } cases[] = {
+        {"past the deadline", "/usr/bin/sleep", {marker}, {.Deadline = Clock::now()}},
+        {"past the deadline, with a child of its own",
+         "/usr/bin/timeout",
+         {"60", "/usr/bin/sleep", marker},
+         {}},
+        {"more output than the bound", "/usr/bin/head", {"-c", "65537", "/dev/zero"}, {}},
+        {"more memory than the bound", "/usr/bin/tail", {"-c", "300000000", "/dev/zero"}, {}},
+        {"more CPU time than the bound", "/usr/bin/sha256sum", {"/dev/zero"}, {.CpuSeconds = 1}},
+        {"a failure", "/usr/bin/false", {}, {}},
+        {"no such program", "/nonexistent/program", {}, {}},
+    };
+    for (Case &c : cases) {
+        const auto deadline = Clock::now() + 1500ms;
+        if (c.Bounds.Deadline == Clock::time_point{} || c.Bounds.Deadline > deadline)
+            c.Bounds.Deadline = deadline;
+        const ChildRun run = RunChild(c.Program, c.Args, c.Bounds);
+        EXPECT_FALSE(run.Done) << c.Why;
+        EXPECT_EQ(run.Output, "") << c.Why;
+        EXPECT_LT(run.Took, 1500ms + 500ms) << c.Why;
+        EXPECT_EQ(ProcessesWith(marker), 0) << c.Why;
+    }
+    const ChildRun exact = RunChild("/usr/bin/head", {"-c", "65536", "/dev/zero"});
+    EXPECT_TRUE(exact.Done);
+    EXPECT_EQ(exact.Output.size(), 65536u);
+}
+
+// A program started with SIGCHLD ignored still learns how its child ended.
+TEST(BoundedChild, AChildsEndIsSeenWhenSigchldIsIgnored) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    const ChildRun done = RunChild("/usr/bin/echo", {"done"});
+    const ChildRun failed = RunChild("/usr/bin/false", {});
+    struct sigaction after {};
+    sigaction(SIGCHLD, &before, &after);
+    EXPECT_TRUE(done.Done);
+    EXPECT_EQ(done.Output, "done\n");
+    EXPECT_FALSE(failed.Done);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the caller's disposition is given back";
+}
+
+// The wait of a caller with a screen: an end it asks for kills the child and
+// is carried out once the child is reaped.
+TEST(BoundedChild, AnEndAskedForDuringTheWaitKillsTheChildFirst) {
+    const std::string marker = "27.1828" + std::to_string(::getpid());
+    int waits = 0, runningAtEnd = -1;
+    ChildWait wait;
+    wait.Wait = [&](int, int ms) {
+        ::usleep(static_cast<useconds_t>(std::min(ms, 20)) * 1000);
+        return ++waits == 5;
+    };
+    wait.End = [&] { runningAtEnd = ProcessesWith(marker); };
+    const ChildRun run = RunChild("/usr/bin/sleep", {marker}, {}, -1, wait);
+    EXPECT_FALSE(run.Done);
+    EXPECT_EQ(waits, 5);
+    EXPECT_EQ(runningAtEnd, 0);
+    EXPECT_LT(run.Took, 1s);
+}
+
+} // namespace
