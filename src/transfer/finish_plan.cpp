@@ -39,11 +39,15 @@ void Note(PlanLook &look, const std::string &problem) {
 void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &look) {
     look.Counted = true;
     std::size_t recorded = plan.Entries.size();
-    if (IsMove(plan) && !CountRecorded(dest, plan, recorded))
-        Note(look, "Data File Changed: " + plan.Dest.DosName);
-    bool removed = false;
-    if (!LookAtSource(source, plan, removed))
-        Note(look, "Data File Changed: " + plan.Source.DosName);
+    std::vector<std::int64_t> places;
+    const bool destAsPlanned = !IsMove(plan) || CountRecorded(dest, plan, recorded, places);
+    if (!destAsPlanned) Note(look, "Data File Changed: " + plan.Dest.DosName);
+    SourceLook sourceLook;
+    if (destAsPlanned) {
+        LookAtSource(source, dest, plan, sourceLook);
+        if (sourceLook.Found != RemovalFound::Found) Note(look, sourceLook.Problem);
+    }
+    const bool removed = sourceLook.Found == RemovalFound::Found && sourceLook.Point.Done;
     for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
         const PlannedEntry &entry = plan.Entries[k];
         std::string problem;

@@ -226,6 +226,7 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
         return false;
     }
     Planned = true;
+    Run.Known = true;
     const RunEnd end = RunPlan(Current, DataFile, DestDataFile, MoveShown, Run);
     if (end == RunEnd::Refused) StopWithMoveError();
     SetRuntimeCleanup(nullptr);

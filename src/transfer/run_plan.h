@@ -31,10 +31,15 @@ struct PlanShow {
 // Where a run stands, for a take-back: the entry whose DOS file is being
 // moved, whether this run put it in place, and how many of the entries the
 // destination holds. Once the entries leave the source, At is past the last.
+// Known: the process that wrote the plan took every step so far, so Recorded
+// and Removing say where the data files stand and the run looks at neither;
+// a run that is not Known (the finishing after a kill) looks at both.
 struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
     std::size_t Recorded = 0;
+    bool Known = false;
+    bool Removing = false; // the removal pass began
 };
 
 enum class RunEnd {
@@ -53,7 +58,8 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
 
 // A move stopped part-way by a failure, the DOS file in progress taken back:
 // its plan shrinks to the entries the destination holds — written over the
-// one on the disk — and is finished, so those entries leave the source;
+// one on the disk — and is finished, so those entries leave the source
+// (by what run knows, when it is Known);
 // with none, or when the plan never reached the disk (planned false), the
 // plan and any leftover of its writing are erased.
 void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,

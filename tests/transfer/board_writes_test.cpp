@@ -314,6 +314,16 @@ const char *Named(InTheRemoval where) {
     return where == InTheRemoval::BeforeItsWrite ? "before its write" : "before its cut";
 }
 
+// The bytes of a data file with the Downloads of the entry named name raised.
+std::string WithDownloadRaisedOf(std::string bytes, const std::string &name) {
+    for (std::size_t at = 0; at + sizeof(FileRecord) <= bytes.size(); at += sizeof(FileRecord)) {
+        FileRecord entry;
+        std::memcpy(&entry, bytes.data() + at, sizeof entry);
+        if (entry.DosName.Text() == name) return WithDownloadRaised(bytes, at / sizeof entry);
+    }
+    return bytes;
+}
+
 // A deletion and a move killed in their removal pass, before its write (U1
 // at its old place, not yet moved) and before its cut (U1 at its final place
 // and still at its old one); then, before the program starts again, the
@@ -321,7 +331,9 @@ const char *Named(InTheRemoval where) {
 // where it is not moved yet, where it is moved already, where it was moved
 // from, and the removed records behind the first. Each is still the entry
 // it was: the finishing completes, the board ends as the operation leaves
-// it, and U1's raise is kept in its final place wherever it fell.
+// it, and U1's raise is kept in its final place wherever it fell. A moved
+// entry's raise on its source record, while it stands in both data files,
+// is the board's: it goes to the entry's destination record.
 TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
         int operations = 0;
@@ -334,14 +346,15 @@ TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
                 TestBoard board;
                 WriteKillBoard(board, *flow);
                 ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
-                const bool survivor =
-                    board.ReadEntries(SourceData).at(place).DosName.Text() == Survivor;
+                const std::string name = board.ReadEntries(SourceData).at(place).DosName.Text();
                 WriteHostFile(board.Path(SourceData),
                               WithDownloadRaised(board.ReadBytes(SourceData), place));
                 EXPECT_EQ(Restart(board, 0).ExitCode, 1);
                 BoardState expected = ends.back();
-                if (survivor)
+                if (name == Survivor)
                     expected[SourceData] = WithDownloadRaised(expected[SourceData], SurvivorEnds);
+                else if (IsMoveFlow(*flow))
+                    expected[DestData] = WithDownloadRaisedOf(expected[DestData], name);
                 const BoardState now = StateOf(board);
                 EXPECT_TRUE(now == expected) << Difference(now, expected);
             }
