@@ -1,7 +1,7 @@
 // The steps of a plan (plan.h) on DOS files, each small and on its own. Each
 // looks at the disk first and does only what is left of it, so running it
 // again once it is done changes nothing; a file is only ever erased while it
-// is the one the plan recorded (its host identity). Failures of the file
+// is the one the plan recorded (its host identity, size and times). Failures of the file
 // operations end the program through the runtime error.
 //
 // A move within one drive renames the file, never over another. A move across
@@ -42,7 +42,9 @@ void EraseDeletedFile(const PlannedEntry &entry);
 // The directories whose names the plan's steps changed, each once, to the disk.
 void FlushPlanDirectories(const Plan &plan);
 
-enum class FileState { ToDo, Done, Unexplained };
+// Blocked: what the take-back of a move meets — a namesake at the target,
+// or the source gone before its file moved — so the move goes back there.
+enum class FileState { ToDo, Done, Blocked, Unexplained };
 // What the disk shows of the entry's DOS file against the plan.
 FileState LookAtDosFile(const PlannedEntry &entry);
 // True when the entry's names still reach the directories they reached at

@@ -56,7 +56,9 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
             continue;
         }
         const FileState state = LookAtDosFile(entry);
-        if (state == FileState::Unexplained)
+        // The take-back meets it: the move goes back there, unless its entry
+        // is recorded already, which only a moved file's is.
+        if (state == FileState::Unexplained || (state == FileState::Blocked && k < recorded))
             Note(look, "File Not As Planned: " + (entry.Step == FileStep::Erase ||
                                                           !DosNameExists(entry.Target)
                                                       ? entry.Source
@@ -65,6 +67,19 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
                                        : removed && state == FileState::Done;
         if (done) ++look.Done;
     }
+}
+
+// A move stopped by a namesake at a target or a source gone, as the
+// program running meets them: taken back as it does it (TakeBackRun).
+RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
+                std::string &named) {
+    const PlannedEntry &entry = plan.Entries[run.At];
+    named = "Not Moved: " + entry.Source +
+            (DosNameExists(entry.Source) ? ", " + entry.Target + " Exists." : ", Not Found.");
+    const std::size_t left = plan.Entries.size() - run.At - 1;
+    if (left > 0) named += " " + std::to_string(left) + " More Not Moved.";
+    return TakeBackRun(plan, true, run, source, dest) == RunEnd::Finished ? RunEnd::TakenBack
+                                                                          : RunEnd::Unexplained;
 }
 
 } // namespace
@@ -79,7 +94,7 @@ void LookAtPlan(const Plan &plan, PlanLook &look) {
     CloseIfOpen(dest);
 }
 
-RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse) {
+RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &named) {
     DosFile source, dest;
     std::string problem;
     run = PlanRun{};
@@ -91,11 +106,12 @@ RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &i
         const std::int64_t destStart =
             plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
         if (!LockRecordsFrom(source, first, sourceLock.Lock))
-            inUse = "Data File In Use: " + plan.Source.DosName;
+            named = "Data File In Use: " + plan.Source.DosName;
         else if (IsMove(plan) && !LockRecordsFrom(dest, destStart, destLock.Lock))
-            inUse = "Data File In Use: " + plan.Dest.DosName;
+            named = "Data File In Use: " + plan.Dest.DosName;
         else
             end = RunPlan(plan, source, dest, show, run);
+        if (end == RunEnd::Refused) end = TakeBack(plan, run, source, dest, named);
     }
     CloseIfOpen(source);
     CloseIfOpen(dest);

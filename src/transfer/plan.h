@@ -13,7 +13,7 @@
 // before (after a move they differ in FilePath only, which the plan holds
 // once); for its DOS file the step it takes (none when it did not open at
 // the check), its source and target and their host paths, and the source's
-// size and host identity at the check; and the digests of the source's
+// host identity, size and times at the check; and the digests of the source's
 // records from the first one removed to the end, of their bytes and of their
 // entries, from which an interrupted removal is found (removal_point.h).
 //
@@ -78,8 +78,8 @@ struct PlannedEntry {
     FileStep Step = FileStep::None;
     std::string Source, Target;         // full DOS names; no target for a deletion
     std::string SourceHost, TargetHost; // as they resolved at the check
-    std::int64_t Size = 0;              // the source's, at the check
     HostIdentity Identity;              // the source's, at the check
+    HostFileStamp Stamp;                // the source's size and times, at the check
 };
 
 struct Plan {

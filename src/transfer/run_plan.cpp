@@ -83,19 +83,25 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
     return RunEnd::Finished;
 }
 
-void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                        DosFile &dest) {
+RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                          DosFile &dest) {
     if (planned && run.Recorded < plan.Entries.size()) {
         plan.Entries.resize(run.Recorded);
         if (!plan.Entries.empty()) ReplacePlan(plan);
     }
     if (!planned || plan.Entries.empty()) {
         ErasePlan();
-        return;
+        return RunEnd::Finished;
     }
     PlanRun again;
     again.Known = run.Known;
     again.Recorded = run.Recorded;
     again.Removing = run.Removing;
-    RunPlan(plan, source, dest, PlanShow{}, again);
+    return RunPlan(plan, source, dest, PlanShow{}, again);
+}
+
+RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest) {
+    if (planned && run.At < plan.Entries.size() && run.Recorded <= run.At)
+        UndoDosFileMove(plan.Entries[run.At], run.Placed);
+    return FinishRecordedPart(plan, planned, run, source, dest);
 }

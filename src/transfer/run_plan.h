@@ -46,7 +46,8 @@ enum class RunEnd {
     Finished,    // every step done, the plan erased
     Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
     Unexplained, // a data file holds what the plan cannot explain: nothing more is done
-    InUse        // a data file's lock was not granted (FinishPlan): nothing was done
+    InUse,       // a data file's lock was not granted (FinishPlan): nothing was done
+    TakenBack    // FinishPlan met what the take-back meets, and took the move back
 };
 
 // source and dest are the plan's data files, open (dest is not used by a
@@ -59,8 +60,11 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
 // A move stopped part-way by a failure, the DOS file in progress taken back:
 // its plan shrinks to the entries the destination holds — written over the
 // one on the disk — and is finished, so those entries leave the source
-// (by what run knows, when it is Known);
-// with none, or when the plan never reached the disk (planned false), the
-// plan and any leftover of its writing are erased.
-void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                        DosFile &dest);
+// (by what run knows, when it is Known); with none, or when the plan never
+// reached the disk (planned false), the plan and any leftover of its writing
+// are erased. Finished then; else what the finishing of the rest met.
+RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                          DosFile &dest);
+// The take-back of a move stopped at run.At: that entry's DOS file taken
+// back unless its entry is recorded (UndoDosFileMove), then FinishRecordedPart.
+RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest);
