@@ -362,6 +362,51 @@ TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
     }
 }
 
+// A move killed with every entry appended to the destination, its removal
+// not begun: F1 stands in both data files. The board counts downloads on it
+// before the restart — in the destination, or in both. One raise, or the
+// same in both, is kept in the destination; two unlike raises cannot be told
+// apart: the plan is kept, the screen names F1, and nothing changes.
+TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsThePlan) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
+    const int n = KillInTheRemoval(AcrossDrives, InTheRemoval::BeforeItsWrite, ends);
+    const struct {
+        const char *Name;
+        int Source, Dest; // raises
+    } cases[] = {{"in the destination", 0, 1}, {"alike in both", 1, 1}, {"unlike in both", 1, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        ASSERT_EQ(RunOperation(board, AcrossDrives, n).ExitCode, KilledExitCode);
+        const auto raise = [](int by) {
+            return [by](FileRecord &e) {
+                e.Downloads.Set(static_cast<std::int16_t>(e.Downloads.Get() + by));
+            };
+        };
+        if (c.Source)
+            WriteHostFile(board.Path(SourceData),
+                          WithRecordChanged(board.ReadBytes(SourceData), 0, raise(c.Source)));
+        WriteHostFile(board.Path(DestData),
+                      WithRecordChanged(board.ReadBytes(DestData), 1, raise(c.Dest)));
+        const BoardState before = StateOf(board);
+        const ScenarioResult r = Restart(board, 0);
+        EXPECT_EQ(r.ExitCode, 1);
+        BoardState expected = ends.back();
+        if (c.Source == c.Dest || !c.Source) {
+            expected[DestData] = WithDownloadRaisedOf(expected[DestData], "F1.ZIP");
+        } else {
+            expected = before;
+            ASSERT_FALSE(r.Screens.empty());
+            EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                                  "Please Look At: Changed in Two Places: F1.ZIP"));
+        }
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
 // The same kills, then another entry altogether in one record's place: its
 // name, its path or its upload time not the record's. The plan cannot
 // explain the source: the screen names it, and nothing changes.

@@ -104,6 +104,13 @@ void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("d
 // shorter than at the start is what the plan cannot explain.
 void EmptyTheDest(const TestBoard &board) { board.WriteEntries("DATA/DST.dir", {}); }
 
+// A partial record behind the entries the move appended: none of the move's
+// appends leaves one.
+void AppendAPartialRecord(const TestBoard &board) {
+    WriteHostFile(board.Path("DATA/DST.dir"),
+                  board.ReadBytes("DATA/DST.dir") + std::string(100, 'p'));
+}
+
 // A file put in place of another under its name: written beside it and
 // renamed over it, so that it is another file on the host.
 void ReplaceFile(const TestBoard &board, const std::string &below, const std::string &bytes) {
@@ -139,6 +146,8 @@ const Meanwhile Changes[] = {
     {"a drive no longer mapped", UnmapDriveD, "Drive Not Mapped: D:", "    Done: 0 of 4 Files"},
     {"a data file cut short", EmptyTheDest, "Data File Changed: C:\\DATA\\DST.dir",
      "    Done: 0 of 4 Files"},
+    {"a partial record behind the appended entries", AppendAPartialRecord,
+     "Data File Changed: C:\\DATA\\DST.dir", "    Done: 1 of 4 Files"},
     {"a file not as planned", ReplaceF2sSource, "File Not As Planned: C:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr,
