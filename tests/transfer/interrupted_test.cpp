@@ -471,6 +471,44 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
     }
 }
 
+// The same meeting with the move killed as soon as its plan stood, and its
+// finishing — which then takes every step, the take-back too — killed at
+// each of its own steps in turn: the start after ends the move as the
+// take-back leaves it, whichever step the kill met.
+TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart) {
+    Flow firstTwo = Move;
+    firstTwo.Tags = "TT";
+    int ignored = 0;
+    BoardState expected = EndStates(firstTwo, ignored).back();
+    const std::string target = "DRIVE_D/FILES/F3.ZIP", namesake = "the board's own F3";
+    expected[target] = namesake;
+    const int n = FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(testing::Message() << "the finishing killed at operation " << k);
+        TestBoard board;
+        WriteKillBoard(board, Move);
+        ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+        WriteHostFile(board.Path(target), namesake);
+        const ScenarioResult finishing = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [k] {
+            ArmKillAt(k);
+            StartProgram();
+        });
+        if (finishing.ExitCode != KilledExitCode) {
+            EXPECT_EQ(finishing.ExitCode, 1);
+            const BoardState now = StateOf(board);
+            EXPECT_TRUE(now == expected) << Difference(now, expected);
+            break;
+        }
+        const ScenarioResult again = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc, KeyEsc}), [] {
+            DisarmFault();
+            StartProgram();
+        });
+        EXPECT_EQ(again.ExitCode, 1) << ScreenPicture(again.Last());
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+}
+
 } // namespace
 
 #endif
