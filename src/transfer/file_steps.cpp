@@ -95,7 +95,10 @@ bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed) {
     if (DosNameExists(temporary)) EraseDosFile(temporary);
     DosFile from, to;
     if (!OpenDosFile(from, entry.Source, 1)) return false;
-    if (!CreateNewDosFile(to, temporary)) {
+    // Only the file planned is copied: another under its name is not the entry's.
+    const bool planned =
+        IdentityOfDosFile(from) == entry.Identity && StampOfDosFile(from) == entry.Stamp;
+    if (!planned || !CreateNewDosFile(to, temporary)) {
         CloseDosFile(from);
         return false;
     }

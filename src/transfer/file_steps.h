@@ -30,7 +30,8 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file
-// stands under its name, or the source is gone.
+// stands under its name, or the source is gone (or, for a copy, is not the
+// file planned).
 bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed);
 // The move of the entry's DOS file taken back, while its entry is not
 // recorded: a renamed file gets its old name, a copy (whole or not) goes.

@@ -364,9 +364,9 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
 
 // F2 replaced under its name before each step of a deletion with its DOS
 // files and of a move across drives in turn, once the plan stands: the
-// file that takes its place is another, and is not erased — but when it
-// falls between the last look at F2 and the erase itself, as no lock-free
-// way can keep it.
+// file that takes its place is another, and is neither copied as F2 nor
+// erased — but when it falls between the last look at F2 and the erase
+// itself, as no lock-free way can keep it.
 TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
     for (const Flow *flow : {&DeletionWithFiles, &Move}) {
         TestBoard counted;
@@ -391,6 +391,7 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
             });
             if (!board.Exists("replaced")) continue;
             ++replaced;
+            EXPECT_NE(board.ReadBytes("DRIVE_D/FILES/F2.ZIP"), "a new upload");
             lost += !board.Exists("FILES/F2.ZIP");
             if (board.Exists("FILES/F2.ZIP")) {
                 EXPECT_EQ(board.ReadBytes("FILES/F2.ZIP"), "a new upload");
