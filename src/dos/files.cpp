@@ -96,11 +96,8 @@ bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t re
 }
 
 bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity) {
-    std::string host;
-    struct stat st;
-    if (!ResolveDosPath(dosName, host) || ::stat(host.c_str(), &st) != 0) return false;
-    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    return true;
+    HostFileStamp stamp;
+    return StampOfDosName(dosName, identity, stamp);
 }
 
 namespace {

@@ -250,7 +250,8 @@ bool ReadFileListAgain() {
     std::vector<LoadedRow> loaded;
     for (std::int32_t r = 1; r <= FileCount; ++r) {
         const bool tagged = FileRowTagged(static_cast<std::uint16_t>(r));
-        loaded.push_back({FileRowDigests[r - 1], r, tagged, tagged ? FileRowEntryDigests[r - 1] : 0});
+        loaded.push_back(
+            {FileRowDigests[r - 1], r, tagged, tagged ? FileRowEntryDigests[r - 1] : 0});
     }
     std::sort(loaded.begin(), loaded.end());
     CloseFileList();
@@ -265,7 +266,8 @@ bool ReadFileListAgain() {
     std::vector<bool> taken(static_cast<std::size_t>(FileCount) + 1, false);
     for (std::int32_t r = 1; r <= FileCount; ++r) {
         const std::uint64_t record = FileRowDigests[r - 1];
-        const auto found = std::lower_bound(loaded.begin(), loaded.end(), LoadedRow{record, 0, false, 0});
+        const auto found =
+            std::lower_bound(loaded.begin(), loaded.end(), LoadedRow{record, 0, false, 0});
         if (found == loaded.end() || found->Record != record) continue;
         if (found->Tagged) ToggleTag(static_cast<std::uint16_t>(r));
         loaded.erase(found);

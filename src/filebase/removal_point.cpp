@@ -92,8 +92,7 @@ struct Removal {
     bool MayHoldFinal(std::int64_t place) const {
         if (place >= End) return false;
         if (HoldsFinalBytes(place)) return true;
-        return !HoldsOldBytes(place) &&
-               Now.Entries[At(place)] == Before.Entries[At(Source(place))];
+        return !HoldsOldBytes(place) && Now.Entries[At(place)] == Before.Entries[At(Source(place))];
     }
     // The same of the record it held before.
     bool MayHoldOld(std::int64_t place) const {
@@ -208,7 +207,8 @@ RemovalFound ChooseReading(const Removal &removal, const std::vector<Reading> &r
     // Below the lowest place carried from, and from the highest reading on,
     // every reading ends alike.
     std::int64_t low = readings.front().At;
-    while (low > removal.First && removal.Source(low - 1) >= readings.front().At) --low;
+    while (low > removal.First && removal.Source(low - 1) >= readings.front().At)
+        --low;
     for (const Reading &reading : readings) {
         if (reading.Twice >= 0) return show(RemovalFound::TwoReadings, reading.Twice);
         for (std::int64_t p = low; p < chosen.At; ++p)
@@ -274,8 +274,8 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
     for (std::int64_t w = std::max(first, lowest - 1); w <= highest; ++w) {
         // A place that may hold its final entry is written already (and
         // maybe written again, ReadingAt), not half written.
-        const bool explained = w >= lowest || (w < end && !removal.MayHoldFinal(w) &&
-                                               removal.MayBeHalfWritten(w));
+        const bool explained =
+            w >= lowest || (w < end && !removal.MayHoldFinal(w) && removal.MayBeHalfWritten(w));
         if (explained) readings.push_back(removal.ReadingAt(w));
         if (readings.size() > MostReadings) break;
     }

@@ -83,5 +83,4 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
 // The pass carried on from the point found (a point not Done): the places
 // Carried written first, then RemoveRecordsFrom.
 void CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
-                    const RemovalPoint &point, std::int64_t count,
-                    const RecordsAppended &appended);
+                    const RemovalPoint &point, std::int64_t count, const RecordsAppended &appended);

@@ -241,7 +241,7 @@ FileState LookAtDosFile(const PlannedEntry &entry) {
         if (DosNameExists(entry.Target)) {
             if (IsWholeCopy(entry)) return source ? FileState::ToDo : FileState::Done;
             return source && IsPlannedFile(entry.Source, entry) ? FileState::Blocked
-                                                                 : FileState::Unexplained;
+                                                                : FileState::Unexplained;
         }
         if (!source) return FileState::Blocked;
         return IsPlannedFile(entry.Source, entry) ? FileState::ToDo : FileState::Unexplained;

@@ -36,7 +36,9 @@ PlanRun Run;
 // recorded, and the plan shrinks to the files moved so far, which it then
 // finishes — their sources erased, their entries out of the source. If the
 // take-back fails too, the plan on the disk is finished at the next start.
-void TakeBackMove() { TakeBackRun(Current, Planned, Run, DataFile, DestDataFile); }
+void TakeBackMove() {
+    TakeBackRun(Current, Planned, Run, DataFile, DestDataFile);
+}
 
 [[noreturn]] void StopWithMoveError() {
     SetRuntimeCleanup(nullptr);

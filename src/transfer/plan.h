@@ -2,8 +2,9 @@
 // to its end without the screen, written to the board directory before its
 // first change to any file and erased as its last step. Whoever finds a plan
 // — the operation itself after a failure, the next start after a kill or a
-// power cut — finishes it (run_plan.h), deciding every step by what the disk
-// holds, never by a count kept somewhere.
+// power cut — finishes it (run_plan.h): the operation's own process by what
+// it knows it did, any other by what the disk holds, told by what the plan
+// recorded of it, never by a count kept somewhere.
 //
 // A plan covers one source data file and, for a move, one destination data
 // file: the tagged files of one area, the offline entries of one area (a move

@@ -73,7 +73,8 @@ bool ForEachStandingTwice(DosFile &source, DosFile &dest, const Plan &plan,
         const PlannedEntry &entry = plan.Entries[k];
         if (entry.Record < point.Written) continue;
         FileRecord after;
-        if (!each(entry, places[k], DestCarryOf(source, dest, plan, entry, places[k], after), after))
+        if (!each(entry, places[k], DestCarryOf(source, dest, plan, entry, places[k], after),
+                  after))
             return true;
     }
     return true;
@@ -106,14 +107,14 @@ void LookAtSource(DosFile &source, DosFile &dest, const Plan &plan, SourceLook &
         return;
     }
     if (!IsMove(plan)) return;
-    ForEachStandingTwice(source, dest, plan, look.Point,
-                         [&look](const PlannedEntry &entry, std::int64_t, DestCarry carry,
-                                 const FileRecord &) {
-                             if (carry != DestCarry::Twice) return true;
-                             look.Found = RemovalFound::ChangedTwice;
-                             look.Problem = "Changed in Two Places: " + entry.Before.DosName.Text();
-                             return false;
-                         });
+    ForEachStandingTwice(
+        source, dest, plan, look.Point,
+        [&look](const PlannedEntry &entry, std::int64_t, DestCarry carry, const FileRecord &) {
+            if (carry != DestCarry::Twice) return true;
+            look.Found = RemovalFound::ChangedTwice;
+            look.Problem = "Changed in Two Places: " + entry.Before.DosName.Text();
+            return false;
+        });
 }
 
 bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point) {

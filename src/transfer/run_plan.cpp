@@ -38,8 +38,7 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
 
 // A run that knows the removal has not begun goes from its first place; any
 // other looks where it stands.
-bool RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
-                   PlanRun &run) {
+bool RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run) {
     if (show.CleaningUp) show.CleaningUp();
     RemovalPoint point;
     if (run.Known && !run.Removing) {

@@ -1,8 +1,9 @@
 // Finishing a plan (plan.h) is the operation: RunPlan takes every step that
-// is left, in order, each deciding by what the disk holds (file_steps.h,
-// record_steps.h), flushes what it changed and erases the plan last. The
-// operation runs it right after writing the plan; whoever finds a plan later
-// runs it again, and it carries on from wherever the disk shows it stopped.
+// is left, in order (file_steps.h, record_steps.h), flushes what it changed
+// and erases the plan last. The operation runs it right after writing the
+// plan, knowing at every step which record place it reads and writes;
+// whoever finds a plan later runs it again, and it carries on from wherever
+// the disk, told by what the plan recorded, shows it stopped.
 //
 // A move: each DOS file moved and its entry appended to the destination (a
 // copy's source erased once that entry is flushed); the destination flushed;

@@ -53,7 +53,8 @@ std::vector<FileRecord> Midway(const std::vector<FileRecord> &all,
                                const std::vector<std::int64_t> &removed, std::size_t w) {
     std::vector<FileRecord> now = all;
     const std::vector<FileRecord> kept = Survivors(all, removed);
-    for (std::size_t p = 0; p < w; ++p) now[p] = kept[p];
+    for (std::size_t p = 0; p < w; ++p)
+        now[p] = kept[p];
     return now;
 }
 
@@ -72,21 +73,25 @@ bool Same(const std::vector<FileRecord> &a, const std::vector<FileRecord> &b) {
 // carried on when it is found.
 int Finish(const TestBoard &board, const std::vector<FileRecord> &before,
            const std::vector<std::int64_t> &removed) {
-    return RunScenario(board.Dir.Path, {}, [before, removed] {
-               if (!OpenDataFile(DataFile, "C:\\DATA\\T.dir")) EndProgram(90);
-               RemovalDigests digests;
-               for (std::size_t k = static_cast<std::size_t>(removed.front()); k < before.size(); ++k)
-                   AddRemovalDigests(digests, before[k]);
-               std::vector<FileRecord> gone;
-               for (std::int64_t r : removed) gone.push_back(before[static_cast<std::size_t>(r)]);
-               RemovalPoint point;
-               const RemovalFound found = FindRemovalPoint(
-                   DataFile, std::ssize(before), removed, gone, digests, point);
-               if (found == RemovalFound::Found && !point.Done)
-                   CarryOnRemoval(DataFile, removed, point, std::ssize(before), nullptr);
-               CloseDosFile(DataFile);
-               EndProgram(static_cast<int>(found));
-           })
+    return RunScenario(board.Dir.Path, {},
+                       [before, removed] {
+                           if (!OpenDataFile(DataFile, "C:\\DATA\\T.dir")) EndProgram(90);
+                           RemovalDigests digests;
+                           for (std::size_t k = static_cast<std::size_t>(removed.front());
+                                k < before.size(); ++k)
+                               AddRemovalDigests(digests, before[k]);
+                           std::vector<FileRecord> gone;
+                           for (std::int64_t r : removed)
+                               gone.push_back(before[static_cast<std::size_t>(r)]);
+                           RemovalPoint point;
+                           const RemovalFound found = FindRemovalPoint(
+                               DataFile, std::ssize(before), removed, gone, digests, point);
+                           if (found == RemovalFound::Found && !point.Done)
+                               CarryOnRemoval(DataFile, removed, point, std::ssize(before),
+                                              nullptr);
+                           CloseDosFile(DataFile);
+                           EndProgram(static_cast<int>(found));
+                       })
         .ExitCode;
 }
 
@@ -110,17 +115,29 @@ struct Case {
 // survivors 6 and 7 stand at their final places 3 and 4 and at their old
 // places 6 and 7.
 const Case Cases[] = {
-    {"a download at a survivor's old place, its final one written", {1, 2, 5}, 5, {{6}},
-     RemovalFound::Found, 3},
+    {"a download at a survivor's old place, its final one written",
+     {1, 2, 5},
+     5,
+     {{6}},
+     RemovalFound::Found,
+     3},
     {"the same at the last place written", {1, 2, 5}, 5, {{7}}, RemovalFound::Found, 4},
     {"a download at a survivor's final place", {1, 2, 5}, 5, {{3}}, RemovalFound::Found, 3},
     {"a download at a place not yet moved", {1, 2, 5}, 5, {{9}}, RemovalFound::Found, 6},
     {"a download on a removed record", {1, 2, 5}, 5, {{5}}, RemovalFound::Found, -1},
     {"the same download at both places", {1, 2, 5}, 5, {{3}, {6}}, RemovalFound::Found, 3},
-    {"downloads at both places, unlike", {1, 2, 5}, 5, {{3}, {6, 2}}, RemovalFound::ChangedTwice,
+    {"downloads at both places, unlike",
+     {1, 2, 5},
+     5,
+     {{3}, {6, 2}},
+     RemovalFound::ChangedTwice,
      -1},
-    {"every survivor in place, a download behind them", {1, 2, 5}, 9, {{11}},
-     RemovalFound::Found, 8},
+    {"every survivor in place, a download behind them",
+     {1, 2, 5},
+     9,
+     {{11}},
+     RemovalFound::Found,
+     8},
     {"the only place behind the survivors rewritten", {3}, 11, {{11}}, RemovalFound::Found, 10},
 };
 
@@ -129,7 +146,8 @@ TEST(RemovalPoint, TheBoardsRewriteAfterAKillIsKeptOrThePlanIs) {
         SCOPED_TRACE(c.Name);
         const std::vector<FileRecord> before = Entries(12);
         std::vector<FileRecord> now = Midway(before, c.Removed, c.Written);
-        for (const Rewrite &r : c.Rewrites) RaiseDownloads(now[r.Place], r.By);
+        for (const Rewrite &r : c.Rewrites)
+            RaiseDownloads(now[r.Place], r.By);
         TestBoard board;
         board.WriteEntries("DATA/T.dir", now);
         EXPECT_EQ(Finish(board, before, c.Removed), static_cast<int>(c.Found));

@@ -39,8 +39,8 @@ TEST(Alike, EachOfEntriesAlikeTaggedInTurnIsTheOneRemovedOrMoved) {
                 std::string tags(entries.size(), '.');
                 tags[row] = 'T';
                 const Flow flow{c.Name, c.Op, c.SourcePath, c.SourceDir, tags, entries};
-                SCOPED_TRACE(testing::Message() << c.Name << ", " << layout << ", row "
-                                                << row + 1 << " tagged");
+                SCOPED_TRACE(testing::Message()
+                             << c.Name << ", " << layout << ", row " << row + 1 << " tagged");
                 TestBoard board;
                 WriteKillBoard(board, flow);
                 std::vector<FileRecord> kept = board.ReadEntries("DATA/SRC.dir");

@@ -399,8 +399,8 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
         } else {
             expected = before;
             ASSERT_FALSE(r.Screens.empty());
-            EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
-                                  "Please Look At: Changed in Two Places: F1.ZIP"));
+            EXPECT_TRUE(
+                HasTextAt(r.Screens[0], 12, 17, "Please Look At: Changed in Two Places: F1.ZIP"));
         }
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);

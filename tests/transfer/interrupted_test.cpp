@@ -118,7 +118,9 @@ void ReplaceFile(const TestBoard &board, const std::string &below, const std::st
     std::filesystem::rename(board.Path(below + ".new"), board.Path(below));
 }
 
-void ReplaceF2sSource(const TestBoard &board) { ReplaceFile(board, "FILES/F2.ZIP", "another"); }
+void ReplaceF2sSource(const TestBoard &board) {
+    ReplaceFile(board, "FILES/F2.ZIP", "another");
+}
 
 void DamageThePlan(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
@@ -342,7 +344,8 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
         SCOPED_TRACE(flow->Name);
         static const auto standing = [](const TestBoard &b) {
             return b.Exists(".vfedit-plan") && b.Exists("FILES/F2.ZIP") &&
-                   !b.Exists("DRIVE_D/FILES/.vfedit-part-F2.ZIP") && !b.Exists("DRIVE_D/FILES/F2.ZIP");
+                   !b.Exists("DRIVE_D/FILES/.vfedit-part-F2.ZIP") &&
+                   !b.Exists("DRIVE_D/FILES/F2.ZIP");
         };
         const int n = FirstKillLeaving(*flow, standing);
         TestBoard board;
@@ -354,7 +357,8 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
         const ScenarioResult r = Restart(board, 0);
         EXPECT_EQ(r.ExitCode, 1);
         ASSERT_FALSE(r.Screens.empty());
-        EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
+        EXPECT_TRUE(
+            HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
                               "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
         const BoardState after = StateOf(board);
@@ -414,7 +418,8 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
     const struct {
         const char *Name;
         const std::string *Bytes; // the namesake's; none: the source goes
-    } meetings[] = {{"a namesake", &namesake}, {"a namesake of F3's size", &sized},
+    } meetings[] = {{"a namesake", &namesake},
+                    {"a namesake of F3's size", &sized},
                     {"the source gone", nullptr}};
     for (const Flow *flow : {&Move, &WithinADrive}) {
         Flow firstTwo = *flow;
@@ -437,7 +442,8 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
         ASSERT_FALSE(kills.empty());
         for (int n : {kills.front(), kills[kills.size() / 2], kills.back()})
             for (const auto &m : meetings) {
-                SCOPED_TRACE(testing::Message() << flow->Name << ", killed at " << n << ", " << m.Name);
+                SCOPED_TRACE(testing::Message()
+                             << flow->Name << ", killed at " << n << ", " << m.Name);
                 TestBoard board;
                 WriteKillBoard(board, *flow);
                 ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
@@ -460,11 +466,13 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
                     FirstScreenWith(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
                 ASSERT_NE(back, nullptr) << ScreenPicture(r.Last());
                 const std::string from = flow->SourcePath + "F3.ZIP";
-                EXPECT_TRUE(HasTextAt(*back, 12, 17,
-                                      "Not Moved: " + from +
-                                          (m.Bytes ? ", D:\\FILES\\F3.ZIP Exists." : ", Not Found.") +
-                                          " 1 More Not Moved."));
-                EXPECT_TRUE(HasTextAt(*back, 12, 18, "The Rest Was Taken Back, and Its Plan Erased."));
+                EXPECT_TRUE(
+                    HasTextAt(*back, 12, 17,
+                              "Not Moved: " + from +
+                                  (m.Bytes ? ", D:\\FILES\\F3.ZIP Exists." : ", Not Found.") +
+                                  " 1 More Not Moved."));
+                EXPECT_TRUE(
+                    HasTextAt(*back, 12, 18, "The Rest Was Taken Back, and Its Plan Erased."));
                 EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
                 const BoardState now = StateOf(board);
                 EXPECT_TRUE(now == expected) << Difference(now, expected);
@@ -483,7 +491,8 @@ TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart
     BoardState expected = EndStates(firstTwo, ignored).back();
     const std::string target = "DRIVE_D/FILES/F3.ZIP", namesake = "the board's own F3";
     expected[target] = namesake;
-    const int n = FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
+    const int n =
+        FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
     for (int k = 1;; ++k) {
         SCOPED_TRACE(testing::Message() << "the finishing killed at operation " << k);
         TestBoard board;
@@ -500,10 +509,11 @@ TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart
             EXPECT_TRUE(now == expected) << Difference(now, expected);
             break;
         }
-        const ScenarioResult again = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc, KeyEsc}), [] {
-            DisarmFault();
-            StartProgram();
-        });
+        const ScenarioResult again =
+            RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc, KeyEsc}), [] {
+                DisarmFault();
+                StartProgram();
+            });
         EXPECT_EQ(again.ExitCode, 1) << ScreenPicture(again.Last());
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);

@@ -46,8 +46,8 @@ void KillAtEveryStep(const Flow &flow) {
     const std::vector<BoardState> ends = EndStates(flow, operations);
     ASSERT_GT(operations, 0);
     for (int n = 1; n <= operations; ++n) {
-        SCOPED_TRACE(testing::Message() << flow.Name << " (" << flow.Tags << "): killed at operation "
-                                        << n << " of " << operations);
+        SCOPED_TRACE(testing::Message() << flow.Name << " (" << flow.Tags
+                                        << "): killed at operation " << n << " of " << operations);
         TestBoard board;
         WriteKillBoard(board, flow);
         ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
@@ -130,7 +130,9 @@ TEST(Kills, EntriesAlikeInAMoveAcrossDrivesKilledAtAnyStep) {
 TEST(Kills, EntriesAlikeInAMoveWithinADriveKilledAtAnyStep) {
     KillEachOfEntriesAlikeAtEveryStep(WithinADrive);
 }
-TEST(Kills, EntriesAlikeInADeletionKilledAtAnyStep) { KillEachOfEntriesAlikeAtEveryStep(Deletion); }
+TEST(Kills, EntriesAlikeInADeletionKilledAtAnyStep) {
+    KillEachOfEntriesAlikeAtEveryStep(Deletion);
+}
 TEST(Kills, EntriesAlikeInADeletionWithItsDosFilesKilledAtAnyStep) {
     KillEachOfEntriesAlikeAtEveryStep(DeletionWithFiles);
 }
