@@ -120,7 +120,12 @@ void LookAtSource(DosFile &source, DosFile &dest, const Plan &plan, SourceLook &
 bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point) {
     point = RemovalPoint{};
     point.Written = plan.Entries.empty() ? plan.SourceRecords : plan.Entries.front().Record;
-    return DosFileSize(source) >= plan.SourceRecords;
+    if (DosFileSize(source) < plan.SourceRecords) return false;
+    if (!IsMove(plan) || plan.Entries.empty()) return true;
+    // A move's files took their time: each place is looked at again, by
+    // place, for the entry it held.
+    const RemovalDigests now = RemovalDigestsFrom(source, point.Written, plan.SourceRecords);
+    return now.Entries == plan.Digests.Entries;
 }
 
 void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,

@@ -43,7 +43,9 @@ struct SourceLook {
 };
 void LookAtSource(DosFile &source, DosFile &dest, const Plan &plan, SourceLook &look);
 // The point of a removal not begun, for a run that knows it: false when the
-// source is shorter than the plan's count (another program cut it).
+// source is shorter than the plan's count (another program cut it), or, for
+// a move, when a place from the first planned record on no longer holds the
+// entry it held (a program that takes no locks removed a record meanwhile).
 bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point);
 // For a move: a download the board counted on an entry's source record while
 // it stood in both data files is carried to its destination record (written

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -486,6 +487,45 @@ TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
         }
         EXPECT_LE(lost, 2);
     }
+}
+
+// A program that takes no locks removes the source's first record (F1) and
+// appends an upload while a move across drives copies its files, before each
+// step in turn until F3 is at its target: the records behind shift down, the
+// length stays, and the move's removal, which goes by place, would take U1
+// and the upload for F3 and F4. It looks at each place again before it
+// begins: the move stops with its plan kept, and both stay.
+TEST(BoardWrites, ARecordRemovedUnlockedWhileAMoveCopiesStopsItsRemoval) {
+    int operations = 0;
+    EndStates(AcrossDrives, operations);
+    int fired = 0;
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "before operation " << n);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        RunOperationWith(board, AcrossDrives, [n] {
+            DisarmFault();
+            RunBeforeOperation(n, [] {
+                if (!std::filesystem::exists(".vfedit-plan") ||
+                    std::filesystem::exists("DRIVE_D/FILES/F3.ZIP"))
+                    return;
+                std::ifstream in(SourceData, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                in.close();
+                std::ofstream(SourceData, std::ios::binary | std::ios::trunc)
+                    << bytes.substr(sizeof(FileRecord)) << Bytes(SourceUpload(AcrossDrives));
+                if (!WriteHostFile("fired", "")) std::exit(127);
+            });
+        });
+        if (!board.Exists("fired")) continue;
+        ++fired;
+        EXPECT_TRUE(board.Exists(".vfedit-plan"));
+        const std::vector<std::string> names = NamesIn(board, SourceData);
+        EXPECT_NE(std::find(names.begin(), names.end(), Survivor), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "UP1.ZIP"), names.end());
+    }
+    EXPECT_GT(fired, 0);
 }
 
 // The board puts its own F2.ZIP into the destination directory before each
