@@ -113,24 +113,15 @@ struct Removal {
         return RecordDigest(old) == Before.Records[At(place)];
     }
 
-    // Place, not yet holding its final entry, holds what a write of it cut
-    // short may leave, as far as its entry shows.
-    bool MayBeHalfWritten(std::int64_t place) const {
+    // Whether place may hold a write of its final record cut short over its
+    // old one: as far as its entry shows (entryOnly), or by every byte —
+    // then also, in doubt, when its old record is not known exactly.
+    bool MayBeCutShortAt(std::int64_t place, bool entryOnly) const {
         FileRecord now, copied, old;
+        if (!OldRecord(place, old) && !entryOnly) return true;
         ReadFileRecord(File, place, now);
         ReadFileRecord(File, Source(place), copied);
-        OldRecord(place, old);
-        return MayBeCutShort(now, copied, old, true);
-    }
-
-    // Place, not holding its old bytes, may hold a write of its final
-    // record cut short, as far as all its bytes show.
-    bool MayBeCutShortBytes(std::int64_t place) const {
-        FileRecord now, copied, old;
-        if (!OldRecord(place, old)) return true;
-        ReadFileRecord(File, place, now);
-        ReadFileRecord(File, Source(place), copied);
-        return MayBeCutShort(now, copied, old, false);
+        return MayBeCutShort(now, copied, old, entryOnly);
     }
 
     // The survivor at final place q, its old place still standing behind w:
@@ -164,7 +155,8 @@ struct Removal {
         for (std::int64_t q = w - 1; q >= First && Source(q) >= w; --q) {
             // The old place is the one the pass may have begun writing: not
             // a whole record to go by.
-            if (Source(q) == w && w < End && !HoldsOldBytes(w) && MayBeCutShortBytes(w)) continue;
+            if (Source(q) == w && w < End && !HoldsOldBytes(w) && MayBeCutShortAt(w, false))
+                continue;
             bool twice = false;
             if (WritesAgain(q, w, twice)) reading.Carried.emplace_back(q, Source(q));
             if (twice) reading.Twice = q;
@@ -274,8 +266,8 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
     for (std::int64_t w = std::max(first, lowest - 1); w <= highest; ++w) {
         // A place that may hold its final entry is written already (and
         // maybe written again, ReadingAt), not half written.
-        const bool explained =
-            w >= lowest || (w < end && !removal.MayHoldFinal(w) && removal.MayBeHalfWritten(w));
+        const bool explained = w >= lowest || (w < end && !removal.MayHoldFinal(w) &&
+                                               removal.MayBeCutShortAt(w, true));
         if (explained) readings.push_back(removal.ReadingAt(w));
         if (readings.size() > MostReadings) break;
     }
