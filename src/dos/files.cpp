@@ -97,11 +97,37 @@ bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t re
 }
 
 bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity) {
+    HostFileStamp stamp;
+    return StampOfDosName(dosName, identity, stamp);
+}
+
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec &t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+HostFileStamp StampOf(const struct stat &st) {
+    return {static_cast<std::int64_t>(st.st_size), Nanoseconds(st.st_mtim),
+            Nanoseconds(st.st_ctim)};
+}
+
+} // namespace
+
+bool StampOfDosName(std::string_view dosName, HostIdentity &identity, HostFileStamp &stamp) {
     std::string host;
     struct stat st;
     if (!ResolveDosPath(dosName, host) || ::stat(host.c_str(), &st) != 0) return false;
     identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    stamp = StampOf(st);
     return true;
+}
+
+HostFileStamp StampOfDosFile(const DosFile &file) {
+    RequireOpen(file);
+    struct stat st;
+    if (::fstat(file.Handle, &st) != 0) FailWith(ErrInvalidHandle);
+    return StampOf(st);
 }
 
 HostIdentity IdentityOfDosFile(const DosFile &file) {

@@ -36,6 +36,16 @@ struct HostIdentity {
     bool operator==(const HostIdentity &) const = default;
 };
 
+// Beside its identity, what a file is now: its size and the times its bytes
+// and its inode last changed, in nanoseconds. A file made under an identity
+// the host gives out again has other times.
+struct HostFileStamp {
+    std::int64_t Bytes = 0;
+    std::int64_t Modified = 0;
+    std::int64_t Changed = 0;
+    bool operator==(const HostFileStamp &) const = default;
+};
+
 bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
 // For reading only (the reports, the description reader): a regular file
 // after following links, read-only files too; never blocks, never creates.
@@ -44,8 +54,11 @@ bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t re
 // The identity of what the name reaches after following links (a file or a
 // directory); false when the name does not resolve or nothing is there.
 bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity);
-// The identity of an open file.
+// The same with its stamp.
+bool StampOfDosName(std::string_view dosName, HostIdentity &identity, HostFileStamp &stamp);
+// The identity of an open file, and its stamp.
 HostIdentity IdentityOfDosFile(const DosFile &file);
+HostFileStamp StampOfDosFile(const DosFile &file);
 // True when the host has anything under that name: a file (read-only too), a
 // directory, a link (dangling too) or a special file. A name that does not
 // resolve is not there.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,14 +125,6 @@ void ToggleTag(std::uint16_t row) {
     }
 }
 
-// Takes one digest out of sorted; false when it holds none.
-bool TakeDigest(std::vector<std::uint64_t> &sorted, std::uint64_t digest) {
-    const auto found = std::lower_bound(sorted.begin(), sorted.end(), digest);
-    if (found == sorted.end() || *found != digest) return false;
-    sorted.erase(found);
-    return true;
-}
-
 void CloseFileList() {
     CloseDosFile(DataFile);
     DisposeFileTable();
@@ -218,50 +212,69 @@ std::string FileRowText(std::uint16_t item) {
     return "  " + name + " " + middle + " " + description + "      ";
 }
 
-bool ReadFileListAgain() {
-    // What each row stood for as loaded: a tagged one its record and its
-    // entry, an untagged one its record.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> tagged;
-    std::vector<std::uint64_t> untagged;
-    for (std::int32_t r = 1; r <= FileCount; ++r) {
-        const std::uint64_t record = FileRowDigests[r - 1];
-        if (FileRowTagged(static_cast<std::uint16_t>(r)))
-            tagged.emplace_back(record, FileRowEntryDigests[r - 1]);
-        else
-            untagged.push_back(record);
+namespace {
+
+// A row as the list loaded it: its record's digest, its place, its tag and
+// (tagged) its entry's digest.
+struct LoadedRow {
+    std::uint64_t Record;
+    std::int32_t Row;
+    bool Tagged;
+    std::uint64_t Entry;
+    bool operator<(const LoadedRow &other) const {
+        return std::tie(Record, Row) < std::tie(other.Record, other.Row);
     }
-    std::sort(tagged.begin(), tagged.end());
-    std::sort(untagged.begin(), untagged.end());
+};
+
+// The tags whose record another program rewrote go to rows left over that
+// hold their entry, whatever else was changed in it (a download) — but only
+// where no more rows hold an entry than tags were set on it: entries alike
+// are told apart by nothing else, and a tag is never guessed.
+void TagRewrittenEntries(const std::vector<LoadedRow> &left, const std::vector<bool> &taken) {
+    std::map<std::uint64_t, int> tags, rows;
+    for (const LoadedRow &row : left)
+        if (row.Tagged && row.Entry != 0) ++tags[row.Entry];
+    for (std::int32_t r = 1; r <= FileCount; ++r)
+        if (!taken[static_cast<std::size_t>(r)] && tags.count(FileRowEntryDigests[r - 1]))
+            ++rows[FileRowEntryDigests[r - 1]];
+    for (std::int32_t r = 1; r <= FileCount; ++r) {
+        const std::uint64_t entry = FileRowEntryDigests[r - 1];
+        if (!taken[static_cast<std::size_t>(r)] && tags.count(entry) && rows[entry] <= tags[entry])
+            ToggleTag(static_cast<std::uint16_t>(r));
+    }
+}
+
+} // namespace
+
+bool ReadFileListAgain() {
+    // What each row stood for as loaded: its record, a tagged one its entry.
+    std::vector<LoadedRow> loaded;
+    for (std::int32_t r = 1; r <= FileCount; ++r) {
+        const bool tagged = FileRowTagged(static_cast<std::uint16_t>(r));
+        loaded.push_back(
+            {FileRowDigests[r - 1], r, tagged, tagged ? FileRowEntryDigests[r - 1] : 0});
+    }
+    std::sort(loaded.begin(), loaded.end());
     CloseFileList();
     FileRowEntriesAtLoad = true;
-    const bool loaded = LoadFileList(*ListedArea);
+    const bool read = LoadFileList(*ListedArea);
     FileRowEntriesAtLoad = false;
-    if (!loaded) return false;
+    if (!read) return false;
     // A row whose record is one the list loaded stands for the row it was
-    // loaded in: a tagged row's record takes its tag, an untagged row's none.
-    // Each old row is found in one row at most, the first.
+    // loaded in, and takes its tag or none. Rows of one record (entries
+    // alike to the byte) keep their order: the first old row goes to the
+    // first such row now.
     std::vector<bool> taken(static_cast<std::size_t>(FileCount) + 1, false);
     for (std::int32_t r = 1; r <= FileCount; ++r) {
         const std::uint64_t record = FileRowDigests[r - 1];
-        const auto found = std::lower_bound(tagged.begin(), tagged.end(),
-                                            std::make_pair(record, std::uint64_t{0}));
-        if (found != tagged.end() && found->first == record) {
-            tagged.erase(found);
-            ToggleTag(static_cast<std::uint16_t>(r));
-            taken[static_cast<std::size_t>(r)] = true;
-        } else {
-            taken[static_cast<std::size_t>(r)] = TakeDigest(untagged, record);
-        }
+        const auto found =
+            std::lower_bound(loaded.begin(), loaded.end(), LoadedRow{record, 0, false, 0});
+        if (found == loaded.end() || found->Record != record) continue;
+        if (found->Tagged) ToggleTag(static_cast<std::uint16_t>(r));
+        loaded.erase(found);
+        taken[static_cast<std::size_t>(r)] = true;
     }
-    // A tag whose record another program rewrote goes to a row left over
-    // that holds its entry, whatever else was changed in it (a download).
-    std::vector<std::uint64_t> entries;
-    for (const auto &left : tagged)
-        if (left.second != 0) entries.push_back(left.second);
-    std::sort(entries.begin(), entries.end());
-    for (std::int32_t r = 1; r <= FileCount && !entries.empty(); ++r)
-        if (!taken[static_cast<std::size_t>(r)] && TakeDigest(entries, FileRowEntryDigests[r - 1]))
-            ToggleTag(static_cast<std::uint16_t>(r));
+    TagRewrittenEntries(loaded, taken);
     return true;
 }
 

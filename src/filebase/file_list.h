@@ -21,10 +21,12 @@ void FileList(std::uint16_t area);
 std::string FileRowText(std::uint16_t item);
 // While a list is shown: builds it anew from the data file as another
 // program left it, each tag kept on the entry it was set on: on a row whose
-// record is the tagged row's as loaded, else on one that holds its entry
-// (IsSameEntry, by FileRowEntryDigests: a download rewrote other fields) and
-// whose record is no row's as loaded; one row per tag. A tag whose entry is gone is
-// dropped; TagCount and TagSize are those of the rows tagged now. False when
+// record is the tagged row's as loaded (rows of one record in the order they
+// were loaded in), else on one that holds its entry (IsSameEntry, by
+// FileRowEntryDigests: a download rewrote other fields) and whose record is
+// no row's as loaded; one row per tag. A tag whose entry is gone is dropped,
+// and so is one whose entry more such rows hold than tags were set on it
+// (entries alike). TagCount and TagSize are those of the rows tagged now. False when
 // the data file is gone or has no entry any more (said as a loading says it,
 // after a key): the list is then closed and must be left.
 bool ReadFileListAgain();

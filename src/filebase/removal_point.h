@@ -1,38 +1,47 @@
 // How far a removal of records (RemoveRecords) from a data file got, told from
-// the file alone. The pass that removes them leaves, at every moment, the
-// places below some w holding their final records and the places from w on
-// the ones they held before (w itself may be half written: the first bytes
-// of its final record over the rest of its old one); then it cuts the file.
-// Given the record numbers removed, their records, and the digests of the
-// records from the first of them to the end as they were before, the file's
-// records show w, and RemoveRecordsFrom carries the pass on from there.
+// the file alone, after the process that ran it was killed. The pass that
+// removes them leaves, at every moment, the places below some w holding their
+// final records and the places from w on the ones they held before (w itself
+// may be half written: the first bytes of its final record over the rest of
+// its old one); then it cuts the file. Given the record numbers removed,
+// their records, and the digests of the records from the first of them to
+// the end as they were before, the file's records show w, and
+// CarryOnRemoval carries the pass on from there. A pass that runs in the
+// process that planned it knows w at every step and never looks here.
 //
-// The board rewrites records meanwhile (a download raises Downloads), so a
-// place is told by the entry it holds (EntryDigest), not by its bytes: a
-// place holding the entry it ends with is written, one holding the entry it
-// held before is not, whatever else changed in it; the pass then moves the
-// records as they are, and a rewrite is kept wherever it falls — at a
-// record's old place not yet moved, it is moved with it; at its final place
-// already written, it stays. The last place written is the one that may have
-// been cut short with its final entry complete: it is written again unless
-// its bytes show a rewrite and cannot be a write cut short, and also when the
-// record it was copied from was rewritten since (which then reaches its final
-// place too). A place holding another entry altogether, or a file shorter
-// than the pass leaves, is what the removal cannot explain.
+// A place is told by its record's bytes first: one holding exactly the record
+// the plan gives it before, or exactly its final one, is that. The board
+// rewrites records meanwhile (a download raises Downloads), so a place whose
+// bytes are neither is told by the entry it holds (EntryDigest): a rewrite of
+// the record that stood there before, or of its final one. Entries alike
+// (one name, path and upload time) are told apart by their bytes and their
+// places alone; where the file admits two readings that would end in other
+// records, nothing is decided (TwoReadings).
+//
+// A survivor the pass copied to its final place still stands at its old place
+// until the pass reaches it. If the board rewrote it there since, that copy
+// is the board's and is carried to its final place before the pass goes on;
+// if it rewrote the final copy, that one stays; if it rewrote both
+// differently, nothing is decided (ChangedTwice). The last place written may
+// have been cut short with its final entry complete: it is written again
+// unless its bytes show a rewrite and cannot be a write cut short. A place
+// holding another entry altogether, or a file shorter than the pass leaves,
+// is what the removal cannot explain.
 //
 // Records behind the count it began with were appended meanwhile: the pass
 // has not reached them yet, and carries them down behind the survivors
 // (RemoveRecordsFrom). Records appended once the file was cut stand where
 // the cut records stood: the file is told cut when it is shorter than it
-// was, or when none of those places holds the entry it held before. An
-// append of the very entry that stood there — its name, path and upload
-// time — is taken for the old one likewise.
+// was, or when none of those places holds the record or entry it held
+// before.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dos/files.h"
+#include "filebase/data_file.h"
 #include "filebase/file_record.h"
 
 // Of a run of a data file's records, one of each per record: the digest of
@@ -48,15 +57,30 @@ RemovalDigests RemovalDigestsFrom(DosFile &file, std::int64_t first, std::int64_
 // The same of records read already, added behind those of digests.
 void AddRemovalDigests(RemovalDigests &digests, const FileRecord &entry);
 
+enum class RemovalFound {
+    Found,        // the point below says where the pass stands
+    Unexplained,  // the file holds what the removal cannot explain
+    TwoReadings,  // entries alike leave two places the pass may stand at, ending apart
+    ChangedTwice, // a survivor rewritten both at its old place and at its final one
+};
+
+struct RemovalPoint {
+    std::int64_t Written = 0; // where the pass goes on
+    bool Done = false;        // cut already: what stands behind the survivors was appended since
+    // Final places written again, before the pass goes on, from the old place
+    // beside each: (final place, old place).
+    std::vector<std::pair<std::int64_t, std::int64_t>> Carried;
+    std::int64_t Seen = -1; // TwoReadings, ChangedTwice: the place that shows it
+};
+
 // count: the file's whole records before the removal; records: ascending,
 // from 0, all below count; removed: their records as they were, one for
-// each; before: count - records[0] of each. True, with written, when the
-// file is as the removal leaves it at some moment (written is then where
-// the pass goes on, the end state's record count when it is done but for
-// the cut); done when it is cut already — every survivor in its place and
-// the records the pass left behind them gone, so that what stands behind
-// them now was appended since and stays. False when it holds what the
-// removal cannot explain, and the removal must not go on.
-bool FindRemovalPoint(DosFile &file, std::int64_t count, const std::vector<std::int64_t> &records,
-                      const std::vector<FileRecord> &removed, const RemovalDigests &before,
-                      std::int64_t &written, bool &done);
+// each; before: count - records[0] of each.
+RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
+                              const std::vector<std::int64_t> &records,
+                              const std::vector<FileRecord> &removed, const RemovalDigests &before,
+                              RemovalPoint &point);
+// The pass carried on from the point found (a point not Done): the places
+// Carried written first, then RemoveRecordsFrom.
+void CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+                    const RemovalPoint &point, std::int64_t count, const RecordsAppended &appended);

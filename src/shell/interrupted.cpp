@@ -74,6 +74,17 @@ void ShowKept(OwnLock &planLock, const std::string &problem, bool changed = fals
     WaitForKey();
 }
 
+// A move the finishing took back, as a move that stops is: what was moved
+// stays moved, the rest is back where it was, the plan is gone.
+void ShowTakenBack(const std::string &notMoved) {
+    WriteAt(12, 16, Blanks(60));
+    WriteAt(12, 16, "It Could Not Be Finished; What Was Moved Stays Moved.");
+    WriteAt(12, 17, notMoved);
+    WriteAt(12, 18, "The Rest Was Taken Back, and Its Plan Erased.");
+    WriteAt(12, 20, "Press a Key for the Conference Menu.");
+    WaitForKey();
+}
+
 } // namespace
 
 void FinishInterruptedOperation() {
@@ -105,16 +116,23 @@ void FinishInterruptedOperation() {
         return;
     }
     WriteAt(12, 16, "Press a Key to Finish It.");
-    WaitForKey();
+    // An extended key is one key too: its scan code is not left for the
+    // screen that may follow.
+    if (WaitForKey() == 0) WaitForKey();
     WriteAt(12, 16, "Finishing...             ");
     const PlanShow shown{ShowFile, ShowCopied, nullptr, ShowFile, ShowDone};
     PlanRun run;
-    std::string inUse;
-    const RunEnd end = FinishPlan(plan, shown, run, inUse);
+    std::string named;
+    const RunEnd end = FinishPlan(plan, shown, run, named);
     if (end == RunEnd::InUse) {
         LetGoOfOwnLock(planLock.Lock);
         ShowNote(DataFileInUseNote);
-        ShowKept(planLock.Lock, inUse);
+        ShowKept(planLock.Lock, named);
+        return;
+    }
+    if (end == RunEnd::TakenBack) {
+        LetGoOfOwnLock(planLock.Lock);
+        ShowTakenBack(named);
         return;
     }
     if (end != RunEnd::Finished) {

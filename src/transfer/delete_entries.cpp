@@ -19,9 +19,10 @@
 
 namespace {
 
-// The deletion under way, for its clean-up.
+// The deletion under way, for its clean-up, and where its run stands.
 Plan Current;
 bool Planned = false;
+PlanRun Run;
 
 // A deletion stopped part-way goes on to its end: the operator asked for it,
 // and its plan says what is left. If that fails too, the next start finishes
@@ -31,9 +32,8 @@ void FinishDeletion() {
         ErasePlan();
         return;
     }
-    PlanRun again;
     DosFile none;
-    RunPlan(Current, DataFile, none, PlanShow{}, again);
+    RunPlan(Current, DataFile, none, PlanShow{}, Run);
 }
 
 void ShowDeleting(const PlannedEntry &entry) {
@@ -79,6 +79,7 @@ ListCheck DeleteTaggedEntries(bool eraseDosFiles) {
 ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
     Current = Plan{};
     Planned = false;
+    Run = PlanRun{};
     if (rows.empty()) {
         ShowCleaningUp();
         return ListCheck::Passed;
@@ -113,9 +114,9 @@ ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFil
         return ListCheck::Passed;
     }
     Planned = true;
-    PlanRun run;
+    Run.Known = true;
     DosFile none;
-    const RunEnd end = RunPlan(Current, DataFile, none, DeletionShown, run);
+    const RunEnd end = RunPlan(Current, DataFile, none, DeletionShown, Run);
     SetRuntimeCleanup(nullptr);
     if (end != RunEnd::Finished) StopWithPlanKept();
     FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));

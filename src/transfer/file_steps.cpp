@@ -43,10 +43,15 @@ std::string DirectoryOf(const std::string &name) {
     return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
 }
 
-// The name reaches the file the plan recorded as the entry's source.
-bool IsPlannedFile(const std::string &name, const PlannedEntry &entry) {
+// The name reaches the file the plan recorded as the entry's source: its
+// identity, size and times. A rename of it (renamed) changes its inode's
+// time, never its bytes'.
+bool IsPlannedFile(const std::string &name, const PlannedEntry &entry, bool renamed = false) {
     HostIdentity identity;
-    return IdentityOfDosName(name, identity) && identity == entry.Identity;
+    HostFileStamp stamp;
+    if (!StampOfDosName(name, identity, stamp) || identity != entry.Identity) return false;
+    if (renamed) stamp.Changed = entry.Stamp.Changed;
+    return stamp == entry.Stamp;
 }
 
 bool SameBytes(const std::string &a, const std::string &b) {
@@ -74,7 +79,7 @@ bool SameBytes(const std::string &a, const std::string &b) {
 bool IsWholeCopy(const PlannedEntry &entry) {
     DosFile copy;
     if (!OpenDosFileToRead(copy, entry.Target, 1)) return false;
-    const bool sized = DosFileBytes(copy) == entry.Size;
+    const bool sized = DosFileBytes(copy) == entry.Stamp.Bytes;
     CloseDosFile(copy);
     if (!sized) return false;
     if (!DosNameExists(entry.Source)) return true;
@@ -86,7 +91,10 @@ void EraseIfPlanned(const std::string &name, const PlannedEntry &entry) {
 }
 
 bool Rename(const PlannedEntry &entry, bool &placed) {
-    if (!DosNameExists(entry.Source) && IsPlannedFile(entry.Target, entry)) return true;
+    const bool source = DosNameExists(entry.Source);
+    if (!source && IsPlannedFile(entry.Target, entry, true)) return true;
+    // A namesake, or the source gone: the move is taken back.
+    if (!source || DosNameExists(entry.Target)) return false;
     // Another disk mounted over the target directory since the plan: no rename reaches it.
     if (!DirectoriesOnOneFilesystem(entry.Source, entry.Target)) return false;
     RenameDosFile(entry.Source, entry.Target);
@@ -101,7 +109,10 @@ bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed, std::string 
     if (DosNameExists(temporary)) EraseDosFile(temporary);
     DosFile from, to;
     if (!OpenDosFile(from, entry.Source, 1)) return false;
-    if (!CreateNewDosFile(to, temporary)) {
+    // Only the file planned is copied: another under its name is not the entry's.
+    const bool planned =
+        IdentityOfDosFile(from) == entry.Identity && StampOfDosFile(from) == entry.Stamp;
+    if (!planned || !CreateNewDosFile(to, temporary)) {
         CloseDosFile(from);
         return false;
     }
@@ -149,8 +160,8 @@ bool ReachesAsPlanned(const std::string &name, const std::string &plannedHost,
 bool TakeSource(PlannedEntry &planned) {
     DosFile file;
     if (!OpenDosFile(file, planned.Source, 1)) return false;
-    planned.Size = DosFileBytes(file);
     planned.Identity = IdentityOfDosFile(file);
+    planned.Stamp = StampOfDosFile(file);
     CloseDosFile(file);
     ResolveDosPath(planned.Source, planned.SourceHost);
     return true;
@@ -240,15 +251,17 @@ FileState LookAtDosFile(const PlannedEntry &entry) {
         if (!source) return FileState::Done;
         return IsPlannedFile(entry.Source, entry) ? FileState::ToDo : FileState::Unexplained;
     case FileStep::Rename:
-        if (source && IsPlannedFile(entry.Source, entry) && !DosNameExists(entry.Target))
-            return FileState::ToDo;
-        if (!source && IsPlannedFile(entry.Target, entry)) return FileState::Done;
-        return FileState::Unexplained;
+        if (!source && IsPlannedFile(entry.Target, entry, true)) return FileState::Done;
+        if (!source) return FileState::Blocked;
+        if (!IsPlannedFile(entry.Source, entry)) return FileState::Unexplained;
+        return DosNameExists(entry.Target) ? FileState::Blocked : FileState::ToDo;
     case FileStep::Copy:
         if (DosNameExists(entry.Target)) {
-            if (!IsWholeCopy(entry)) return FileState::Unexplained;
-            return source ? FileState::ToDo : FileState::Done;
+            if (IsWholeCopy(entry)) return source ? FileState::ToDo : FileState::Done;
+            return source && IsPlannedFile(entry.Source, entry) ? FileState::Blocked
+                                                                : FileState::Unexplained;
         }
+        if (!source) return FileState::Blocked;
         return IsPlannedFile(entry.Source, entry) ? FileState::ToDo : FileState::Unexplained;
     }
     return FileState::Unexplained;

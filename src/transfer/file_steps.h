@@ -1,7 +1,7 @@
 // The steps of a plan (plan.h) on DOS files, each small and on its own. Each
 // looks at the disk first and does only what is left of it, so running it
 // again once it is done changes nothing; a file is only ever erased while it
-// is the one the plan recorded (its host identity). Failures of the file
+// is the one the plan recorded (its host identity, size and times). Failures of the file
 // operations end the program through the runtime error.
 //
 // A move within one drive and filesystem renames the file, never over
@@ -37,11 +37,11 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file
-// stands under its name, the source is gone, or a rename's two directories
-// no longer lie on one filesystem; and, when fullAt is given,
-// when the target's disk is full during the copy (the partial copy erased,
-// fullAt the target's directory). Without fullAt a full disk is the runtime
-// error.
+// stands under its name, the source is gone (or, for a copy, is not the file
+// planned), or a rename's two directories no longer lie on one filesystem;
+// and, when fullAt is given, when the target's disk is full during the copy
+// (the partial copy erased, fullAt the target's directory). Without fullAt a
+// full disk is the runtime error.
 bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed,
                  std::string *fullAt = nullptr);
 // The move of the entry's DOS file taken back, while its entry is not
@@ -54,7 +54,9 @@ void EraseDeletedFile(const PlannedEntry &entry);
 // The directories whose names the plan's steps changed, each once, to the disk.
 void FlushPlanDirectories(const Plan &plan);
 
-enum class FileState { ToDo, Done, Unexplained };
+// Blocked: what the take-back of a move meets — a namesake at the target,
+// or the source gone before its file moved — so the move goes back there.
+enum class FileState { ToDo, Done, Blocked, Unexplained };
 // What the disk shows of the entry's DOS file against the plan.
 FileState LookAtDosFile(const PlannedEntry &entry);
 // True when the entry's names still reach the directories they reached at

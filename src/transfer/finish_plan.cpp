@@ -39,11 +39,15 @@ void Note(PlanLook &look, const std::string &problem) {
 void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &look) {
     look.Counted = true;
     std::size_t recorded = plan.Entries.size();
-    if (IsMove(plan) && !CountRecorded(dest, plan, recorded))
-        Note(look, "Data File Changed: " + plan.Dest.DosName);
-    bool removed = false;
-    if (!LookAtSource(source, plan, removed))
-        Note(look, "Data File Changed: " + plan.Source.DosName);
+    std::vector<std::int64_t> places;
+    const bool destAsPlanned = !IsMove(plan) || CountRecorded(dest, plan, recorded, places);
+    if (!destAsPlanned) Note(look, "Data File Changed: " + plan.Dest.DosName);
+    SourceLook sourceLook;
+    if (destAsPlanned) {
+        LookAtSource(source, dest, plan, sourceLook);
+        if (sourceLook.Found != RemovalFound::Found) Note(look, sourceLook.Problem);
+    }
+    const bool removed = sourceLook.Found == RemovalFound::Found && sourceLook.Point.Done;
     for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
         const PlannedEntry &entry = plan.Entries[k];
         std::string problem;
@@ -52,7 +56,9 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
             continue;
         }
         const FileState state = LookAtDosFile(entry);
-        if (state == FileState::Unexplained)
+        // The take-back meets it: the move goes back there, unless its entry
+        // is recorded already, which only a moved file's is.
+        if (state == FileState::Unexplained || (state == FileState::Blocked && k < recorded))
             Note(look, "File Not As Planned: " + (entry.Step == FileStep::Erase ||
                                                           !DosNameExists(entry.Target)
                                                       ? entry.Source
@@ -61,6 +67,19 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
                                        : removed && state == FileState::Done;
         if (done) ++look.Done;
     }
+}
+
+// A move stopped by a namesake at a target or a source gone, as the
+// program running meets them: taken back as it does it (TakeBackRun).
+RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
+                std::string &named) {
+    const PlannedEntry &entry = plan.Entries[run.At];
+    named = "Not Moved: " + entry.Source +
+            (DosNameExists(entry.Source) ? ", " + entry.Target + " Exists." : ", Not Found.");
+    const std::size_t left = plan.Entries.size() - run.At - 1;
+    if (left > 0) named += " " + std::to_string(left) + " More Not Moved.";
+    return TakeBackRun(plan, true, run, source, dest) == RunEnd::Finished ? RunEnd::TakenBack
+                                                                          : RunEnd::Unexplained;
 }
 
 } // namespace
@@ -75,7 +94,7 @@ void LookAtPlan(const Plan &plan, PlanLook &look) {
     CloseIfOpen(dest);
 }
 
-RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse) {
+RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &named) {
     DosFile source, dest;
     std::string problem;
     run = PlanRun{};
@@ -89,11 +108,12 @@ RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &i
         const std::int64_t destStart =
             plan.Dest.StartBytes / static_cast<std::int64_t>(sizeof(FileRecord));
         if (!LockRecordsFrom(source, first, sourceLock.Lock))
-            inUse = "Data File In Use: " + plan.Source.DosName;
+            named = "Data File In Use: " + plan.Source.DosName;
         else if (IsMove(plan) && !LockRecordsFrom(dest, destStart, destLock.Lock))
-            inUse = "Data File In Use: " + plan.Dest.DosName;
+            named = "Data File In Use: " + plan.Dest.DosName;
         else
             end = RunPlan(plan, source, dest, show, run);
+        if (end == RunEnd::Refused) end = TakeBack(plan, run, source, dest, named);
     }
     CloseIfOpen(source);
     CloseIfOpen(dest);

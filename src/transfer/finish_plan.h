@@ -24,6 +24,10 @@ void LookAtPlan(const Plan &plan, PlanLook &look);
 // start on) and runs the plan (RunPlan), then lets go and closes them; run
 // says where a run that did not finish stopped. A copy that fills the disk is
 // given up (DiskFull, run.FullAt naming the target's directory), its partial
-// copy erased, the plan kept. InUse, with nothing done and
-// inUse naming the data file, when a lock is not granted.
-RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &inUse);
+// copy erased, the plan kept. InUse, with nothing done and named naming the
+// data file, when a lock is not granted. A move that meets what its take-back
+// would meet (a namesake at a target, a source gone) is taken back as the
+// program running takes it back: TakenBack, with named naming the file not
+// moved and why, and the plan erased — or Unexplained, the plan kept, when the
+// finishing of what was moved met something else.
+RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &named);

@@ -39,9 +39,7 @@ PlanRun Run;
 // finishes — their sources erased, their entries out of the source. If the
 // take-back fails too, the plan on the disk is finished at the next start.
 void TakeBackMove() {
-    if (Planned && Run.At < Current.Entries.size() && Run.Recorded <= Run.At)
-        UndoDosFileMove(Current.Entries[Run.At], Run.Placed);
-    FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile);
+    TakeBackRun(Current, Planned, Run, DataFile, DestDataFile);
 }
 
 [[noreturn]] void StopWithMoveError() {
@@ -237,6 +235,7 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
         return false;
     }
     Planned = true;
+    Run.Known = true;
     const RunEnd end = RunPlan(Current, DataFile, DestDataFile, MoveShown, Run);
     if (end == RunEnd::Refused) StopWithMoveError();
     SetRuntimeCleanup(nullptr);

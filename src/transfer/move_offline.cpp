@@ -119,6 +119,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
             worked = false;
         } else {
             Planned = true;
+            Run.Known = true;
             const RunEnd end = RunPlan(plan, DataFile, DestDataFile, OfflineShown, Run);
             SetRuntimeCleanup(nullptr);
             if (end != RunEnd::Finished) StopWithPlanKept();

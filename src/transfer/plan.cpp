@@ -9,9 +9,9 @@ bool PlanFilesWritten = true;
 
 namespace {
 
-// A plan an older build wrote (its digests tell no entries) reads as a
-// damaged one: it is kept, and the start-up screen says so.
-constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '2'};
+// A plan an older build wrote (its files without their times) is of another
+// version: it is kept, and the start-up screen says so.
+constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '3'};
 
 struct PlanWriter {
     std::string Bytes;
@@ -29,6 +29,11 @@ struct PlanWriter {
     void Identity(const HostIdentity &id) {
         Number(id.Device, 8);
         Number(id.Inode, 8);
+    }
+    void Stamp(const HostFileStamp &stamp) {
+        Number(static_cast<std::uint64_t>(stamp.Bytes), 8);
+        Number(static_cast<std::uint64_t>(stamp.Modified), 8);
+        Number(static_cast<std::uint64_t>(stamp.Changed), 8);
     }
     void Area(const PlannedArea &area) {
         Number(area.Conference, 2);
@@ -86,6 +91,13 @@ struct PlanReader {
         id.Device = Number(8);
         id.Inode = Number(8);
         return id;
+    }
+    HostFileStamp Stamp() {
+        HostFileStamp stamp;
+        stamp.Bytes = Signed();
+        stamp.Modified = Signed();
+        stamp.Changed = Signed();
+        return stamp;
     }
     PlannedArea Area() {
         PlannedArea area;
@@ -167,8 +179,8 @@ std::string EncodePlan(const Plan &plan) {
         w.Text(e.Target);
         w.Text(e.SourceHost);
         w.Text(e.TargetHost);
-        w.Number(static_cast<std::uint64_t>(e.Size), 8);
         w.Identity(e.Identity);
+        w.Stamp(e.Stamp);
     }
     const RemovalDigests &digests = plan.Digests;
     w.Number(digests.Records.size(), 4);
@@ -209,8 +221,8 @@ bool DecodePlan(const std::string &bytes, Plan &plan) {
         e.Target = r.Text();
         e.SourceHost = r.Text();
         e.TargetHost = r.Text();
-        e.Size = r.Signed();
         e.Identity = r.Identity();
+        e.Stamp = r.Stamp();
     }
     const std::size_t digests = r.Count(16);
     p.Digests.Records.resize(digests);

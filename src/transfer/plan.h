@@ -2,8 +2,9 @@
 // to its end without the screen, written to the board directory before its
 // first change to any file and erased as its last step. Whoever finds a plan
 // — the operation itself after a failure, the next start after a kill or a
-// power cut — finishes it (run_plan.h), deciding every step by what the disk
-// holds, never by a count kept somewhere.
+// power cut — finishes it (run_plan.h): the operation's own process by what
+// it knows it did, any other by what the disk holds, told by what the plan
+// recorded of it, never by a count kept somewhere.
 //
 // A plan covers one source data file and, for a move, one destination data
 // file: the tagged files of one area, the offline entries of one area (a move
@@ -13,7 +14,7 @@
 // before (after a move they differ in FilePath only, which the plan holds
 // once); for its DOS file the step it takes (none when it did not open at
 // the check), its source and target and their host paths, and the source's
-// size and host identity at the check; and the digests of the source's
+// host identity, size and times at the check; and the digests of the source's
 // records from the first one removed to the end, of their bytes and of their
 // entries, from which an interrupted removal is found (removal_point.h).
 //
@@ -79,8 +80,8 @@ struct PlannedEntry {
     FileStep Step = FileStep::None;
     std::string Source, Target;         // full DOS names; no target for a deletion
     std::string SourceHost, TargetHost; // as they resolved at the check
-    std::int64_t Size = 0;              // the source's, at the check
     HostIdentity Identity;              // the source's, at the check
+    HostFileStamp Stamp;                // the source's size and times, at the check
 };
 
 struct Plan {

@@ -1,29 +1,59 @@
-// The steps of a plan (plan.h) on its data files, each small and on its own;
-// like the steps on DOS files (file_steps.h) each looks at the file first, so
-// that running it again once it is done changes nothing. Failures of the file
-// operations end the program through the runtime error.
+// The steps of a plan (plan.h) on its data files, each small and on its own.
+// A run that took every step so far in the process that wrote the plan knows
+// where it stands and looks at nothing; the finishing after a kill looks at
+// the files first (removal_point.h for the source), so that running a step
+// again once it is done changes nothing. Failures of the file operations end
+// the program through the runtime error.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "filebase/removal_point.h"
 #include "transfer/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
 // the start, in the plan's order, each told by its entry (IsSameEntry), so
 // that one the board rewrote since is still counted; records another
-// program appended among them are passed over, and stay. False when the
-// destination is shorter than it was at the start.
-bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded);
-// The entry appended to the destination, as it goes there.
-void RecordEntry(DosFile &dest, const Plan &plan, const PlannedEntry &entry);
+// program appended among them are passed over, and stay. places: the record
+// of each one counted. False when the destination is shorter than it was at
+// the start, or ends in a partial record that the plan's appends cannot have
+// left (they are whole; only one standing there at the start, with nothing
+// appended since, is its own).
+bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded,
+                   std::vector<std::int64_t> &places);
+// The entry appended to the destination, as it goes there: the source's
+// record at the entry's place as it is now, when it still holds the entry
+// (a download the board counted since), else the plan's; with the
+// destination's FilePath. The source's place is the planned one: its
+// entries leave it only once every one is appended.
+void RecordEntry(DosFile &source, DosFile &dest, const Plan &plan, const PlannedEntry &entry);
 // A partial record left behind the last whole one by a write cut short.
 void CutPartialRecord(DosFile &file);
-// The plan's entries out of the source, the removal carried on from where it
-// stands; false, with nothing changed, when the source holds what the removal
-// cannot explain. Records appended behind the plan's count meanwhile join the
-// plan (its count and digests, written over the one on the disk) before the
-// first of them moves, so that the finishing after a kill explains them too.
-bool RemoveFromSource(DosFile &source, Plan &plan);
-// Where the removal stands: done, when the source is cut to its end state
-// (what stands behind it now was appended since).
-bool LookAtSource(DosFile &source, const Plan &plan, bool &done);
+
+// Where the finishing finds the source's removal, and for a move whether the
+// entries standing both in the source and in the destination can be told:
+// Found, or what keeps the plan. Changes nothing.
+struct SourceLook {
+    RemovalFound Found = RemovalFound::Found;
+    RemovalPoint Point;
+    std::string Problem; // what the operator must look at, when not Found
+};
+void LookAtSource(DosFile &source, DosFile &dest, const Plan &plan, SourceLook &look);
+// The point of a removal not begun, for a run that knows it: false when the
+// source is shorter than the plan's count (another program cut it), or, for
+// a move, when a place from the first planned record on no longer holds the
+// entry it held (a program that takes no locks removed a record meanwhile).
+bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point);
+// For a move: a download the board counted on an entry's source record while
+// it stood in both data files is carried to its destination record (written
+// there with the destination's FilePath), the destination then flushed.
+void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
+                         const RemovalPoint &point);
+// The plan's entries out of the source, the removal carried on from point.
+// Records appended behind the plan's count meanwhile join the plan (its
+// count and digests, written over the one on the disk) before the first of
+// them moves, so that the finishing after a kill explains them too.
+void RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point);

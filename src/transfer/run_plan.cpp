@@ -9,8 +9,10 @@ void ShowProgress(const PlanShow &show, std::size_t done, const Plan &plan) {
     if (show.Progress) show.Progress(done, plan.Entries.size());
 }
 
-RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRun &run) {
-    if (!CountRecorded(dest, plan, run.Recorded)) return RunEnd::Unexplained;
+RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
+                   PlanRun &run) {
+    std::vector<std::int64_t> places;
+    if (!run.Known && !CountRecorded(dest, plan, run.Recorded, places)) return RunEnd::Unexplained;
     for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
         const PlannedEntry &entry = plan.Entries[k];
         run.At = k;
@@ -19,7 +21,7 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
         if (!MoveDosFile(entry, show.Copied, run.Placed, run.GiveUpWhenFull ? &run.FullAt : nullptr))
             return run.FullAt.empty() ? RunEnd::Refused : RunEnd::DiskFull;
         if (k >= run.Recorded) {
-            RecordEntry(dest, plan, entry);
+            RecordEntry(source, dest, plan, entry);
             run.Recorded = k + 1;
         }
         // A copy's source goes once the entry that names the copy is on the disk.
@@ -35,9 +37,22 @@ RunEnd MoveEntries(const Plan &plan, DosFile &dest, const PlanShow &show, PlanRu
     return RunEnd::Finished;
 }
 
-bool RemoveEntries(Plan &plan, DosFile &source, const PlanShow &show) {
+// A run that knows the removal has not begun goes from its first place; any
+// other looks where it stands.
+bool RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run) {
     if (show.CleaningUp) show.CleaningUp();
-    if (!RemoveFromSource(source, plan)) return false;
+    RemovalPoint point;
+    if (run.Known && !run.Removing) {
+        if (!RemovalNotBegun(source, plan, point)) return false;
+    } else {
+        SourceLook look;
+        LookAtSource(source, dest, plan, look);
+        if (look.Found != RemovalFound::Found) return false;
+        point = look.Point;
+        if (IsMove(plan)) CarryRewritesToDest(source, dest, plan, point);
+    }
+    run.Removing = true;
+    RemoveFromSource(source, plan, point);
     FlushDosFile(source);
     return true;
 }
@@ -55,12 +70,12 @@ void EraseFiles(const Plan &plan, const PlanShow &show) {
 
 RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run) {
     if (IsMove(plan)) {
-        const RunEnd moved = MoveEntries(plan, dest, show, run);
+        const RunEnd moved = MoveEntries(plan, source, dest, show, run);
         if (moved != RunEnd::Finished) return moved;
-        if (!RemoveEntries(plan, source, show)) return RunEnd::Unexplained;
+        if (!RemoveEntries(plan, source, dest, show, run)) return RunEnd::Unexplained;
     } else {
         run.At = plan.Entries.size();
-        if (!RemoveEntries(plan, source, show)) return RunEnd::Unexplained;
+        if (!RemoveEntries(plan, source, dest, show, run)) return RunEnd::Unexplained;
         if (plan.Kind == PlanKind::DeletionWithFiles) EraseFiles(plan, show);
     }
     FlushPlanDirectories(plan);
@@ -68,16 +83,25 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
     return RunEnd::Finished;
 }
 
-void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                        DosFile &dest) {
+RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                          DosFile &dest) {
     if (planned && run.Recorded < plan.Entries.size()) {
         plan.Entries.resize(run.Recorded);
         if (!plan.Entries.empty()) ReplacePlan(plan);
     }
     if (!planned || plan.Entries.empty()) {
         ErasePlan();
-        return;
+        return RunEnd::Finished;
     }
     PlanRun again;
-    RunPlan(plan, source, dest, PlanShow{}, again);
+    again.Known = run.Known;
+    again.Recorded = run.Recorded;
+    again.Removing = run.Removing;
+    return RunPlan(plan, source, dest, PlanShow{}, again);
+}
+
+RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest) {
+    if (planned && run.At < plan.Entries.size() && run.Recorded <= run.At)
+        UndoDosFileMove(plan.Entries[run.At], run.Placed);
+    return FinishRecordedPart(plan, planned, run, source, dest);
 }

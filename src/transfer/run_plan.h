@@ -1,8 +1,9 @@
 // Finishing a plan (plan.h) is the operation: RunPlan takes every step that
-// is left, in order, each deciding by what the disk holds (file_steps.h,
-// record_steps.h), flushes what it changed and erases the plan last. The
-// operation runs it right after writing the plan; whoever finds a plan later
-// runs it again, and it carries on from wherever the disk shows it stopped.
+// is left, in order (file_steps.h, record_steps.h), flushes what it changed
+// and erases the plan last. The operation runs it right after writing the
+// plan, knowing at every step which record place it reads and writes;
+// whoever finds a plan later runs it again, and it carries on from wherever
+// the disk, told by what the plan recorded, shows it stopped.
 //
 // A move: each DOS file moved and its entry appended to the destination (a
 // copy's source erased once that entry is flushed); the destination flushed;
@@ -32,6 +33,9 @@ struct PlanShow {
 // Where a run stands, for a take-back: the entry whose DOS file is being
 // moved, whether this run put it in place, and how many of the entries the
 // destination holds. Once the entries leave the source, At is past the last.
+// Known: the process that wrote the plan took every step so far, so Recorded
+// and Removing say where the data files stand and the run looks at neither;
+// a run that is not Known (the finishing after a kill) looks at both.
 struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
@@ -40,6 +44,8 @@ struct PlanRun {
     // (DiskFull, FullAt its target's directory), rather than the runtime error.
     bool GiveUpWhenFull = false;
     std::string FullAt;
+    bool Known = false;
+    bool Removing = false; // the removal pass began
 };
 
 enum class RunEnd {
@@ -47,7 +53,8 @@ enum class RunEnd {
     Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
     Unexplained, // a data file holds what the plan cannot explain: nothing more is done
     InUse,       // a data file's lock was not granted (FinishPlan): nothing was done
-    DiskFull     // a copy met a full disk (GiveUpWhenFull): given up, the plan kept
+    DiskFull,    // a copy met a full disk (GiveUpWhenFull): given up, the plan kept
+    TakenBack    // FinishPlan met what the take-back meets, and took the move back
 };
 
 // source and dest are the plan's data files, open (dest is not used by a
@@ -59,8 +66,12 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
 
 // A move stopped part-way by a failure, the DOS file in progress taken back:
 // its plan shrinks to the entries the destination holds — written over the
-// one on the disk — and is finished, so those entries leave the source;
-// with none, or when the plan never reached the disk (planned false), the
-// plan and any leftover of its writing are erased.
-void FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                        DosFile &dest);
+// one on the disk — and is finished, so those entries leave the source
+// (by what run knows, when it is Known); with none, or when the plan never
+// reached the disk (planned false), the plan and any leftover of its writing
+// are erased. Finished then; else what the finishing of the rest met.
+RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
+                          DosFile &dest);
+// The take-back of a move stopped at run.At: that entry's DOS file taken
+// back unless its entry is recorded (UndoDosFileMove), then FinishRecordedPart.
+RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest);

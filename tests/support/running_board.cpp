@@ -45,9 +45,9 @@ void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record) {
     CloseDosFile(file);
 }
 
-void HoldLockAsBoard(std::string_view dataName) {
+void HoldLockAsBoard(std::string_view dataName, std::int64_t start, std::int64_t bytes) {
     OpenOrAbort(Held, dataName);
-    if (!LockDosFile(Held, 0, 0, HeldLock)) std::abort();
+    if (!LockDosFile(Held, start, bytes, HeldLock)) std::abort();
 }
 
 void ReleaseHeldLock(const std::string &copyTo) {

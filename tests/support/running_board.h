@@ -20,10 +20,11 @@ void RewriteAsBoard(std::string_view dataName, std::int64_t record,
                     const std::function<void(FileRecord &)> &change);
 // A second editor's deletion of one row.
 void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record);
-// A lock over the whole file and beyond its end, held until ReleaseHeldLock,
-// which first copies the file's bytes as they stand under the lock to the host
-// path copyTo: what the editor wrote while it was held.
-void HoldLockAsBoard(std::string_view dataName);
+// A lock over the whole file and beyond its end (or over the bytes given),
+// held until ReleaseHeldLock, which first copies the file's bytes as they
+// stand under the lock to the host path copyTo: what the editor wrote while
+// it was held.
+void HoldLockAsBoard(std::string_view dataName, std::int64_t start = 0, std::int64_t bytes = 0);
 void ReleaseHeldLock(const std::string &copyTo);
 // True when a lock over the whole file is granted to a handle of its own
 // within LockWaitMilliseconds: no other handle (the editor's neither) holds

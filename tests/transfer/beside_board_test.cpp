@@ -321,6 +321,63 @@ TEST(BesideBoard, ATagGoesToNoRowThatStandsForAnUntaggedOne) {
     }
 }
 
+// Rows 2 and 3 hold C twice, row 3 tagged: to the byte (another editor then
+// deletes row 1), or alike with other Downloads (the board then counts a
+// download on each). Read again, rows of one record keep their order, so the
+// tag stays on the second; two rewritten rows holding the tagged entry are
+// told apart by nothing, so the tag goes to neither.
+TEST(BesideBoard, TagsOnEntriesAlikeKeepTheirOrderOrGoToNoRow) {
+    const std::vector<FileRecord> plain = BesideBoard().Source;
+    FileRecord alike = plain[2], first = plain[2], second = plain[2];
+    alike.Downloads.Set(5);
+    first.Downloads.Set(78);
+    second.Downloads.Set(79);
+    const struct {
+        const char *Name;
+        std::vector<FileRecord> Source;
+        std::function<void()> Act;
+        std::vector<FileRecord> Now;
+        std::vector<bool> Tagged;
+        const char *TagSize;
+    } cases[] = {
+        {"one record twice, row 1 deleted",
+         {plain[0], plain[2], plain[2], plain[3]},
+         [] { RemoveAsOtherEditor(SourceDos, 0); },
+         {plain[2], plain[2], plain[3]},
+         {false, true, false},
+         "Tag Size: 300 "},
+        {"entries alike, both rewritten",
+         {plain[0], plain[2], alike, plain[3]},
+         [first, second] {
+             RewriteAsBoard(SourceDos, 1, [first](FileRecord &e) { e = first; });
+             RewriteAsBoard(SourceDos, 2, [second](FileRecord &e) { e = second; });
+         },
+         {plain[0], first, second, plain[3]},
+         {false, false, false, false},
+         "Tag Size: 0 "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        BesideBoard b;
+        b.Board.WriteEntries(SourceData, c.Source);
+        const std::function<void()> act = c.Act;
+        ScenarioResult r = RunProgram(
+            b.Board, OperationKeys("..T.", Operations[0], Keys({" ", KeyEsc, KeyEsc, KeyEsc})),
+            [act](int k) {
+                if (k == 8) act();
+            });
+        ASSERT_GE(r.Screens.size(), 11u) << ScreenPicture(r.Last());
+        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
+        const ScreenSnapshot &list = r.Screens[10];
+        EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
+        for (std::size_t row = 0; row < c.Now.size(); ++row)
+            EXPECT_TRUE(
+                HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(c.Now[row], c.Tagged[row])))
+                << "row " << row + 1;
+        EXPECT_TRUE(Holds(b.Board, SourceData, c.Now));
+    }
+}
+
 // Another editor deletes row 1 and the board counts downloads of C and D
 // while the list waits for the Tab on row 3, which still shows C: the record
 // there is D's now, so the tag keeps no entry of its own, and when the list is

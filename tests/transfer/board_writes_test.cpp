@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -314,6 +315,16 @@ const char *Named(InTheRemoval where) {
     return where == InTheRemoval::BeforeItsWrite ? "before its write" : "before its cut";
 }
 
+// The bytes of a data file with the Downloads of the entry named name raised.
+std::string WithDownloadRaisedOf(std::string bytes, const std::string &name) {
+    for (std::size_t at = 0; at + sizeof(FileRecord) <= bytes.size(); at += sizeof(FileRecord)) {
+        FileRecord entry;
+        std::memcpy(&entry, bytes.data() + at, sizeof entry);
+        if (entry.DosName.Text() == name) return WithDownloadRaised(bytes, at / sizeof entry);
+    }
+    return bytes;
+}
+
 // A deletion and a move killed in their removal pass, before its write (U1
 // at its old place, not yet moved) and before its cut (U1 at its final place
 // and still at its old one); then, before the program starts again, the
@@ -321,7 +332,9 @@ const char *Named(InTheRemoval where) {
 // where it is not moved yet, where it is moved already, where it was moved
 // from, and the removed records behind the first. Each is still the entry
 // it was: the finishing completes, the board ends as the operation leaves
-// it, and U1's raise is kept in its final place wherever it fell.
+// it, and U1's raise is kept in its final place wherever it fell. A moved
+// entry's raise on its source record, while it stands in both data files,
+// is the board's: it goes to the entry's destination record.
 TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
         int operations = 0;
@@ -334,18 +347,64 @@ TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
                 TestBoard board;
                 WriteKillBoard(board, *flow);
                 ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
-                const bool survivor =
-                    board.ReadEntries(SourceData).at(place).DosName.Text() == Survivor;
+                const std::string name = board.ReadEntries(SourceData).at(place).DosName.Text();
                 WriteHostFile(board.Path(SourceData),
                               WithDownloadRaised(board.ReadBytes(SourceData), place));
                 EXPECT_EQ(Restart(board, 0).ExitCode, 1);
                 BoardState expected = ends.back();
-                if (survivor)
+                if (name == Survivor)
                     expected[SourceData] = WithDownloadRaised(expected[SourceData], SurvivorEnds);
+                else if (IsMoveFlow(*flow))
+                    expected[DestData] = WithDownloadRaisedOf(expected[DestData], name);
                 const BoardState now = StateOf(board);
                 EXPECT_TRUE(now == expected) << Difference(now, expected);
             }
         }
+    }
+}
+
+// A move killed with every entry appended to the destination, its removal
+// not begun: F1 stands in both data files. The board counts downloads on it
+// before the restart — in the destination, or in both. One raise, or the
+// same in both, is kept in the destination; two unlike raises cannot be told
+// apart: the plan is kept, the screen names F1, and nothing changes.
+TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsThePlan) {
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
+    const int n = KillInTheRemoval(AcrossDrives, InTheRemoval::BeforeItsWrite, ends);
+    const struct {
+        const char *Name;
+        int Source, Dest; // raises
+    } cases[] = {{"in the destination", 0, 1}, {"alike in both", 1, 1}, {"unlike in both", 1, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        ASSERT_EQ(RunOperation(board, AcrossDrives, n).ExitCode, KilledExitCode);
+        const auto raise = [](int by) {
+            return [by](FileRecord &e) {
+                e.Downloads.Set(static_cast<std::int16_t>(e.Downloads.Get() + by));
+            };
+        };
+        if (c.Source)
+            WriteHostFile(board.Path(SourceData),
+                          WithRecordChanged(board.ReadBytes(SourceData), 0, raise(c.Source)));
+        WriteHostFile(board.Path(DestData),
+                      WithRecordChanged(board.ReadBytes(DestData), 1, raise(c.Dest)));
+        const BoardState before = StateOf(board);
+        const ScenarioResult r = Restart(board, 0);
+        EXPECT_EQ(r.ExitCode, 1);
+        BoardState expected = ends.back();
+        if (c.Source == c.Dest || !c.Source) {
+            expected[DestData] = WithDownloadRaisedOf(expected[DestData], "F1.ZIP");
+        } else {
+            expected = before;
+            ASSERT_FALSE(r.Screens.empty());
+            EXPECT_TRUE(
+                HasTextAt(r.Screens[0], 12, 17, "Please Look At: Changed in Two Places: F1.ZIP"));
+        }
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
 }
 
@@ -428,6 +487,45 @@ TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
         }
         EXPECT_LE(lost, 2);
     }
+}
+
+// A program that takes no locks removes the source's first record (F1) and
+// appends an upload while a move across drives copies its files, before each
+// step in turn until F3 is at its target: the records behind shift down, the
+// length stays, and the move's removal, which goes by place, would take U1
+// and the upload for F3 and F4. It looks at each place again before it
+// begins: the move stops with its plan kept, and both stay.
+TEST(BoardWrites, ARecordRemovedUnlockedWhileAMoveCopiesStopsItsRemoval) {
+    int operations = 0;
+    EndStates(AcrossDrives, operations);
+    int fired = 0;
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE(testing::Message() << "before operation " << n);
+        TestBoard board;
+        WriteKillBoard(board, AcrossDrives);
+        RunOperationWith(board, AcrossDrives, [n] {
+            DisarmFault();
+            RunBeforeOperation(n, [] {
+                if (!std::filesystem::exists(".vfedit-plan") ||
+                    std::filesystem::exists("DRIVE_D/FILES/F3.ZIP"))
+                    return;
+                std::ifstream in(SourceData, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                in.close();
+                std::ofstream(SourceData, std::ios::binary | std::ios::trunc)
+                    << bytes.substr(sizeof(FileRecord)) << Bytes(SourceUpload(AcrossDrives));
+                if (!WriteHostFile("fired", "")) std::exit(127);
+            });
+        });
+        if (!board.Exists("fired")) continue;
+        ++fired;
+        EXPECT_TRUE(board.Exists(".vfedit-plan"));
+        const std::vector<std::string> names = NamesIn(board, SourceData);
+        EXPECT_NE(std::find(names.begin(), names.end(), Survivor), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "UP1.ZIP"), names.end());
+    }
+    EXPECT_GT(fired, 0);
 }
 
 // The board puts its own F2.ZIP into the destination directory before each

@@ -4,7 +4,10 @@
 // deletions refused while such a plan stands.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +19,7 @@
 #include "kit/terminal_script.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "transfer/plan.h"
 #include "transfer_board.h"
 #include "ui/screen_helpers.h"
 
@@ -100,8 +104,22 @@ void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("d
 // shorter than at the start is what the plan cannot explain.
 void EmptyTheDest(const TestBoard &board) { board.WriteEntries("DATA/DST.dir", {}); }
 
-void PutAnotherFileInF2sPlace(const TestBoard &board) {
-    WriteHostFile(board.Path("DRIVE_D/FILES/F2.ZIP"), "another file");
+// A partial record behind the entries the move appended: none of the move's
+// appends leaves one.
+void AppendAPartialRecord(const TestBoard &board) {
+    WriteHostFile(board.Path("DATA/DST.dir"),
+                  board.ReadBytes("DATA/DST.dir") + std::string(100, 'p'));
+}
+
+// A file put in place of another under its name: written beside it and
+// renamed over it, so that it is another file on the host.
+void ReplaceFile(const TestBoard &board, const std::string &below, const std::string &bytes) {
+    WriteHostFile(board.Path(below + ".new"), bytes);
+    std::filesystem::rename(board.Path(below + ".new"), board.Path(below));
+}
+
+void ReplaceF2sSource(const TestBoard &board) {
+    ReplaceFile(board, "FILES/F2.ZIP", "another");
 }
 
 void DamageThePlan(const TestBoard &board) {
@@ -110,12 +128,13 @@ void DamageThePlan(const TestBoard &board) {
     WriteHostFile(board.Path(".vfedit-plan"), bytes);
 }
 
-// The plan relabelled as the older version (its digests told no entries),
-// whole by its own digest: it is not read, and is kept as a damaged one is.
+// The plan relabelled as the older version (its files without their
+// times), whole by its own digest: it is not read, and is kept as a damaged
+// one is.
 void MakeThePlanOlder(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
-    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN2");
-    bytes[7] = '1';
+    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN3");
+    bytes[7] = '2';
     bytes.resize(bytes.size() - 8);
     const std::uint64_t digest = DigestOfBytes(bytes.data(), bytes.size());
     for (int i = 0; i < 8; ++i)
@@ -129,7 +148,9 @@ const Meanwhile Changes[] = {
     {"a drive no longer mapped", UnmapDriveD, "Drive Not Mapped: D:", "    Done: 0 of 4 Files"},
     {"a data file cut short", EmptyTheDest, "Data File Changed: C:\\DATA\\DST.dir",
      "    Done: 0 of 4 Files"},
-    {"a file not as planned", PutAnotherFileInF2sPlace, "File Not As Planned: D:\\FILES\\F2.ZIP",
+    {"a partial record behind the appended entries", AppendAPartialRecord,
+     "Data File Changed: C:\\DATA\\DST.dir", "    Done: 1 of 4 Files"},
+    {"a file not as planned", ReplaceF2sSource, "File Not As Planned: C:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr,
      "Function: Not Known, Its Plan Is Damaged"},
@@ -271,6 +292,235 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
+    }
+}
+
+// The finishing locks the source from the plan's first record on: a lock
+// another program holds over that record alone keeps the plan, and the
+// screen names the source.
+TEST(Interrupted, TheFinishingLocksTheSourceFromItsFirstPlannedRecord) {
+    TestBoard board;
+    LeaveMoveAfterItsFirstFile(board);
+    const BoardState before = StateOf(board);
+    const std::string held = board.Dir.Path + ".held";
+    const ScenarioResult r = RunScenario(board.Dir.Path, Keys({" ", " ", " ", KeyEsc}), [held] {
+        LockWaitMilliseconds = 50;
+        SetScriptKeyWaitHook([held](int k) {
+            if (k == 0) HoldLockAsBoard("C:\\DATA\\SRC.dir", 0, sizeof(FileRecord));
+            if (k == 2) ReleaseHeldLock(held);
+        });
+        StartProgram();
+    });
+    std::filesystem::remove(held);
+    EXPECT_EQ(r.ExitCode, 1);
+    const ScreenSnapshot *kept = FirstScreenWith(r, "Please Look At: ");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(HasTextAt(*kept, 12, 17, "Please Look At: Data File In Use: C:\\DATA\\SRC.dir"));
+    const BoardState after = StateOf(board);
+    EXPECT_EQ(after, before) << Difference(after, before);
+}
+
+const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteWithFiles,
+                             "C:\\FILES\\", "FILES/", "TT.TT"};
+
+// The plan as the host would have it had it given F2's identity (device and
+// inode) to the file now under F2's name: a new upload made between a kill
+// and the restart may get the erased file's inode number.
+void GiveF2sIdentityToItsNamesake(const TestBoard &board) {
+    Plan plan;
+    ASSERT_TRUE(DecodePlan(board.ReadBytes(".vfedit-plan"), plan));
+    struct stat st;
+    ASSERT_EQ(::stat(board.Path("FILES/F2.ZIP").c_str(), &st), 0);
+    for (PlannedEntry &entry : plan.Entries)
+        if (entry.Source == "C:\\FILES\\F2.ZIP")
+            entry.Identity = {static_cast<std::uint64_t>(st.st_dev),
+                              static_cast<std::uint64_t>(st.st_ino)};
+    WriteHostFile(board.Path(".vfedit-plan"), EncodePlan(plan));
+}
+
+// A deletion with its DOS files and a move across drives killed with their
+// plan standing, F2 not yet erased; then a new F2 under the old one's
+// identity. Its size and times are not the plan's: it is not the file
+// planned, so it is not erased (nor taken for the copy's source): the plan
+// is kept, the screen names the file, and nothing changes.
+TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
+    for (const Flow *flow : {&DeletionWithFiles, &Move}) {
+        SCOPED_TRACE(flow->Name);
+        static const auto standing = [](const TestBoard &b) {
+            return b.Exists(".vfedit-plan") && b.Exists("FILES/F2.ZIP") &&
+                   !b.Exists("DRIVE_D/FILES/.vfedit-part-F2.ZIP") &&
+                   !b.Exists("DRIVE_D/FILES/F2.ZIP");
+        };
+        const int n = FirstKillLeaving(*flow, standing);
+        TestBoard board;
+        WriteKillBoard(board, *flow);
+        ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
+        ReplaceFile(board, "FILES/F2.ZIP", "a new upload");
+        GiveF2sIdentityToItsNamesake(board);
+        const BoardState before = StateOf(board);
+        const ScenarioResult r = Restart(board, 0);
+        EXPECT_EQ(r.ExitCode, 1);
+        ASSERT_FALSE(r.Screens.empty());
+        EXPECT_TRUE(
+            HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
+        EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                              "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
+        const BoardState after = StateOf(board);
+        EXPECT_EQ(after, before) << Difference(after, before);
+    }
+}
+
+// F2 replaced under its name before each step of a deletion with its DOS
+// files and of a move across drives in turn, once the plan stands: the
+// file that takes its place is another, and is neither copied as F2 nor
+// erased — but when it falls between the last look at F2 and the erase
+// itself, as no lock-free way can keep it.
+TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
+    for (const Flow *flow : {&DeletionWithFiles, &Move}) {
+        TestBoard counted;
+        WriteKillBoard(counted, *flow);
+        ASSERT_EQ(RunOperation(counted, *flow, 0).ExitCode, 0);
+        const int operations = std::atoi(counted.ReadBytes("ops").c_str());
+        int replaced = 0, lost = 0;
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(testing::Message() << flow->Name << ": before operation " << n);
+            TestBoard board;
+            WriteKillBoard(board, *flow);
+            RunOperationWith(board, *flow, [n] {
+                DisarmFault();
+                RunBeforeOperation(n, [] {
+                    if (!std::filesystem::exists(".vfedit-plan") ||
+                        !std::filesystem::exists("FILES/F2.ZIP"))
+                        return;
+                    if (!WriteHostFile("F2.new", "a new upload") || !WriteHostFile("replaced", ""))
+                        std::exit(127);
+                    std::filesystem::rename("F2.new", "FILES/F2.ZIP");
+                });
+            });
+            if (!board.Exists("replaced")) continue;
+            ++replaced;
+            EXPECT_NE(board.ReadBytes("DRIVE_D/FILES/F2.ZIP"), "a new upload");
+            lost += !board.Exists("FILES/F2.ZIP");
+            if (board.Exists("FILES/F2.ZIP")) {
+                EXPECT_EQ(board.ReadBytes("FILES/F2.ZIP"), "a new upload");
+            }
+        }
+        EXPECT_GT(replaced, 1) << flow->Name;
+        EXPECT_LE(lost, 1) << flow->Name;
+    }
+}
+
+// A move killed with F3 not yet at its target; before the restart a file of
+// F3's name appears there (of another size, or of F3's size with other
+// bytes), or F3's source goes. The finishing meets what the move's take-back
+// meets and ends as it does: F1 and F2 moved, F3 and F4 in the source with
+// their entries, no partial copy, no plan, and the screen names F3.
+TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
+    const Flow WithinADrive{"a move within a drive", Operation::Move, "D:\\SRC\\", "DRIVE_D/SRC/",
+                            "TT.TT"};
+    const std::string namesake = "the board's own F3", sized(8200, 'n');
+    const struct {
+        const char *Name;
+        const std::string *Bytes; // the namesake's; none: the source goes
+    } meetings[] = {{"a namesake", &namesake},
+                    {"a namesake of F3's size", &sized},
+                    {"the source gone", nullptr}};
+    for (const Flow *flow : {&Move, &WithinADrive}) {
+        Flow firstTwo = *flow;
+        firstTwo.Tags = "TT";
+        int ignored = 0;
+        const BoardState takenBack = EndStates(firstTwo, ignored).back();
+        TestBoard counted;
+        WriteKillBoard(counted, *flow);
+        ASSERT_EQ(RunOperation(counted, *flow, 0).ExitCode, 0);
+        const int operations = std::atoi(counted.ReadBytes("ops").c_str());
+        const std::string source = flow->SourceDir + "F3.ZIP", target = "DRIVE_D/FILES/F3.ZIP";
+        std::vector<int> kills;
+        for (int n = 1; n <= operations; ++n) {
+            TestBoard board;
+            WriteKillBoard(board, *flow);
+            if (RunOperation(board, *flow, n).ExitCode != KilledExitCode) break;
+            if (board.Exists(".vfedit-plan") && board.Exists(source) && !board.Exists(target))
+                kills.push_back(n);
+        }
+        ASSERT_FALSE(kills.empty());
+        for (int n : {kills.front(), kills[kills.size() / 2], kills.back()})
+            for (const auto &m : meetings) {
+                SCOPED_TRACE(testing::Message()
+                             << flow->Name << ", killed at " << n << ", " << m.Name);
+                TestBoard board;
+                WriteKillBoard(board, *flow);
+                ASSERT_EQ(RunOperation(board, *flow, n).ExitCode, KilledExitCode);
+                BoardState expected = takenBack;
+                if (m.Bytes) {
+                    WriteHostFile(board.Path(target), *m.Bytes);
+                    expected[target] = *m.Bytes;
+                } else {
+                    std::filesystem::remove(board.Path(source));
+                    expected.erase(source);
+                }
+                // A key to finish it, one for the screen that says what was
+                // not moved, Esc out of the menu.
+                const ScenarioResult r = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [] {
+                    DisarmFault();
+                    StartProgram();
+                });
+                EXPECT_EQ(r.ExitCode, 1);
+                const ScreenSnapshot *back =
+                    FirstScreenWith(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
+                ASSERT_NE(back, nullptr) << ScreenPicture(r.Last());
+                const std::string from = flow->SourcePath + "F3.ZIP";
+                EXPECT_TRUE(
+                    HasTextAt(*back, 12, 17,
+                              "Not Moved: " + from +
+                                  (m.Bytes ? ", D:\\FILES\\F3.ZIP Exists." : ", Not Found.") +
+                                  " 1 More Not Moved."));
+                EXPECT_TRUE(
+                    HasTextAt(*back, 12, 18, "The Rest Was Taken Back, and Its Plan Erased."));
+                EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+                const BoardState now = StateOf(board);
+                EXPECT_TRUE(now == expected) << Difference(now, expected);
+            }
+    }
+}
+
+// The same meeting with the move killed as soon as its plan stood, and its
+// finishing — which then takes every step, the take-back too — killed at
+// each of its own steps in turn: the start after ends the move as the
+// take-back leaves it, whichever step the kill met.
+TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart) {
+    Flow firstTwo = Move;
+    firstTwo.Tags = "TT";
+    int ignored = 0;
+    BoardState expected = EndStates(firstTwo, ignored).back();
+    const std::string target = "DRIVE_D/FILES/F3.ZIP", namesake = "the board's own F3";
+    expected[target] = namesake;
+    const int n =
+        FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(testing::Message() << "the finishing killed at operation " << k);
+        TestBoard board;
+        WriteKillBoard(board, Move);
+        ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+        WriteHostFile(board.Path(target), namesake);
+        const ScenarioResult finishing = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [k] {
+            ArmKillAt(k);
+            StartProgram();
+        });
+        if (finishing.ExitCode != KilledExitCode) {
+            EXPECT_EQ(finishing.ExitCode, 1);
+            const BoardState now = StateOf(board);
+            EXPECT_TRUE(now == expected) << Difference(now, expected);
+            break;
+        }
+        const ScenarioResult again =
+            RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc, KeyEsc}), [] {
+                DisarmFault();
+                StartProgram();
+            });
+        EXPECT_EQ(again.ExitCode, 1) << ScreenPicture(again.Last());
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
 }
 

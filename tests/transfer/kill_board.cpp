@@ -75,13 +75,25 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow) {
                          MakeArea("Second", "C:\\TWO\\", "C:\\DATA\\TWO"),
                          MakeArea("Third", "C:\\THREE\\", "C:\\DATA\\THREE")});
     board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
-    const char *names[] = {"F1.ZIP", "F2.ZIP", "U1.ZIP", "F3.ZIP", "F4.ZIP"};
-    const std::size_t sizes[] = {0, 10, 50, 8200, 30};
     std::vector<FileRecord> entries;
-    for (int k = 0; k < 5; ++k) {
-        const auto size = static_cast<std::int32_t>(sizes[k]);
-        entries.push_back(FullEntry(names[k], flow.SourcePath, size));
-        if (k != 4) WriteHostFile(board.Path(flow.SourceDir + names[k]), Bytes(sizes[k], k));
+    if (flow.Entries.empty()) {
+        const char *names[] = {"F1.ZIP", "F2.ZIP", "U1.ZIP", "F3.ZIP", "F4.ZIP"};
+        const std::size_t sizes[] = {0, 10, 50, 8200, 30};
+        for (int k = 0; k < 5; ++k) {
+            const auto size = static_cast<std::int32_t>(sizes[k]);
+            entries.push_back(FullEntry(names[k], flow.SourcePath, size));
+            if (k != 4) WriteHostFile(board.Path(flow.SourceDir + names[k]), Bytes(sizes[k], k));
+        }
+    } else {
+        for (std::size_t k = 0; k < flow.Entries.size(); ++k) {
+            const bool alike = flow.Entries[k] == 'A';
+            FileRecord entry = FullEntry(alike ? "ALIKE.ZIP" : "OTHER.ZIP", flow.SourcePath, 40);
+            entry.Description.Assign("Copy " + std::to_string(k + 1));
+            entry.Downloads.Set(static_cast<std::int16_t>(k));
+            entries.push_back(entry);
+        }
+        WriteHostFile(board.Path(flow.SourceDir + "ALIKE.ZIP"), Bytes(40, 7));
+        WriteHostFile(board.Path(flow.SourceDir + "OTHER.ZIP"), Bytes(40, 8));
     }
     board.WriteEntries("DATA/SRC.dir", entries);
     board.WriteEntries("DATA/TWO.dir",

@@ -46,8 +46,8 @@ void KillAtEveryStep(const Flow &flow) {
     const std::vector<BoardState> ends = EndStates(flow, operations);
     ASSERT_GT(operations, 0);
     for (int n = 1; n <= operations; ++n) {
-        SCOPED_TRACE(testing::Message() << flow.Name << ": killed at operation " << n << " of "
-                                        << operations);
+        SCOPED_TRACE(testing::Message() << flow.Name << " (" << flow.Tags
+                                        << "): killed at operation " << n << " of " << operations);
         TestBoard board;
         WriteKillBoard(board, flow);
         ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
@@ -110,6 +110,32 @@ TEST(Kills, AMoveWithinADriveKilledAtAnyStep) { KillAtEveryStep(WithinADrive); }
 TEST(Kills, ADeletionKilledAtAnyStep) { KillAtEveryStep(Deletion); }
 TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) { KillAtEveryStep(DeletionWithFiles); }
 TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) { KillAtEveryStep(OfflineAreas); }
+
+// Three entries alike (one name, path and upload time) and another, each of
+// the alike rows tagged in turn: the invariant holds entry by entry.
+void KillEachOfEntriesAlikeAtEveryStep(const Flow &flow) {
+    const std::string entries = "AAOA";
+    for (std::size_t row : {0, 1, 3}) {
+        Flow alike = flow;
+        alike.Entries = entries;
+        alike.Tags = std::string(entries.size(), '.');
+        alike.Tags[row] = 'T';
+        KillAtEveryStep(alike);
+    }
+}
+
+TEST(Kills, EntriesAlikeInAMoveAcrossDrivesKilledAtAnyStep) {
+    KillEachOfEntriesAlikeAtEveryStep(AcrossDrives);
+}
+TEST(Kills, EntriesAlikeInAMoveWithinADriveKilledAtAnyStep) {
+    KillEachOfEntriesAlikeAtEveryStep(WithinADrive);
+}
+TEST(Kills, EntriesAlikeInADeletionKilledAtAnyStep) {
+    KillEachOfEntriesAlikeAtEveryStep(Deletion);
+}
+TEST(Kills, EntriesAlikeInADeletionWithItsDosFilesKilledAtAnyStep) {
+    KillEachOfEntriesAlikeAtEveryStep(DeletionWithFiles);
+}
 
 TEST(Kills, TheFinishingOfAMoveAcrossDrivesKilledAtAnyStep) {
     KillTheFinishingAtEveryStep(AcrossDrives);

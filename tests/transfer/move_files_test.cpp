@@ -293,23 +293,22 @@ TEST(MoveFiles, TwoTaggedFilesOfOneNameAreRefused) {
 
 // The same two files moved without the check, as when a file takes the name
 // after it: the second move never replaces the first one's file. A copy's
-// target that cannot be made is a MOVE ERROR, a rename onto a name that is
-// there a runtime error; either way the move stops with each entry beside its
-// file, and nothing after it moves.
+// target that cannot be made and a rename onto a name that is there are a
+// MOVE ERROR: the move stops with each entry beside its file, and nothing
+// after it moves.
 TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
     struct Case {
         const char *Name;
         const char *FirstPath, *FirstHost, *FirstName;
         const char *SecondPath, *SecondHost, *SecondName;
         const char *Landed; // the first file in the destination, below the board
-        int ExitCode;
     } cases[] = {
         {"copy, then copy", "C:\\SRC\\", "SRC/SAME.ZIP", "SAME.ZIP", "C:\\SRC2\\", "SRC2/SAME.ZIP",
-         "SAME.ZIP", "DRIVE_D/FILES/SAME.ZIP", 1},
+         "SAME.ZIP", "DRIVE_D/FILES/SAME.ZIP"},
         {"rename, then copy", "D:\\SRC\\", "DRIVE_D/SRC/Same.zip", "Same.zip", "C:\\FILES\\",
-         "FILES/SAME.ZIP", "SAME.ZIP", "DRIVE_D/FILES/Same.zip", 1},
+         "FILES/SAME.ZIP", "SAME.ZIP", "DRIVE_D/FILES/Same.zip"},
         {"copy, then rename", "C:\\FILES\\", "FILES/SAME.ZIP", "SAME.ZIP", "D:\\SRC\\",
-         "DRIVE_D/SRC/Same.zip", "Same.zip", "DRIVE_D/FILES/SAME.ZIP", 5},
+         "DRIVE_D/SRC/Same.zip", "Same.zip", "DRIVE_D/FILES/SAME.ZIP"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -327,9 +326,8 @@ TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
             MoveTaggedRecords(1);
             EndProgram(0);
         });
-        EXPECT_EQ(r.ExitCode, c.ExitCode);
-        EXPECT_TRUE(ScreenHas(r.Last(), c.ExitCode == 1 ? "MOVE ERROR!!!!!" : "Runtime error 5"))
-            << ScreenPicture(r.Last());
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_TRUE(ScreenHas(r.Last(), "MOVE ERROR!!!!!")) << ScreenPicture(r.Last());
         EXPECT_EQ(board.ReadBytes(c.Landed), "the first file");
         EXPECT_FALSE(board.Exists(c.FirstHost));
         EXPECT_EQ(board.ReadBytes(c.SecondHost), "the second file");
