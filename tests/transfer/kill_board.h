@@ -29,12 +29,12 @@ struct Flow {
     Operation Op;
     std::string SourcePath, SourceDir; // of the source area, as an entry and below the board
     std::string Tags;                  // file rows tagged ('T'); areas tagged, for MoveOffline
-    // D:\FILES\ a link to a directory on another filesystem (LinkToOtherFilesystem).
-    bool DestElsewhere = false;
     // The source's entries, when not the five below: 'A' an entry alike every
     // other 'A' (ALIKE.ZIP, its own description and Downloads), 'O' another
     // (OTHER.ZIP); both files there.
     std::string Entries = {};
+    // D:\FILES\ a link to a directory on another filesystem (LinkToOtherFilesystem).
+    bool DestElsewhere = false;
 };
 
 // Conference 1: area 1 "Source" (the flow's path, data file DATA\SRC.dir) with
