@@ -80,9 +80,10 @@ void DescribeFiles(AddState &s, std::vector<FoundFile> &found, std::uint16_t con
                    std::uint16_t area) {
     for (std::size_t k = 0; k < found.size(); ++k) {
         ShowProgress(s.Shown, "vfedit add: conference " + std::to_string(conference) + ", area " +
-                                  std::to_string(area) + ": " + found[k].Entry.DosName.Text() +
-                                  " (" + std::to_string(k + 1) + " of " +
-                                  std::to_string(found.size()) + ")");
+                                  std::to_string(area) + ": " +
+                                  BoardText(found[k].Entry.DosName.View(), s.Options.Cp437) + " (" +
+                                  std::to_string(k + 1) + " of " + std::to_string(found.size()) +
+                                  ")");
         DescribeOfflineEntry(found[k].Entry);
     }
 }
