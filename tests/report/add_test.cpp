@@ -207,4 +207,25 @@ TEST(Add, OneAreaAsCp437WithItsProgressOnATerminal) {
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(board.Old));
 }
 
+TEST(Add, NoDataFileGrowsPastTheEntriesTheBoardCounts) {
+    UploadBoard board;
+    std::vector<FileRecord> full(32766, board.Old[0]);
+    board.WriteEntries("DATA/NEW.dir", full);
+    AddOptions options;
+    options.Conference = 1;
+    options.Area = 1;
+    options.Describe = false;
+    const CommandRun run = RunAdd(board, options);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const std::string left = "left: conference 1, area 1 (New Uploads): ";
+    const std::string why =
+        ": the data file holds 32767 entries, the most the board counts; left\n";
+    EXPECT_EQ(run.Out.substr(run.Out.find('\n') + 1),
+              left + "DIZ.ZIP" + why + left + "LISTED.TXT" + why + left + "LOWER.ZIP" + why + left +
+                  "NODIZ.ZIP" + why +
+                  "Summary: 1 entry added in 1 area, 0 areas skipped, 4 files left\n");
+    full.push_back(AddedEntry("BIG.ISO", "C:\\FILES\\NEW\\", std::int64_t(3) << 30, ClockStamp(0)));
+    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(full));
+}
+
 } // namespace
