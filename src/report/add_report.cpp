@@ -77,32 +77,35 @@ void ReportAdded(AddReport &r, const FileRecord &entry, std::int64_t size, std::
     EndLine(r, text);
 }
 
-void ReportSkipped(AddReport &r, std::string_view problem, const std::string &message) {
-    ++r.SkippedCount;
+namespace {
+
+// A line of something not added: an area skipped, or a file of it left.
+void ReportNotAdded(AddReport &r, std::string_view what, std::string &items,
+                    std::string_view dosName, std::string_view problem,
+                    const std::string &message) {
     if (r.Json) {
         Json item = PlaceJson(r);
+        if (!dosName.empty()) item["dos_name"] = Utf8(dosName);
         item["problem"] = problem;
         item["message"] = Utf8(message);
-        AddItem(r.Skipped, item);
+        AddItem(items, item);
         return;
     }
-    StartLine(r, "skipped");
+    StartLine(r, what);
     EndLine(r, message);
+}
+
+} // namespace
+
+void ReportSkipped(AddReport &r, std::string_view problem, const std::string &message) {
+    ++r.SkippedCount;
+    ReportNotAdded(r, "skipped", r.Skipped, "", problem, message);
 }
 
 void ReportLeft(AddReport &r, const std::string &dosName, std::string_view problem,
                 const std::string &message) {
     ++r.LeftCount;
-    if (r.Json) {
-        Json item = PlaceJson(r);
-        item["dos_name"] = Utf8(dosName);
-        item["problem"] = problem;
-        item["message"] = Utf8(message);
-        AddItem(r.Left, item);
-        return;
-    }
-    StartLine(r, "left");
-    EndLine(r, message);
+    ReportNotAdded(r, "left", r.Left, dosName, problem, message);
 }
 
 bool FlushAddReport(AddReport &report, std::string &problem) {
