@@ -123,6 +123,12 @@ void AppendFoundFiles(AddState &s, DosFile &file, const std::string &filePath,
         f.Entry.ValidationStamp.Set(stamp);
         AppendFileRecord(file, f.Entry);
         ReportAdded(s.Report, f.Entry, f.Facts.Size, DosFilePos(file) - 1);
+        // Said at once, so that a runtime error later leaves no entry unsaid;
+        // nothing more is added once the report cannot be written.
+        if (!FlushAddReport(s.Report, s.Problem)) {
+            s.OutputFailed = true;
+            break;
+        }
     }
     ForgetEntryNames();
 }
@@ -177,6 +183,7 @@ void AddArea(AddState &s, std::uint16_t conference, std::uint16_t area, const Ar
     if (!found.empty()) {
         Step(AddStep::Found, conference, area);
         if (s.Options.Describe) DescribeFiles(s, found, conference, area);
+        EndProgress(s.Shown); // before the lines of what is added
         Step(AddStep::Described, conference, area);
     }
     if (s.Options.DryRun) {
@@ -203,10 +210,9 @@ void AddConference(AddState &s, std::uint16_t conference) {
         const auto area = static_cast<std::uint16_t>(k + 1);
         if (s.Options.Area && area != s.Options.Area) continue;
         AddArea(s, conference, area, contents.Areas[k]);
-        // The lines of the area out before the next: a runtime error later
-        // does not take what was added with it.
+        // The area's lines out before the next.
         EndProgress(s.Shown);
-        if (!FlushAddReport(s.Report, s.Problem)) s.OutputFailed = true;
+        if (!s.OutputFailed && !FlushAddReport(s.Report, s.Problem)) s.OutputFailed = true;
     }
 }
 

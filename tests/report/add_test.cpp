@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "report/upload_board.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+#include "dos/fault_seam.h"
+#endif
 
 namespace {
 
@@ -227,5 +234,43 @@ TEST(Add, NoDataFileGrowsPastTheEntriesTheBoardCounts) {
     full.push_back(AddedEntry("BIG.ISO", "C:\\FILES\\NEW\\", std::int64_t(3) << 30, ClockStamp(0)));
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(full));
 }
+
+TEST(Add, AReportThatCannotBeWrittenStopsTheRun) {
+    UploadBoard board;
+    AddOptions options;
+    options.Describe = false;
+    const CommandRun run = RunAdd(board, options, nullptr, [] {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, 1) < 0) std::abort();
+    });
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "vfedit add: cannot write the report: No space left on device\n");
+    // The first entry, which could not be said, is the last added.
+    std::vector<FileRecord> entries = NewUploads(board, false);
+    entries.resize(2);
+    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(entries));
+    EXPECT_EQ(board.ReadBytes("DATA/GAMES.dir"), "");
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+// The disk fills up in the middle of New Uploads' second entry.
+void DiskFullOnTheSecondEntry(AddStep step, std::uint16_t, std::uint16_t) {
+    if (step == AddStep::Described) ArmFaultOn(HostOperation::Write, 2, ENOSPC, 100);
+}
+
+TEST(Add, ARuntimeErrorIsALineAndLeavesWholeRecordsAndWhatWasSaid) {
+    UploadBoard board;
+    AddOptions options;
+    options.Describe = false;
+    const CommandRun run = RunAdd(board, options, DiskFullOnTheSecondEntry);
+    EXPECT_EQ(run.Status, 101);
+    EXPECT_EQ(run.Err, "vfedit add: Runtime error 101\n");
+    EXPECT_EQ(run.Out, "added: conference 1, area 1 (New Uploads): BIG.ISO, 3221225472 bytes: (no "
+                       "description)\n");
+    std::vector<FileRecord> entries = NewUploads(board, false);
+    entries.resize(2);
+    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(entries));
+}
+#endif
 
 } // namespace
