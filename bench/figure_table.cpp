@@ -66,6 +66,11 @@ const Figure Figures[] = {
      "the same move of a 1 MiB file", Unit::Seconds, GoalKind::SameWithin, 1.2},
     {"OfflineSearch", "vfedit", "offline search, 5000 files against 30 000 records",
      "ls -l of the directory, then cat of the data file", Unit::Seconds, GoalKind::RatioAtMost, 3},
+    {"AddWithoutDescriptions", "vfedit", "add --no-describe: 5000 files, area of 27 000",
+     "ls -l of the directory, then cat of the data file", Unit::Seconds, GoalKind::RatioAtMost, 3},
+    {"AddWithDescriptions", "vfedit", "add: 1000 ZIPs, each with its FILE_ID.DIZ",
+     "unzip -p of each DIZ, 1000 processes with their start-up", Unit::Seconds,
+     GoalKind::RatioAtMost, 1},
     {"DescribeBigZip", "vfedit", "F2: FILE_ID.DIZ, last member of a 1 GiB ZIP",
      "unzip -p of the same member", Unit::Seconds, GoalKind::RatioAtMost, 2},
     {"DescribeAnySize", "vfedit", "F2: the same of a 1 GiB ZIP",
@@ -246,7 +251,8 @@ bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsI
                  "start-up; as many runs of `true`, timed beside it, measure that start-up, and\n"
                  "it is taken off (the start-up column) before the ratio. vfedit's times are\n"
                  "taken in-process, on its screen model; its bytes and memory are those of the\n"
-                 "built program running in tmux. The commands (check, list) are the built\n"
-                 "program run as a process too, their start-up left in.\n");
+                 "built program running in tmux. The commands (check, list, add) are the\n"
+                 "built program run as a process too, their start-up left in; so is unzip's\n"
+                 "beside add, whose reader does in-process what unzip needs a process for.\n");
     return allMet;
 }

@@ -1,7 +1,7 @@
 // vfedit: the Vantorix v1.40 File Base Editor. The board's files are found in
 // the current directory; without arguments vfedit is the editor, "check" and
-// "list" are the read-only commands, and the command line can ask for help or
-// the version. A command that cannot run says why in one line on standard
+// "list" are the read-only commands, "add" enters the files without an entry,
+// and the command line can ask for help or the version. A command that cannot run says why in one line on standard
 // error and exits with 2, before anything is shown.
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/terminal_curses.h"
+#include "report/add.h"
 #include "report/check.h"
 #include "report/list.h"
 #include "shell/arguments.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv) {
     ProgramArguments arguments;
     CheckOptions check;
     ListOptions list;
+    AddOptions add;
     std::string problem;
     if (!ParseArguments(argc, argv, arguments, problem)) return Refuse(problem);
     switch (arguments.Command) {
@@ -68,6 +70,10 @@ int main(int argc, char **argv) {
         if (!ParseCommandOptions(arguments, ListUsage, ParseListOptions, list, problem))
             return Refuse(problem);
         break;
+    case ProgramCommand::Add:
+        if (!ParseCommandOptions(arguments, AddUsage, ParseAddOptions, add, problem))
+            return Refuse(problem);
+        break;
     case ProgramCommand::Editor:
         break;
     }
@@ -75,6 +81,7 @@ int main(int argc, char **argv) {
         return Refuse(problem);
     if (arguments.Command == ProgramCommand::Check) return RunCheckCommand(check);
     if (arguments.Command == ProgramCommand::List) return RunListCommand(list);
+    if (arguments.Command == ProgramCommand::Add) return RunAddCommand(add);
     if (arguments.NeedsTerminal && !StartCursesTerminal(problem)) return Refuse(problem);
     StartProgram();
 }

@@ -27,6 +27,7 @@ struct DosFileFacts {
     bool ReadOnly = false;                   // a regular file without any write bit
     bool OpensToWrite = false;               // OpenDosFile would open it (for reading and writing)
     std::int64_t Size = 0;                   // a regular file's
+    std::int64_t Modified = 0;               // a regular file's modification time, in ns
     HostIdentity Identity;                   // of what is there
 };
 

@@ -1,9 +1,6 @@
 #include "import/offline_files.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <limits>
 
 #include "areas/area_dir.h"
 #include "dos/clock.h"
@@ -11,6 +8,7 @@
 #include "filebase/data_file.h"
 #include "filebase/record_editor.h"
 #include "filebase/write_back.h"
+#include "import/offline_entry.h"
 #include "import/offline_search.h"
 #include "import/offline_table.h"
 #include "kit/console.h"
@@ -24,12 +22,6 @@ constexpr std::string_view HelpLine =
     "              [TAB] = Tag  [INS] = Add Tagged Files  [ESC] = Exit             ";
 static_assert(HelpLine.size() == 78);
 
-// The new entry names its file by FilePath + DosName, so a FilePath it cannot
-// hold whole would name another directory.
-bool FilePathFits(const AreaRecord &area) {
-    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
-}
-
 void ShowAndWait(int column, int row, std::string_view message) {
     WriteAt(column, row, message);
     WaitForKey();
@@ -40,12 +32,11 @@ void CloseOfflineScreen() {
     DisposeOfflineTable();
 }
 
-// The size column in the 32 bits of ByteSize; a larger file gets the largest.
-std::int32_t EntrySize(const std::string &digits) {
+// The size column, wider than 32 bits if need be.
+std::int64_t RowSize(const std::string &digits) {
     std::int64_t size = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), size);
-    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(size, Largest));
+    return size;
 }
 
 void DrawOfflineScreen() {
@@ -63,14 +54,10 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
     GetDosDate(now.Year, now.Month, now.Day);
     for (std::uint16_t row = 1; row <= static_cast<std::uint16_t>(FileCount); ++row) {
         if (!OfflineRowTagged(row)) continue;
-        FileRecord entry;
-        std::memset(&entry, 0, sizeof entry);
-        entry.DosName.Assign(GetTableText(OfflineTable, row, OfflineColumnName));
-        entry.FilePath.Assign(Areas[area].FilePath.Text());
-        entry.ByteSize.Set(EntrySize(GetTableText(OfflineTable, row, OfflineColumnSize)));
         GetDosTime(now.Hour, now.Min, now.Sec);
-        entry.UploadStamp.Set(PackTime(now));
-        entry.ValidationStamp.Set(PackTime(now));
+        FileRecord entry = MakeOfflineEntry(
+            GetTableText(OfflineTable, row, OfflineColumnName), Areas[area].FilePath.Text(),
+            RowSize(GetTableText(OfflineTable, row, OfflineColumnSize)), PackTime(now));
         std::uint8_t command = 0;
         EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
             return AppendEntryUnderLock(DataFile, edited);
@@ -81,7 +68,7 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
 void AddOfflineFiles(const std::string &searchPath, std::uint16_t area) {
     const AreaRecord &record = Areas[area];
     DrawTitleFrame();
-    if (!FilePathFits(record)) {
+    if (!FilePathFitsEntry(record)) {
         ShowAndWait(25, 10, "This Area's File Path is over 50 characters.");
         return;
     }

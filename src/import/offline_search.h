@@ -9,6 +9,7 @@
 // offered. Read errors of DataFile end the program through the runtime error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "dos/files.h"
@@ -19,6 +20,13 @@ void LoadEntryNames(DosFile &file);
 void ForgetEntryNames();
 // True when a loaded entry has that DOS name, both upper-cased by UpCaseName.
 bool EntryExists(std::string_view foundName);
+
+// Files of an area's directory that are never offered as files without an
+// entry: the directory's own lists of descriptions, FILES.BBS and
+// DESCRIPT.ION, and the partial copies a move writes before they take their
+// names (TemporaryName, transfer/plan.h); names in any case.
+bool IsDirectoryListName(const std::string &dosName);
+bool IsPartialCopyName(const std::string &dosName);
 
 // Loads DataFile's names, then fills OfflineTable from row 1, writing
 // "Searching For: " and each entry's name at column 12, row 10 as it goes.

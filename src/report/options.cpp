@@ -8,6 +8,8 @@
 const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437]";
 const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "
                                    "[--area N] [--offline] [--cp437]";
+const std::string_view AddUsage = "vfedit add [--conference N] [--area M] [--no-describe] "
+                                  "[--dry-run] [--json] [--cp437]";
 
 namespace {
 
@@ -67,6 +69,24 @@ bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low,
     return true;
 }
 
+// --conference N and --area N, as list and add take them; false (problem
+// empty) for another option.
+bool PlaceOption(Words &words, std::string_view option, std::uint16_t &conference,
+                 std::uint16_t &area, std::string &problem) {
+    std::string_view value;
+    if (option == "--conference")
+        return words.Value(option, value, problem) &&
+               NumberIn(option, value, 1, ConferenceCount, conference, problem);
+    if (option == "--area")
+        return words.Value(option, value, problem) &&
+               NumberIn(option, value, 1, MaxAreas, area, problem);
+    return false;
+}
+
+bool IsPlaceOption(std::string_view option) {
+    return option == "--conference" || option == "--area";
+}
+
 bool Unknown(std::string_view option, std::string &problem) {
     problem = "unknown option '" + std::string(option) + "'";
     return false;
@@ -113,13 +133,8 @@ bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &op
                 problem = "--format takes text, csv or json, not '" + std::string(value) + "'";
                 return false;
             }
-        } else if (option == "--conference") {
-            if (!words.Value(option, value, problem) ||
-                !NumberIn(option, value, 1, ConferenceCount, options.Conference, problem))
-                return false;
-        } else if (option == "--area") {
-            if (!words.Value(option, value, problem) ||
-                !NumberIn(option, value, 1, MaxAreas, options.Area, problem))
+        } else if (IsPlaceOption(option)) {
+            if (!PlaceOption(words, option, options.Conference, options.Area, problem))
                 return false;
         } else if (option == "--offline" || option == "--cp437") {
             if (!words.NoValue(option, problem)) return false;
@@ -130,6 +145,35 @@ bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &op
     }
     if (options.Format == ListFormat::Json && options.Cp437) {
         problem = "--cp437 goes with text and csv only: JSON is UTF-8";
+        return false;
+    }
+    return true;
+}
+
+bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &options,
+                     std::string &problem) {
+    options = AddOptions{};
+    Words words{args};
+    std::string_view option;
+    bool noDescribe = false;
+    while (words.Take(option)) {
+        if (IsPlaceOption(option)) {
+            if (!PlaceOption(words, option, options.Conference, options.Area, problem))
+                return false;
+            continue;
+        }
+        bool *flag = option == "--no-describe" ? &noDescribe
+                     : option == "--dry-run"   ? &options.DryRun
+                     : option == "--json"      ? &options.Json
+                     : option == "--cp437"     ? &options.Cp437
+                                               : nullptr;
+        if (!flag) return Unknown(option, problem);
+        if (!words.NoValue(option, problem)) return false;
+        *flag = true;
+    }
+    options.Describe = !noDescribe;
+    if (options.Json && options.Cp437) {
+        problem = "--cp437 goes with text only: JSON is UTF-8";
         return false;
     }
     return true;

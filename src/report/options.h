@@ -1,10 +1,11 @@
-// The options of the two read-only commands, parsed from the words that follow
-// "check" or "list" on the command line. A parse refuses an unknown option, a
+// The options of the commands, parsed from the words that follow "check",
+// "list" or "add" on the command line. A parse refuses an unknown option, a
 // missing or bad value and a pair that cannot be written together (JSON is
 // UTF-8, so --cp437 goes with text and CSV only), with the reason in problem.
 //
 //   vfedit check [--content] [--json] [--cp437]
 //   vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline] [--cp437]
+//   vfedit add [--conference N] [--area M] [--no-describe] [--dry-run] [--json] [--cp437]
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,22 @@ struct ListOptions {
     bool Cp437 = false;
 };
 
+struct AddOptions {
+    std::uint16_t Conference = 0; // 1..5; 0 for every conference
+    std::uint16_t Area = 0;       // 1..50; 0 for every area
+    bool Describe = true;         // the descriptions from the files
+    bool DryRun = false;          // say what would be added, change nothing
+    bool Json = false;
+    bool Cp437 = false;
+};
+
 extern const std::string_view CheckUsage;
 extern const std::string_view ListUsage;
+extern const std::string_view AddUsage;
 
 bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
                        std::string &problem);
 bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &options,
                       std::string &problem);
+bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &options,
+                     std::string &problem);

@@ -24,10 +24,11 @@ const CommandRow Commands[] = {
     {"--version", ProgramCommand::Version, false, false, false, false},
     {"check", ProgramCommand::Check, true, false, false, true},
     {"list", ProgramCommand::List, true, false, false, true},
+    {"add", ProgramCommand::Add, true, false, false, true},
 };
 
 constexpr std::string_view Usage =
-    "usage: vfedit [--help | --version | check [options] | list [options]]";
+    "usage: vfedit [--help | --version | check [options] | list [options] | add [options]]";
 
 } // namespace
 
@@ -67,6 +68,10 @@ std::string HelpText() {
            "       vfedit list         every entry of the board, area by area\n"
            "                           [--format text|csv|json] [--conference N]\n"
            "                           [--area N] [--offline] [--cp437]\n"
+           "       vfedit add          enter the files in the areas' directories that\n"
+           "                           have no entry, described from the files\n"
+           "                           [--conference N] [--area M] [--no-describe]\n"
+           "                           [--dry-run] [--json] [--cp437]\n"
            "       vfedit --help       show this text\n"
            "       vfedit --version    show the version\n"
            "\n"
@@ -76,6 +81,12 @@ std::string HelpText() {
            "writes the board's data files and makes its swap files in the current\n"
            "directory, so it needs write access to both; check and list only read.\n"
            "check exits with 0 when it finds nothing, 1 when it finds something.\n"
+           "add appends new entries under the data files' locks, beside a running\n"
+           "board; it never changes an existing entry, never moves or erases a file\n"
+           "and writes nothing but the data files it appends to. It adds nothing\n"
+           "while a move or deletion is unfinished. It exits with 0 when it added\n"
+           "all it found, 1 when it skipped an area or left a file, 2 when it could\n"
+           "not run; --dry-run says what it would add and changes nothing.\n"
            "\n"
            "Keys:\n"
            "  every list       cursor keys, Home, End, PgUp, PgDn move; a letter jumps\n"

@@ -2,9 +2,11 @@
 // first argument names another command. Every command is one row of the
 // table in arguments.cpp, which says whether it needs the board (and then
 // write access to it) and a terminal, so main makes the same start-up checks
-// for all of them. --help and --version need neither; check and list need
-// the board but no terminal and no write access, and take their own options
-// (report/options.h) as operands.
+// for all of them. --help and --version need neither; check, list and add
+// need the board but no terminal, and take their own options
+// (report/options.h) as operands. None of them needs to write in the board
+// directory: check and list only read, and add writes only the data files it
+// appends to.
 //
 // ParseArguments is false for anything it does not know, with a one-line
 // problem that ends in the usage; the caller prints it and exits with 2.
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-enum class ProgramCommand : std::uint8_t { Editor, Help, Version, Check, List };
+enum class ProgramCommand : std::uint8_t { Editor, Help, Version, Check, List, Add };
 
 struct ProgramArguments {
     ProgramCommand Command = ProgramCommand::Editor;

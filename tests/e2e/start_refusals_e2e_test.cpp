@@ -134,16 +134,16 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
         {{"-h"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
         {{"--frobnicate"}, 2, "",
          "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version | "
-         "check [options] | list [options]]\n"},
+         "check [options] | list [options] | add [options]]\n"},
         {{"areadir.1"}, 2, "",
          "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version | "
-         "check [options] | list [options]]\n"},
+         "check [options] | list [options] | add [options]]\n"},
         {{"--help", "me"}, 2, "",
          "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version | "
-         "check [options] | list [options]]\n"},
+         "check [options] | list [options] | add [options]]\n"},
         {{""}, 2, "",
          "vfedit: unknown argument ''; usage: vfedit [--help | --version | "
-         "check [options] | list [options]]\n"},
+         "check [options] | list [options] | add [options]]\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> argv = {VfeditBinary()};
@@ -164,9 +164,10 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
     int status = -1;
     std::string help, err;
     ASSERT_TRUE(RunCommand({VfeditBinary(), "--help"}, dir.Path, status, help, err));
-    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check",
-                             "vfedit list", "conference menu", "area list", "file list",
-                             "record editor", "Ctrl+Z", "man vfedit"})
+    for (const char *part :
+         {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check", "vfedit list", "vfedit add",
+          "--dry-run", "conference menu", "area list", "file list", "record editor", "Ctrl+Z",
+          "man vfedit"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
 }

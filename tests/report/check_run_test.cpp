@@ -104,6 +104,12 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         {"a conference out of range", {"list", "--conference", "6"}, true, true, "--conference"},
         {"an area that is no number", {"list", "--area=two"}, true, true, "--area"},
         {"a missing value", {"list", "--area"}, true, true, "--area"},
+        {"add: not a board directory", {"add"}, false, true, "areadir"},
+        {"add: JSON as CP437", {"add", "--json", "--cp437"}, true, true, "--cp437"},
+        {"add: an area out of range", {"add", "--area", "51"}, true, true, "--area"},
+        {"add: a value where none goes", {"add", "--no-describe=yes"}, true, true,
+         "--no-describe"},
+        {"add: an option of list", {"add", "--offline"}, true, true, "--offline"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

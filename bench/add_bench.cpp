@@ -1,0 +1,78 @@
+// `vfedit add` as cron runs it, a process each time: 5 000 new files entered
+// without descriptions into an area of 27 000 entries beside `ls -l` of the
+// directory and `cat` of the data file; and 1 000 new ZIPs, each with a
+// FILE_ID.DIZ, entered with their descriptions beside `unzip -p` of each DIZ,
+// a process each, start-up included (the reader's work per file must cost
+// less than a process of unzip). The area stops at 27 000 entries, not
+// 30 000, because an area does not grow past the 32 767 entries the board's
+// software counts. The data file is written back before each run, untimed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "bench_support.h"
+#include "mkboard/archives.h"
+#include "processes.h"
+
+namespace {
+
+constexpr int NewFiles = 5000;
+constexpr int Entries = 27000;
+constexpr int NewZips = 1000;
+
+// FILES/N000001.ZIP ...
+std::string NewName(char first, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "FILES/%c%06d.ZIP", first, n);
+    return name;
+}
+
+void AddWithoutDescriptions(benchmark::State &state) {
+    BenchBoard board;
+    WriteListBoard(board, 0);
+    const std::vector<FileRecord> entries = BenchEntries(Entries);
+    for (int i = 1; i <= NewFiles; ++i)
+        if (!WriteHostFile(board / NewName('N', i), "x")) state.SkipWithError("writing the files");
+    InBoard here(board);
+    const std::vector<Command> reference = {{"ls", "-l", board / "FILES"},
+                                            {"cat", board / ListDataFile}};
+    double vfedit = 0, referenceSeconds = 0, startup = 0;
+    for (auto _ : state) {
+        if (!WriteDataFile(board / ListDataFile, entries)) state.SkipWithError("the data file");
+        const double spent = TimeProcess({VfeditBinary(), "add", "--no-describe"}, 0);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        referenceSeconds += TimeProcesses(reference);
+        startup += StartupSeconds(2);
+    }
+    ReportFigure(state, vfedit, referenceSeconds, startup);
+}
+BENCHMARK(AddWithoutDescriptions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void AddWithDescriptions(benchmark::State &state) {
+    BenchBoard board;
+    WriteListBoard(board, 0);
+    std::vector<Command> reference;
+    for (int i = 1; i <= NewZips; ++i) {
+        const std::string zip = board / NewName('Z', i);
+        if (!WriteArchive(
+                zip, ArchiveKind::Zip,
+                {{"PROGRAM.EXE", std::string(2000, 'p')},
+                 {"FILE_ID.DIZ", "Upload " + std::to_string(i) + "\r\nof the night\r\n"}}))
+            state.SkipWithError("writing the archives");
+        reference.push_back({"unzip", "-p", zip, "FILE_ID.DIZ"});
+    }
+    InBoard here(board);
+    double vfedit = 0, referenceSeconds = 0;
+    for (auto _ : state) {
+        if (!WriteDataFile(board / ListDataFile, {})) state.SkipWithError("the data file");
+        const double spent = TimeProcess({VfeditBinary(), "add"}, 0);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        referenceSeconds += TimeProcesses(reference);
+    }
+    ReportFigure(state, vfedit, referenceSeconds, 0);
+}
+BENCHMARK(AddWithDescriptions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "import/offline_entry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "describe/describe.h"
+
+bool FilePathFitsEntry(const AreaRecord &area) {
+    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
+}
+
+FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath, std::int64_t size,
+                            std::uint32_t stamp) {
+    FileRecord entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.DosName.Assign(dosName);
+    entry.FilePath.Assign(filePath);
+    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+    entry.ByteSize.Set(static_cast<std::int32_t>(std::clamp<std::int64_t>(size, 0, Largest)));
+    entry.UploadStamp.Set(stamp);
+    entry.ValidationStamp.Set(stamp);
+    return entry;
+}
+
+bool DescribeOfflineEntry(FileRecord &entry) {
+    std::string text;
+    if (!ReadDescription(entry.FilePath.Text() + entry.DosName.Text(),
+                         decltype(entry.Description)::Capacity, text))
+        return false;
+    entry.Description.Assign(text);
+    return true;
+}

@@ -1,0 +1,27 @@
+// The entry that adding offline files makes for a file of an area's directory
+// that has none: one way for the "Add Offline Files" screen and for
+// `vfedit add`, so that both enter a file alike.
+//
+// The entry names its file by the area's FilePath followed by its DosName;
+// ByteSize holds 32 bits, so a file over 2 GiB gets the largest size it can
+// hold; both stamps are the one given; every other byte is 0. Its Description
+// is left empty: the screen's record editor fills it on F2, the command
+// through DescribeOfflineEntry, by one reading of the file (describe.h).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "areas/area_record.h"
+#include "filebase/file_record.h"
+
+// False when the area's FilePath is longer than an entry's FilePath holds: its
+// entries would name another directory. Such an area takes no offline files.
+bool FilePathFitsEntry(const AreaRecord &area);
+
+FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath, std::int64_t size,
+                            std::uint32_t stamp);
+
+// The Description the entry's file carries, or that its directory's lists
+// hold for it, as F2 takes it; false, the entry as it was, when there is none.
+bool DescribeOfflineEntry(FileRecord &entry);
