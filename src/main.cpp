@@ -34,6 +34,12 @@ bool ParseCommandOptions(const ProgramArguments &arguments, std::string_view usa
     return false;
 }
 
+// Help is the answer asked for: on standard output, status 0.
+int ShowCommandHelp(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -52,10 +58,12 @@ int main(int argc, char **argv) {
     case ProgramCommand::Check:
         if (!ParseCommandOptions(arguments, CheckUsage, ParseCheckOptions, check, problem))
             return Refuse(problem);
+        if (check.Help) return ShowCommandHelp(CheckHelp);
         break;
     case ProgramCommand::List:
         if (!ParseCommandOptions(arguments, ListUsage, ParseListOptions, list, problem))
             return Refuse(problem);
+        if (list.Help) return ShowCommandHelp(ListHelp);
         break;
     case ProgramCommand::Editor:
         break;

@@ -19,9 +19,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The columns of the text listing: name, then the size right-aligned, the
-// upload date, the description.
-constexpr std::size_t NameColumn = 13;
-constexpr std::size_t SizeColumn = 10;
+// upload date, the description. A column holds its field at its longest (a
+// DosName of 15, a ByteSize of 11 with its sign), so no record moves the
+// columns behind it.
+constexpr std::size_t NameCapacity = decltype(FileRecord::DosName)::Capacity;
+constexpr std::size_t NameColumn = NameCapacity + 1;
+constexpr std::size_t SizeColumn = 11;
 
 struct ListState {
     const ListOptions &Options;
@@ -30,7 +33,9 @@ struct ListState {
     EntryFiles Files{};
     DataFileReading Reading{};
     bool AnyArea = false;
-    bool AnyEntry = false; // in the area being listed
+    bool AnyEntry = false;    // in the area being listed
+    bool AreaStarted = false; // its heading written
+    std::string AreaName{};   // what each CSV row of the area begins with
 };
 
 std::string Utf8(std::string_view cp437) {
@@ -45,27 +50,20 @@ void PassOn(ListState &s) {
 }
 
 // "yyyy-mm-dd", as scripts sort dates.
-std::string IsoDate(std::uint32_t stamp) {
+char *PutIsoDate(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dt.Year % 10000, dt.Month % 100,
-                  dt.Day % 100);
-    return text;
-}
-
-void AppendCsvField(std::string &out, std::string_view text, bool raw) {
-    const std::string shown = BoardText(text, raw);
-    if (shown.find_first_of(",\"\r\n") == std::string::npos) {
-        out += shown;
-        return;
-    }
-    out += '"';
-    for (char c : shown) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    const auto digits = [&out](int value, int count) {
+        for (int k = count - 1; k >= 0; --k, value /= 10)
+            out[k] = static_cast<char>('0' + value % 10);
+        out += count;
+    };
+    digits(dt.Year % 10000, 4);
+    *out++ = '-';
+    digits(dt.Month % 100, 2);
+    *out++ = '-';
+    digits(dt.Day % 100, 2);
+    return out;
 }
 
 void StartListing(ListState &s) {
@@ -83,6 +81,7 @@ void EndListing(ListState &s) {
 void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
                const AreaRecord &record) {
     s.AnyEntry = false;
+    s.AreaStarted = true;
     switch (s.Options.Format) {
     case ListFormat::Text:
         if (s.AnyArea) s.Out += '\n';
@@ -104,30 +103,42 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         s.Out += ",\"entries\":[";
         break;
     }
-    case ListFormat::Csv:
+    case ListFormat::Csv: {
+        char row[64 + 2 * Utf8Bytes * 256];
+        char *at = PutNumberIn(row, conference, 0);
+        *at++ = ',';
+        at = PutNumberIn(at, area, 0);
+        *at++ = ',';
+        at = PutCsvText(at, record.Name.View(), s.Options.Cp437);
+        *at++ = ',';
+        s.AreaName.assign(row, at);
         break;
+    }
     }
     s.AnyArea = true;
     PassOn(s);
 }
 
 void EndArea(ListState &s) {
+    if (!s.AreaStarted) return;
     if (s.Options.Format == ListFormat::Json) s.Out += s.AnyEntry ? "\n]}" : "]}";
+    s.AreaStarted = false;
     PassOn(s);
 }
 
-void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record,
-               std::int64_t number, const FileRecord &entry) {
+// Room for the longest line of any format: every text at its longest, each
+// character escaped or doubled at its most.
+constexpr std::size_t MostOfALine = 512 + (15 + 50 + 80) * 2 * JsonBytes;
+
+// Written straight into the output: a listing writes millions of them.
+void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     const bool raw = s.Options.Cp437;
+    char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.size());
     switch (s.Options.Format) {
-    case ListFormat::Text: {
-        // Room for the longest line: every text at its longest in UTF-8.
-        constexpr std::size_t Most = NameColumn + 15 * Utf8Bytes + 24 + 14 + 80 * Utf8Bytes + 1;
-        char *const start = OutputRoom(s.Output, Most);
-        char *at = PutBoardText(start, entry.DosName.View(), raw);
+    case ListFormat::Text:
+        at = PutBoardText(at, entry.DosName.View(), raw);
         // Padded by characters, not by the bytes a glyph takes in UTF-8.
-        const std::size_t shown = entry.DosName.Size();
-        at = std::fill_n(at, shown < NameColumn - 1 ? NameColumn - shown : 1, ' ');
+        at = std::fill_n(at, NameColumn - entry.DosName.Size(), ' ');
         at = PutNumberIn(at, entry.ByteSize.Get(), SizeColumn);
         *at++ = ' ';
         *at++ = ' ';
@@ -136,48 +147,54 @@ void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area, const
         *at++ = ' ';
         at = PutBoardText(at, entry.Description.View(), raw);
         *at++ = '\n';
-        CommitOutput(s.Output, at);
         break;
-    }
     case ListFormat::Csv:
-        AppendNumber(s.Out, conference);
-        s.Out += ',';
-        AppendNumber(s.Out, area);
-        s.Out += ',';
-        AppendCsvField(s.Out, record.Name.Text(), raw);
-        s.Out += ',';
-        AppendNumber(s.Out, number);
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.DosName.Text(), raw);
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.FilePath.Text(), raw);
-        s.Out += ',';
-        AppendNumber(s.Out, entry.ByteSize.Get());
-        s.Out += ',';
-        s.Out += IsoDate(entry.UploadStamp.Get());
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.Description.Text(), raw);
-        s.Out += '\n';
+        at = std::copy(s.AreaName.begin(), s.AreaName.end(), at);
+        at = PutNumberIn(at, number, 0);
+        *at++ = ',';
+        at = PutCsvText(at, entry.DosName.View(), raw);
+        *at++ = ',';
+        at = PutCsvText(at, entry.FilePath.View(), raw);
+        *at++ = ',';
+        at = PutNumberIn(at, entry.ByteSize.Get(), 0);
+        *at++ = ',';
+        at = PutIsoDate(at, entry.UploadStamp.Get());
+        *at++ = ',';
+        at = PutCsvText(at, entry.Description.View(), raw);
+        *at++ = '\n';
         break;
     case ListFormat::Json: {
-        s.Out += s.AnyEntry ? ",\n" : "\n";
-        const Json j = {{"record", number},
-                        {"dos_name", Utf8(entry.DosName.Text())},
-                        {"file_path", Utf8(entry.FilePath.Text())},
-                        {"size", entry.ByteSize.Get()},
-                        {"uploaded", IsoDate(entry.UploadStamp.Get())},
-                        {"description", Utf8(entry.Description.Text())}};
-        s.Out += j.dump();
+        static constexpr std::string_view Record = "{\"record\":", DosName = ",\"dos_name\":",
+                                          FilePath = ",\"file_path\":", Size = ",\"size\":",
+                                          Uploaded = ",\"uploaded\":\"",
+                                          Description = "\",\"description\":";
+        if (s.AnyEntry) *at++ = ',';
+        *at++ = '\n';
+        at = std::copy(Record.begin(), Record.end(), at);
+        at = PutNumberIn(at, number, 0);
+        at = std::copy(DosName.begin(), DosName.end(), at);
+        at = PutJsonText(at, entry.DosName.View());
+        at = std::copy(FilePath.begin(), FilePath.end(), at);
+        at = PutJsonText(at, entry.FilePath.View());
+        at = std::copy(Size.begin(), Size.end(), at);
+        at = PutNumberIn(at, entry.ByteSize.Get(), 0);
+        at = std::copy(Uploaded.begin(), Uploaded.end(), at);
+        at = PutIsoDate(at, entry.UploadStamp.Get());
+        at = std::copy(Description.begin(), Description.end(), at);
+        at = PutJsonText(at, entry.Description.View());
+        *at++ = '}';
         break;
     }
     }
+    CommitOutput(s.Output, at);
     s.AnyEntry = true;
-    PassOn(s);
 }
 
+// With OfflineOnly an area is listed, heading and all, only once it has an
+// entry to list.
 void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
               const AreaRecord &record) {
-    StartArea(s, conference, area, record);
+    if (!s.Options.OfflineOnly) StartArea(s, conference, area, record);
     DataFileReading &reading = s.Reading;
     const std::string name = DataFileName(record);
     if (!OpenDataFileReading(name, reading)) {
@@ -201,7 +218,8 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
                 LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand ==
                     FileStand::Opens)
                 continue;
-            ListEntry(s, conference, area, record, first + static_cast<std::int64_t>(k), entry);
+            if (!s.AreaStarted) StartArea(s, conference, area, record);
+            ListEntry(s, first + static_cast<std::int64_t>(k), entry);
         }
     }
     CloseDataFileReading(reading);

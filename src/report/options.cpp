@@ -5,9 +5,30 @@
 #include "areas/area_dir.h"
 #include "areas/conference.h"
 
-const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437]";
+const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437] [--help]";
 const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "
-                                   "[--area N] [--offline] [--cp437]";
+                                   "[--area N] [--offline] [--cp437] [--help]";
+
+const std::string_view CheckHelp =
+    "Usage: vfedit check [--content] [--json] [--cp437] [--help]\n"
+    "Reports what is wrong with the board in the current directory, changing nothing.\n"
+    "  --content  compare the contents of files of one size\n"
+    "  --json     one JSON document: an object per finding, then the counts\n"
+    "  --cp437    the board's texts as they are, not as UTF-8 (text only)\n"
+    "  --help     show this text\n"
+    "Exit status: 0 nothing found, 1 something found, 2 the check could not run.\n";
+const std::string_view ListHelp =
+    "Usage: vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline]\n"
+    "                   [--cp437] [--help]\n"
+    "Lists every entry of the board in the current directory, area by area.\n"
+    "  --format F      text (the default), csv or json\n"
+    "  --conference N  only conference N (1 to 5)\n"
+    "  --area N        only area N (1 to 50) of each conference listed\n"
+    "  --offline       only entries whose file is missing or cannot be opened, and only\n"
+    "                  the areas that have one\n"
+    "  --cp437         the board's texts as they are, not as UTF-8 (text and csv)\n"
+    "  --help          show this text\n"
+    "Exit status: 0 listed, 2 the listing could not run or be written.\n";
 
 namespace {
 
@@ -83,12 +104,13 @@ bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &
         bool *flag = option == "--content" ? &options.Content
                      : option == "--json"  ? &options.Json
                      : option == "--cp437" ? &options.Cp437
+                     : option == "--help"  ? &options.Help
                                            : nullptr;
         if (!flag) return Unknown(option, problem);
         if (!words.NoValue(option, problem)) return false;
         *flag = true;
     }
-    if (options.Json && options.Cp437) {
+    if (options.Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text only: JSON is UTF-8";
         return false;
     }
@@ -121,14 +143,16 @@ bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &op
             if (!words.Value(option, value, problem) ||
                 !NumberIn(option, value, 1, MaxAreas, options.Area, problem))
                 return false;
-        } else if (option == "--offline" || option == "--cp437") {
+        } else if (option == "--offline" || option == "--cp437" || option == "--help") {
             if (!words.NoValue(option, problem)) return false;
-            (option == "--offline" ? options.OfflineOnly : options.Cp437) = true;
+            (option == "--offline" ? options.OfflineOnly
+             : option == "--cp437" ? options.Cp437
+                                   : options.Help) = true;
         } else {
             return Unknown(option, problem);
         }
     }
-    if (options.Format == ListFormat::Json && options.Cp437) {
+    if (options.Format == ListFormat::Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text and csv only: JSON is UTF-8";
         return false;
     }

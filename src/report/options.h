@@ -3,8 +3,10 @@
 // missing or bad value and a pair that cannot be written together (JSON is
 // UTF-8, so --cp437 goes with text and CSV only), with the reason in problem.
 //
-//   vfedit check [--content] [--json] [--cp437]
-//   vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline] [--cp437]
+//   vfedit check [--content] [--json] [--cp437] [--help]
+//   vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline] [--cp437] [--help]
+//
+// --help asks for the command's usage (CheckHelp, ListHelp) and nothing else.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ struct CheckOptions {
     bool Content = false; // compare the contents of files of one size
     bool Json = false;
     bool Cp437 = false; // the board's texts as they are, not as UTF-8
+    bool Help = false;
 };
 
 enum class ListFormat : std::uint8_t { Text, Csv, Json };
@@ -26,10 +29,14 @@ struct ListOptions {
     std::uint16_t Area = 0;       // 1..50; 0 for every area
     bool OfflineOnly = false;     // only entries whose file is missing or cannot be opened
     bool Cp437 = false;
+    bool Help = false;
 };
 
 extern const std::string_view CheckUsage;
 extern const std::string_view ListUsage;
+// The usage and what each option does, for standard output.
+extern const std::string_view CheckHelp;
+extern const std::string_view ListHelp;
 
 bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
                        std::string &problem);

@@ -116,6 +116,55 @@ char *PutBoardText(char *out, std::string_view cp437, bool raw) {
     return out;
 }
 
+char *PutJsonText(char *out, std::string_view cp437) {
+    *out++ = '"';
+    const bool plain = AllPrintable(cp437.data(), cp437.size()) &&
+                       cp437.find_first_of("\"\\") == std::string_view::npos;
+    if (plain) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        out += cp437.size();
+    } else {
+        static constexpr char Hex[] = "0123456789abcdef";
+        const auto &glyphs = Glyphs();
+        for (const char byte : cp437) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (c == '"' || c == '\\') {
+                *out++ = '\\';
+                *out++ = byte;
+            } else if (c >= 0x20 && c < 0x7F) {
+                *out++ = byte;
+            } else if (glyphs[c].Size == 1 && static_cast<unsigned char>(glyphs[c].Bytes[0]) < 0x20) {
+                const auto g = static_cast<unsigned char>(glyphs[c].Bytes[0]);
+                out = std::copy_n("\\u00", 4, out);
+                *out++ = Hex[g >> 4];
+                *out++ = Hex[g & 15];
+            } else {
+                std::memcpy(out, glyphs[c].Bytes, Utf8Bytes);
+                out += glyphs[c].Size;
+            }
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+char *PutCsvText(char *out, std::string_view cp437, bool raw) {
+    char *const start = out;
+    out = PutBoardText(out, cp437, raw);
+    const std::string_view shown(start, static_cast<std::size_t>(out - start));
+    if (shown.find_first_of(",\"\r\n") == std::string_view::npos) return out;
+    // Quoted: written again behind the opening quote, each quote doubled.
+    const std::string text(shown);
+    out = start;
+    *out++ = '"';
+    for (const char c : text) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+}
+
 void AppendBoardText(std::string &out, std::string_view cp437, bool raw) {
     const std::size_t at = out.size();
     out.resize(at + cp437.size() * Utf8Bytes);

@@ -37,18 +37,19 @@ TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
       "findings": [
         {"kind": "offline", "problem": "missing", "conference": 1, "area": 1,
          "area_name": "Utilities", "record": 1, "name": "B.ZIP", "file": "C:\\FILES\\UTIL\\B.ZIP",
-         "message": "record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing"},
+         "message": "Record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing."},
         {"kind": "unlisted", "problem": "no-entry", "conference": 2, "area": 1,
          "area_name": "Café Corner", "name": "NEW.ZIP", "file": "C:\\FILES\\CAFE\\NEW.ZIP",
-         "size": 7, "message": "NEW.ZIP (7 bytes) has no entry"},
+         "size": 7, "message": "NEW.ZIP (7 bytes) has no entry."},
         {"kind": "name-in-several-areas", "problem": "entered-in-several-areas", "name": "A.ZIP",
          "places": [{"conference": 1, "area": 1, "record": 0}, {"conference": 1, "area": 2, "record": 1}],
-         "message": "A.ZIP is entered in conference 1 area 1 (record 0), conference 1 area 2 (record 1)"}
+         "message": "A.ZIP is entered in conference 1 area 1 (record 0), conference 1 area 2 (record 1)."}
       ],
       "summary": {
         "checked": {"conferences": 2, "areas": 3, "entries": 5, "files": 5},
         "counts": {"offline": 1, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 1,
-                   "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0},
+                   "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0,
+                   "interrupted": 0, "not-shown": 0},
         "findings": 3
       }
     })json");
@@ -71,9 +72,9 @@ TEST(CheckRun, TextAsItIsWithCp437) {
     const CommandRun utf8 = RunVfedit(board, {"check"});
     const CommandRun raw = RunVfedit(board, {"check", "--cp437"});
     EXPECT_EQ(FindingsPart(utf8.Out),
-              "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
+              "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
     EXPECT_EQ(FindingsPart(raw.Out),
-              "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
+              "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
 }
 
 // Refusals: status 2, one line on standard error naming the trouble, nothing

@@ -16,14 +16,14 @@ namespace {
 using Json = nlohmann::json;
 
 const char *const CleanListing = "Conference 1, area 1: Utilities\n"
-                                 "A.ZIP               100  03/05/1995  First utility\n"
-                                 "B.ZIP               200  03/05/1995  Second utility\n"
+                                 "A.ZIP                   100  03/05/1995  First utility\n"
+                                 "B.ZIP                   200  03/05/1995  Second utility\n"
                                  "\n"
                                  "Conference 1, area 2: Games\n"
-                                 "C.ZIP               300  03/05/1995  A game\n"
+                                 "C.ZIP                   300  03/05/1995  A game\n"
                                  "\n"
                                  "Conference 2, area 1: Café Corner\n"
-                                 "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n";
+                                 "D.ZIP                   400  03/05/1995  Café menu, \"daily\"\n";
 
 TEST(List, TextInTheColumnsOfAFileListing) {
     CleanBoard board;
@@ -37,7 +37,7 @@ TEST(List, TextAsItIsWithCp437) {
     CleanBoard board;
     const CommandRun run = RunVfedit(board, {"list", "--cp437", "--conference", "2"});
     EXPECT_EQ(run.Out, "Conference 2, area 1: Caf\x82 Corner\n"
-                       "D.ZIP               400  03/05/1995  Caf\x82 menu, \"daily\"\n");
+                       "D.ZIP                   400  03/05/1995  Caf\x82 menu, \"daily\"\n");
 }
 
 // Every entry of the board with its place, in listing order.
@@ -147,21 +147,17 @@ TEST(List, NarrowedByConferenceAreaAndOffline) {
     const Case cases[] = {
         {{"--conference", "1", "--area", "2"},
          "Conference 1, area 2: Games\n"
-         "C.ZIP               300  03/05/1995  A game\n"},
+         "C.ZIP                   300  03/05/1995  A game\n"},
         {{"--area=1"},
          "Conference 1, area 1: Utilities\n"
-         "A.ZIP               100  03/05/1995  First utility\n"
-         "B.ZIP               200  03/05/1995  Second utility\n"
+         "A.ZIP                   100  03/05/1995  First utility\n"
+         "B.ZIP                   200  03/05/1995  Second utility\n"
          "\n"
          "Conference 2, area 1: Café Corner\n"
-         "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n"},
+         "D.ZIP                   400  03/05/1995  Café menu, \"daily\"\n"},
         {{"--offline"},
          "Conference 1, area 1: Utilities\n"
-         "B.ZIP               200  03/05/1995  Second utility\n"
-         "\n"
-         "Conference 1, area 2: Games\n"
-         "\n"
-         "Conference 2, area 1: Café Corner\n"},
+         "B.ZIP                   200  03/05/1995  Second utility\n"},
         {{"--conference", "3"}, ""},
     };
     CleanBoard board;
@@ -182,8 +178,8 @@ TEST(List, AnAreaWithoutADataFileIsListedEmptyWithALineOnStandardError) {
     const CommandRun run = RunVfedit(board, {"list", "--conference", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
-                       "A.ZIP               100  03/05/1995  First utility\n"
-                       "B.ZIP               200  03/05/1995  Second utility\n"
+                       "A.ZIP                   100  03/05/1995  First utility\n"
+                       "B.ZIP                   200  03/05/1995  Second utility\n"
                        "\n"
                        "Conference 1, area 2: Games\n");
     EXPECT_EQ(run.Err, "vfedit list: conference 1, area 2: no data file C:\\DATA\\GAMES.dir\n");
