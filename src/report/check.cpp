@@ -67,6 +67,7 @@ void CheckStandingPlan(CheckState &state) {
         f.Message += "; Done: " + std::to_string(look.Done) + " of " +
                      std::to_string(plan.Entries.size()) + PlanUnitText(plan.Kind);
     f.Message += ")";
+    state.PlanFinishable = look.Finishable;
     if (look.Finishable) {
         f.Problem = "plan";
         f.Message += ": the editor's next start finishes it";

@@ -334,6 +334,12 @@ void ReportUnlisted(AreaCheck &a) {
     }
 }
 
+std::string PartialCopyFate(const CheckState &state) {
+    if (state.PlanFinishable) return "the editor's next start erases it as it finishes the move";
+    if (state.PlanStands) return "it stays with the plan until the plan can be finished";
+    return "no plan stands to finish it, so it can be erased";
+}
+
 // The partial copies a move across drives leaves in its target directory
 // when it is cut off; while another editor's operation is at work they are
 // its own.
@@ -351,9 +357,7 @@ void ReportPartialCopies(AreaCheck &a) {
                   .Size = listed.Facts.Size,
                   .Message = full + " (" + std::to_string(listed.Facts.Size) +
                              " bytes) is a partial copy of an interrupted move across drives: " +
-                             (a.State.PlanStands
-                                  ? "the editor's next start erases it as it finishes the move"
-                                  : "no plan stands to finish it, so it can be erased")});
+                             PartialCopyFate(a.State)});
     }
 }
 

@@ -53,7 +53,8 @@ struct CheckState {
     // Another editor holds the plan lock: a plan and partial copies are its
     // operation's, at work.
     bool OperationAtWork = false;
-    bool PlanStands = false; // a plan stands while nobody holds its lock
+    bool PlanStands = false;     // a plan stands while nobody holds its lock
+    bool PlanFinishable = false; // and the editor's next start can finish it
 };
 
 // The user the command runs as, by name: what it may open is what the
