@@ -74,7 +74,7 @@ void CheckStandingPlan(CheckState &state) {
     } else {
         f.Problem = "plan-cannot-be-finished";
         f.Message += ", and the editor's next start cannot finish it (" + PlanKeptText + " " +
-                     PlanLookAtText + look.Problem + " " + PlanStaysText + ")";
+                     PlanLookAtText + look.Problem + ". " + PlanStaysText + ")";
     }
     WriteFinding(state.Writer, f);
 }
