@@ -10,6 +10,7 @@
 #include "mkboard/board.h"
 #include "report/check.h"
 #include "report/report_board.h"
+#include "support/run_command.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "dos/fault_seam.h"
@@ -114,6 +115,35 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
                 std::filesystem::remove(board.Path(name));
         if (!c.DriveMap) std::filesystem::remove_all(board.Path("dosdevices"));
         ExpectRefused(RunVfedit(board, c.Args), c.Named);
+    }
+}
+
+TEST(CheckRun, HelpOfEachCommandIsItsUsageOnStandardOutput) {
+    for (const char *command : {"check", "list"}) {
+        SCOPED_TRACE(command);
+        TestBoard notABoard; // help needs no board
+        const CommandRun run = RunVfedit(notABoard, {command, "--help"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out.rfind(std::string("Usage: vfedit ") + command + " [", 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find("  --help "), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+// A report that cannot be written (a full disk) is no report: status 2 and
+// the reason, not the status of the findings.
+TEST(CheckRun, AReportWrittenToAFullDeviceEndsWithStatusTwoAndItsReason) {
+    CleanBoard board;
+    std::filesystem::remove(board.Path("FILES/UTIL/B.ZIP"));
+    for (const char *args : {"check", "check --json", "list", "list --format json"}) {
+        SCOPED_TRACE(args);
+        CommandRun run;
+        ASSERT_TRUE(RunCommand({"/bin/sh", "-c", VfeditBinary() + " " + args + " >/dev/full"},
+                               board.Dir.Path, run.Status, run.Out, run.Err));
+        EXPECT_EQ(run.Status, 2);
+        const std::string command = std::string(args).substr(0, std::string(args).find(' '));
+        EXPECT_EQ(run.Err,
+                  "vfedit " + command + ": cannot write the report: No space left on device\n");
     }
 }
 

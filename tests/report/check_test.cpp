@@ -317,17 +317,22 @@ TEST(Check, AreasBehindTheFiftiethAreNamedButNotChecked) {
 }
 
 TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
-    CleanBoard board;
-    std::vector<FileRecord> many(32768, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
-    for (std::size_t k = 0; k < many.size(); ++k)
-        many[k].DosName.Assign("F" + std::to_string(k));
-    board.WriteEntries("DATA/GAMES.dir", many);
-    const CommandRun run = RunVfedit(board, {"check"});
-    EXPECT_NE(run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
-                           "32768 records, more than the 32767 the board's software counts.\n"),
-              std::string::npos);
-    EXPECT_EQ(SummaryCount(run.Out, "damage"), 1);
-    EXPECT_EQ(SummaryCount(run.Out, "offline"), 32768);
+    for (const std::size_t records : {32767u, 32768u}) {
+        SCOPED_TRACE(records);
+        CleanBoard board;
+        std::vector<FileRecord> many(records, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
+        for (std::size_t k = 0; k < many.size(); ++k)
+            many[k].DosName.Assign("F" + std::to_string(k));
+        board.WriteEntries("DATA/GAMES.dir", many);
+        const CommandRun run = RunVfedit(board, {"check"});
+        const bool over = records > 32767;
+        EXPECT_EQ(run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
+                               "32768 records, more than the 32767 the board's software counts.\n") !=
+                      std::string::npos,
+                  over);
+        EXPECT_EQ(SummaryCount(run.Out, "damage"), over ? 1 : 0);
+        EXPECT_EQ(SummaryCount(run.Out, "offline"), static_cast<int>(records));
+    }
 }
 
 } // namespace

@@ -139,6 +139,62 @@ TEST(List, JsonAreasHoldTheRecords) {
     EXPECT_EQ(listing, expected) << listing.dump(2);
 }
 
+// Every byte a text can hold, the quote and the backslash among them, read
+// back by a JSON parser as the screen shows it.
+TEST(List, JsonTextsOfEveryByteAreReadBackByAParser) {
+    CleanBoard board;
+    std::vector<FileRecord> entries;
+    for (int first = 0; first < 256; first += 80) {
+        std::string text;
+        for (int c = first; c < first + 80 && c < 256; ++c)
+            text += static_cast<char>(c);
+        FileRecord entry = board.Util[0];
+        entry.Description.Assign(text);
+        entry.DosName.Assign("\"Q\\.ZIP");
+        entries.push_back(entry);
+    }
+    board.Util = entries;
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--format", "json", "--area", "1"});
+    EXPECT_EQ(run.Status, 0);
+    const Json listing = Json::parse(run.Out);
+    ASSERT_EQ(listing[0]["entries"].size(), entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(listing[0]["entries"][k]["description"],
+                  Cp437ToUtf8(entries[k].Description.Text()))
+            << k;
+        EXPECT_EQ(listing[0]["entries"][k]["dos_name"], "\"Q\\.ZIP");
+    }
+}
+
+TEST(List, CsvAsCp437QuotesADescriptionHoldingCrOrLf) {
+    CleanBoard board;
+    board.Util[0].Description.Assign("one\r\ntwo");
+    board.Util[1].Description.Assign("cr\ronly");
+    board.Games[0].Description.Assign("lf\nonly");
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--format", "csv", "--cp437"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find(",\"one\r\ntwo\"\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(",\"cr\ronly\"\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(",\"lf\nonly\"\n"), std::string::npos) << run.Out;
+}
+
+// A name at its longest, a length byte past the field and the most negative
+// ByteSize: the size, date and description stand in their columns.
+TEST(List, TextColumnsStayWhateverALengthByteSays) {
+    CleanBoard board;
+    board.Util[0].DosName.Assign("LONGEST_NAME.ZI");
+    board.Util[1].DosName.Assign("ABCDEFGHIJKLMNO");
+    board.Util[1].DosName.Length = 200;
+    board.Util[1].ByteSize.Set(-2147483647 - 1);
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--area", "1", "--conference", "1"});
+    EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
+                       "LONGEST_NAME.ZI         100  03/05/1995  First utility\n"
+                       "ABCDEFGHIJKLMNO -2147483648  03/05/1995  Second utility\n");
+}
+
 TEST(List, NarrowedByConferenceAreaAndOffline) {
     struct Case {
         std::vector<std::string> Args;
