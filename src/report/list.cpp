@@ -53,16 +53,13 @@ void PassOn(ListState &s) {
 char *PutIsoDate(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    const auto digits = [&out](int value, int count) {
-        for (int k = count - 1; k >= 0; --k, value /= 10)
-            out[k] = static_cast<char>('0' + value % 10);
-        out += count;
-    };
-    digits(dt.Year % 10000, 4);
+    out = PutNumberIn(out, dt.Year, 4); // a packed year has four digits: 1980 to 2107
     *out++ = '-';
-    digits(dt.Month % 100, 2);
+    *out++ = static_cast<char>('0' + dt.Month / 10 % 10);
+    *out++ = static_cast<char>('0' + dt.Month % 10);
     *out++ = '-';
-    digits(dt.Day % 100, 2);
+    *out++ = static_cast<char>('0' + dt.Day / 10 % 10);
+    *out++ = static_cast<char>('0' + dt.Day % 10);
     return out;
 }
 

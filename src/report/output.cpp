@@ -95,6 +95,52 @@ bool AllPrintable(const char *in, std::size_t size) {
     return k == size || Printable8(in + size - 8); // the tail, overlapping
 }
 
+// Eight bytes with one equal to c: the byte-wise test for a zero byte after
+// an exclusive or.
+bool HasByte8(std::uint64_t word, char c) {
+    const std::uint64_t v = word ^ (Ones * static_cast<unsigned char>(c));
+    return ((v - Ones) & ~v & Highs) != 0;
+}
+
+// A comma, a quote, CR or LF: what a CSV field must be quoted for. Eight
+// bytes at a time: a listing asks it of every text.
+bool HoldsCsvSpecial(std::string_view text) {
+    std::size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + k, 8);
+        if (HasByte8(word, ',') || HasByte8(word, '"') || HasByte8(word, '\r') ||
+            HasByte8(word, '\n'))
+            return true;
+    }
+    for (; k < text.size(); ++k)
+        if (text[k] == ',' || text[k] == '"' || text[k] == '\r' || text[k] == '\n') return true;
+    return false;
+}
+
+// Printable ASCII (itself in UTF-8) holding neither a nor b: a text that
+// goes out as it is. One pass of eight bytes at a time, the tail overlapping.
+bool PlainWithout(std::string_view text, char a, char b) {
+    const auto plainWord = [a, b](const char *in) {
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0 &&
+               !HasByte8(word, a) && !HasByte8(word, b);
+    };
+    const std::size_t size = text.size();
+    if (size < 8) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F ||
+                c == a || c == b)
+                return false;
+        return true;
+    }
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        if (!plainWord(text.data() + k)) return false;
+    return k == size || plainWord(text.data() + size - 8);
+}
+
 } // namespace
 
 char *PutBoardText(char *out, std::string_view cp437, bool raw) {
@@ -118,9 +164,7 @@ char *PutBoardText(char *out, std::string_view cp437, bool raw) {
 
 char *PutJsonText(char *out, std::string_view cp437) {
     *out++ = '"';
-    const bool plain = AllPrintable(cp437.data(), cp437.size()) &&
-                       cp437.find_first_of("\"\\") == std::string_view::npos;
-    if (plain) {
+    if (PlainWithout(cp437, '"', '\\')) {
         std::memcpy(out, cp437.data(), cp437.size());
         out += cp437.size();
     } else {
@@ -149,10 +193,14 @@ char *PutJsonText(char *out, std::string_view cp437) {
 }
 
 char *PutCsvText(char *out, std::string_view cp437, bool raw) {
+    if (PlainWithout(cp437, ',', '"')) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        return out + cp437.size();
+    }
     char *const start = out;
     out = PutBoardText(out, cp437, raw);
     const std::string_view shown(start, static_cast<std::size_t>(out - start));
-    if (shown.find_first_of(",\"\r\n") == std::string_view::npos) return out;
+    if (!HoldsCsvSpecial(shown)) return out;
     // Quoted: written again behind the opening quote, each quote doubled.
     const std::string text(shown);
     out = start;
