@@ -2,13 +2,16 @@
 // board gives the summary alone and exit status 0; each kind of finding, once,
 // gives its lines under its heading and status 1.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "mkboard/board.h"
 #include "report/report_board.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -289,6 +292,37 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
         EXPECT_EQ(SummaryCount(run.Out, c.Kind), c.Count) << run.Out;
         EXPECT_EQ(run.Err, "");
     }
+}
+
+// Root reads any directory: the check runs as nobody, from a copy of the
+// program in the board's own directory, on a board nobody may read but for
+// one area's directory.
+TEST(Check, ADirectoryThatCannotBeReadIsToldFromOneThatIsNotThere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the check as another user";
+    CleanBoard board;
+    std::filesystem::copy_file(VfeditBinary(), board.Path("vfedit"));
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(board.Dir.Path))
+        if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
+    ::chmod(board.Dir.Path.c_str(), 0755);
+    ::chmod(board.Path("FILES/UTIL").c_str(), 0);
+    CommandRun run;
+    ASSERT_TRUE(RunCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                            board.Path("vfedit"), "check"},
+                           board.Dir.Path, run.Status, run.Out, run.Err));
+    ::chmod(board.Path("FILES/UTIL").c_str(), 0755);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const passwd *nobody = ::getpwuid(65534);
+    const std::string user = nobody ? nobody->pw_name : "65534";
+    EXPECT_NE(run.Out.find("Conference 1, area 1: Utilities\n"
+                           "  path: FilePath C:\\FILES\\UTIL\\ names a directory that cannot be "
+                           "read by user " +
+                           user +
+                           ".\n"
+                           "  offline: Record 0, A.ZIP: C:\\FILES\\UTIL\\A.ZIP is in a directory "
+                           "that cannot be read by user " +
+                           user + ".\n"),
+              std::string::npos)
+        << run.Out;
 }
 
 TEST(Check, ComparesContentsOnlyWhenAsked) {
