@@ -36,7 +36,20 @@ struct ListState {
     bool AnyEntry = false;    // in the area being listed
     bool AreaStarted = false; // its heading written
     std::string AreaName{};   // what each CSV row of the area begins with
+    // The last FilePath as the format writes it: entries of an area mostly
+    // share their area's, so it is written once per area.
+    std::string PathRead{}, PathWritten{};
 };
+
+// FilePath as put writes it, from the last one written when it is the same.
+template <typename Put> char *PutFilePath(ListState &s, char *out, std::string_view path, Put put) {
+    if (path != s.PathRead) {
+        char written[2 + 2 * JsonBytes * 256];
+        s.PathRead.assign(path);
+        s.PathWritten.assign(written, put(written, path));
+    }
+    return std::copy(s.PathWritten.begin(), s.PathWritten.end(), out);
+}
 
 std::string Utf8(std::string_view cp437) {
     return BoardText(cp437, false);
@@ -151,7 +164,8 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         *at++ = ',';
         at = PutCsvText(at, entry.DosName.View(), raw);
         *at++ = ',';
-        at = PutCsvText(at, entry.FilePath.View(), raw);
+        at = PutFilePath(s, at, entry.FilePath.View(),
+                         [raw](char *out, std::string_view path) { return PutCsvText(out, path, raw); });
         *at++ = ',';
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         *at++ = ',';
@@ -172,7 +186,7 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = std::copy(DosName.begin(), DosName.end(), at);
         at = PutJsonText(at, entry.DosName.View());
         at = std::copy(FilePath.begin(), FilePath.end(), at);
-        at = PutJsonText(at, entry.FilePath.View());
+        at = PutFilePath(s, at, entry.FilePath.View(), PutJsonText);
         at = std::copy(Size.begin(), Size.end(), at);
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         at = std::copy(Uploaded.begin(), Uploaded.end(), at);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -227,34 +228,15 @@ std::string BoardText(std::string_view cp437, bool raw) {
 }
 
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {
-    // Written from the right, two digits at a time: a listing writes a number
-    // per entry.
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
-                                    "25262728293031323334353637383940414243444546474849"
-                                    "50515253545556575859606162636465666768697071727374"
-                                    "75767778798081828384858687888990919293949596979899";
     char digits[24];
-    char *const end = digits + sizeof digits;
-    char *start = end;
-    std::uint64_t rest =
-        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    for (; rest >= 100; rest /= 100) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * (rest % 100), 2);
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    if (width > length) {
+        std::memset(out, ' ', width - length);
+        out += width - length;
     }
-    if (rest >= 10) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * rest, 2);
-    } else {
-        *--start = static_cast<char>('0' + rest);
-    }
-    if (number < 0) *--start = '-';
-    const auto length = static_cast<std::size_t>(end - start);
-    for (; width > length; --width)
-        *out++ = ' ';
-    for (const char *c = start; c != end; ++c)
-        *out++ = *c;
-    return out;
+    std::memcpy(out, digits, length);
+    return out + length;
 }
 
 void AppendNumber(std::string &out, std::int64_t number) {
