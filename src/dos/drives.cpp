@@ -223,7 +223,8 @@ bool DriveRoot(int drive, std::string &hostDir) {
 std::string UnmappedDriveText(int drive) {
     if (drive < 1 || drive > DriveCount || DriveExists(drive)) return "";
     // The lower-case entry first, as the map takes it first.
-    for (const char letter : {static_cast<char>('a' + drive - 1), static_cast<char>('A' + drive - 1)}) {
+    for (const char letter :
+         {static_cast<char>('a' + drive - 1), static_cast<char>('A' + drive - 1)}) {
         const std::string entry = std::string("dosdevices/") + letter + ":";
         struct stat st;
         if (::lstat(entry.c_str(), &st) != 0) continue;

@@ -25,7 +25,8 @@ void HoldSwapFile(int handle) {
 SwapFileUse LookAtSwapFile(const std::string &name) {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0) return SwapFileUse::None;
-    const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int handle =
+        ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) return SwapFileUse::Unknown;
     struct flock asked = WholeFile(F_WRLCK);
     const bool held = ::fcntl(handle, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "areas/area_dir.h"
-#include "dos/runtime_error.h"
 #include "dos/listing.h"
+#include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 
 namespace {

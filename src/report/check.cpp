@@ -96,8 +96,8 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
     const std::string name(AreaDirNames[conference - 1]);
     if (!contents.Opened) {
         ConferenceDamage(state, conference, "cannot-open",
-                         "The area directory file " + name + " cannot be opened for reading by user " +
-                             CommandUser());
+                         "The area directory file " + name +
+                             " cannot be opened for reading by user " + CommandUser());
         return;
     }
     if (!contents.OpensToWrite)
@@ -108,7 +108,8 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
                       .Message = "The area directory file " + name +
                                  " cannot be opened for reading and writing by user " +
                                  CommandUser() + ", so the editor shows conference " +
-                                 std::to_string(conference) + " as \"Conference has no file areas\""});
+                                 std::to_string(conference) +
+                                 " as \"Conference has no file areas\""});
     ++state.Writer.Counts.Conferences;
     if (contents.PartialBytes)
         ConferenceDamage(state, conference, "partial-record",
@@ -116,7 +117,8 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
                              std::to_string(contents.PartialBytes) + " bytes");
     if (contents.Records > MaxAreas)
         ConferenceDamage(state, conference, "beyond-50",
-                         "The area directory file " + name + " holds " + std::to_string(contents.Records) + " areas; the " +
+                         "The area directory file " + name + " holds " +
+                             std::to_string(contents.Records) + " areas; the " +
                              std::to_string(contents.Records - MaxAreas) +
                              " behind the 50th are not used");
     for (std::size_t k = 0; k < contents.Areas.size(); ++k) {

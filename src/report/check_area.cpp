@@ -135,9 +135,12 @@ void CheckFilePath(AreaCheck &a) {
 void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, FileStand stand,
                   const std::string &lead) {
     static const std::pair<FileStand, std::string_view> problems[] = {
-        {FileStand::Missing, "missing"},          {FileStand::NoDrive, "no-drive"},
-        {FileStand::NoDirectory, "no-directory"}, {FileStand::NotAFile, "not-a-file"},
-        {FileStand::ReadOnly, "read-only"},       {FileStand::Refused, "cannot-open"},
+        {FileStand::Missing, "missing"},
+        {FileStand::NoDrive, "no-drive"},
+        {FileStand::NoDirectory, "no-directory"},
+        {FileStand::NotAFile, "not-a-file"},
+        {FileStand::ReadOnly, "read-only"},
+        {FileStand::Refused, "cannot-open"},
         {FileStand::Unreadable, "unreadable-directory"},
     };
     std::string_view problem;
@@ -229,9 +232,8 @@ void ReportBehindTheList(AreaCheck &a, const std::string &name, const DataFileRe
               .Message = name + " holds " + std::to_string(reading.Records) +
                          " entries, and entries behind the " + std::to_string(FileTableRows) +
                          "th are not shown by the file list: the " +
-                         std::to_string(reading.Records - FileTableRows) +
-                         " from record " + std::to_string(FileTableRows) + " (" +
-                         first.DosName.Text() + ") on"});
+                         std::to_string(reading.Records - FileTableRows) + " from record " +
+                         std::to_string(FileTableRows) + " (" + first.DosName.Text() + ") on"});
 }
 
 void CheckDataFile(AreaCheck &a) {

@@ -38,7 +38,8 @@ std::string Utf8(std::string_view cp437) {
 
 // Every finding is told as a sentence: a capital first, a stop at the end.
 std::string Sentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 32);
     if (!text.empty() && text.back() != '.' && text.back() != '?') text += '.';
     return text;
 }

@@ -164,8 +164,9 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         *at++ = ',';
         at = PutCsvText(at, entry.DosName.View(), raw);
         *at++ = ',';
-        at = PutFilePath(s, at, entry.FilePath.View(),
-                         [raw](char *out, std::string_view path) { return PutCsvText(out, path, raw); });
+        at = PutFilePath(s, at, entry.FilePath.View(), [raw](char *out, std::string_view path) {
+            return PutCsvText(out, path, raw);
+        });
         *at++ = ',';
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         *at++ = ',';

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -125,8 +125,8 @@ bool PlainWithout(std::string_view text, char a, char b) {
     const auto plainWord = [a, b](const char *in) {
         std::uint64_t word;
         std::memcpy(&word, in, 8);
-        return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0 &&
-               !HasByte8(word, a) && !HasByte8(word, b);
+        return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0 && !HasByte8(word, a) &&
+               !HasByte8(word, b);
     };
     const std::size_t size = text.size();
     if (size < 8) {
@@ -178,7 +178,8 @@ char *PutJsonText(char *out, std::string_view cp437) {
                 *out++ = byte;
             } else if (c >= 0x20 && c < 0x7F) {
                 *out++ = byte;
-            } else if (glyphs[c].Size == 1 && static_cast<unsigned char>(glyphs[c].Bytes[0]) < 0x20) {
+            } else if (glyphs[c].Size == 1 &&
+                       static_cast<unsigned char>(glyphs[c].Bytes[0]) < 0x20) {
                 const auto g = static_cast<unsigned char>(glyphs[c].Bytes[0]);
                 out = std::copy_n("\\u00", 4, out);
                 *out++ = Hex[g >> 4];

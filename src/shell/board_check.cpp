@@ -69,9 +69,10 @@ bool CheckBoardDirectory(bool writes, std::string &problem) {
         const std::string entry = "dosdevices/" + std::string(1, static_cast<char>(shown + 32)) + ":";
         // An entry that is there but leads nowhere is named as it stands.
         const std::string nowhere = UnmappedDriveText(shown - 'A' + 1);
-        const std::string why = !nowhere.empty()     ? nowhere
-                                : DriveMapPresent() ? std::string("dosdevices/ maps no drive")
-                                                    : std::string("there is no dosdevices/ folder here");
+        const std::string why = !nowhere.empty() ? nowhere
+                                : DriveMapPresent()
+                                    ? std::string("dosdevices/ maps no drive")
+                                    : std::string("there is no dosdevices/ folder here");
         problem = (letter == '@' ? std::string("the board's areas name paths from a drive's root")
                                  : "the board's areas name drive " + drive) +
                   ", but " + why + "; make " + entry + " a link to the directory that is drive " +

@@ -13,8 +13,9 @@ PlanKind Shown = PlanKind::Deletion;
 
 void ShowDone(std::size_t done, std::size_t total) {
     WriteAt(12, 13, Blanks(60));
-    WriteAt(12, 13, "    Done: " + std::to_string(done) + " of " + std::to_string(total) +
-                        PlanUnitText(Shown));
+    WriteAt(12, 13,
+            "    Done: " + std::to_string(done) + " of " + std::to_string(total) +
+                PlanUnitText(Shown));
 }
 
 void ShowFile(const PlannedEntry &entry) {

@@ -9,7 +9,8 @@ namespace {
 // The data file the plan recorded, open for the steps; problem otherwise.
 bool OpenPlannedDataFile(const PlannedDataFile &planned, DosFile &file, std::string &problem,
                          bool toRead = false) {
-    if (!(toRead ? OpenDataFileToRead(file, planned.DosName) : OpenDataFile(file, planned.DosName))) {
+    if (!(toRead ? OpenDataFileToRead(file, planned.DosName)
+                 : OpenDataFile(file, planned.DosName))) {
         problem = "Data File Can Not Be Opened: " + planned.DosName;
         return false;
     }

@@ -15,8 +15,8 @@ std::string PlanFunctionText(PlanKind kind) {
 }
 
 std::string PlannedAreaText(const PlannedArea &area) {
-    return "Conference " + std::to_string(area.Conference) + ", Area " +
-           std::to_string(area.Area) + " [" + area.Name + "]";
+    return "Conference " + std::to_string(area.Conference) + ", Area " + std::to_string(area.Area) +
+           " [" + area.Name + "]";
 }
 
 // Entries of a plan on files are counted as files.

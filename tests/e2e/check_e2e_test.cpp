@@ -20,7 +20,8 @@ struct CheckRun {
 
 CheckRun RunCheck(const TestBoard &board) {
     CheckRun run;
-    EXPECT_TRUE(RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
+    EXPECT_TRUE(
+        RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
     return run;
 }
 

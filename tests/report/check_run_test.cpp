@@ -74,8 +74,9 @@ TEST(CheckRun, TextAsItIsWithCp437) {
     const CommandRun raw = RunVfedit(board, {"check", "--cp437"});
     EXPECT_EQ(FindingsPart(utf8.Out),
               "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
-    EXPECT_EQ(FindingsPart(raw.Out),
-              "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
+    EXPECT_EQ(
+        FindingsPart(raw.Out),
+        "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
 }
 
 // Refusals: status 2, one line on standard error naming the trouble, nothing

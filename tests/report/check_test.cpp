@@ -182,7 +182,8 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
              [](CleanBoard &b) { b.Util[0].UploadStamp.Set(15u << 25 | 13u << 21 | 24u << 11); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  damage: Record 0, A.ZIP: UploadStamp 13/00/1995 24:00:00 holds no real date and time.\n",
+         "  damage: Record 0, A.ZIP: UploadStamp 13/00/1995 24:00:00 holds no real date and "
+         "time.\n",
          "damage",
          1},
         {"an area directory file with a partial record",
@@ -360,10 +361,11 @@ TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
         board.WriteEntries("DATA/GAMES.dir", many);
         const CommandRun run = RunVfedit(board, {"check"});
         const bool over = records > 32767;
-        EXPECT_EQ(run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
-                               "32768 records, more than the 32767 the board's software counts.\n") !=
-                      std::string::npos,
-                  over);
+        EXPECT_EQ(
+            run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
+                         "32768 records, more than the 32767 the board's software counts.\n") !=
+                std::string::npos,
+            over);
         EXPECT_EQ(SummaryCount(run.Out, "damage"), over ? 1 : 0);
         EXPECT_EQ(SummaryCount(run.Out, "offline"), static_cast<int>(records));
     }

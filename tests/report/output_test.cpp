@@ -37,14 +37,16 @@ TEST(ReportOutput, JsonAndCsvTextsWhateverByteStandsWhere) {
             for (const char special : {',', '"', '\\', '\r', '\n', '\x01', '\x00', '\x82', 'z'}) {
                 std::string text(length, 'a');
                 text[at] = special;
-                SCOPED_TRACE(testing::Message() << length << " bytes, " << int(special) << " at " << at);
+                SCOPED_TRACE(testing::Message()
+                             << length << " bytes, " << int(special) << " at " << at);
                 std::string out(2 + JsonBytes * length, '\0');
                 out.resize(static_cast<std::size_t>(PutJsonText(out.data(), text) - out.data()));
                 EXPECT_EQ(nlohmann::json::parse(out), Cp437ToUtf8(text)) << out;
                 std::string field(2 + 2 * Utf8Bytes * length, '\0');
                 field.resize(
                     static_cast<std::size_t>(PutCsvText(field.data(), text, true) - field.data()));
-                const bool quoted = std::string_view(",\"\r\n").find(special) != std::string_view::npos;
+                const bool quoted =
+                    std::string_view(",\"\r\n").find(special) != std::string_view::npos;
                 std::string expected = text;
                 if (quoted) {
                     for (std::size_t k = expected.find('"'); k != std::string::npos;

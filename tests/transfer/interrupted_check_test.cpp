@@ -34,7 +34,8 @@ struct CheckRun {
 
 CheckRun RunCheck(const TestBoard &board) {
     CheckRun run;
-    EXPECT_TRUE(RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
+    EXPECT_TRUE(
+        RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
     return run;
 }
 
@@ -77,10 +78,11 @@ TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen)
         << lines[0];
     EXPECT_NE(lines[0].find("): the editor's next start finishes it."), std::string::npos)
         << lines[0];
-    EXPECT_EQ(lines[1], "Conference 2, area 1: Dest |   interrupted: D:\\FILES\\.vfedit-part-F3.ZIP (" +
-                            std::to_string(partSize) +
-                            " bytes) is a partial copy of an interrupted move across drives: the "
-                            "editor's next start erases it as it finishes the move.");
+    EXPECT_EQ(lines[1],
+              "Conference 2, area 1: Dest |   interrupted: D:\\FILES\\.vfedit-part-F3.ZIP (" +
+                  std::to_string(partSize) +
+                  " bytes) is a partial copy of an interrupted move across drives: the "
+                  "editor's next start erases it as it finishes the move.");
     // Every line the start-up screen shows of the plan is in the report.
     const ScenarioResult started = Restart(board, 0);
     ASSERT_FALSE(started.Screens.empty());
