@@ -162,9 +162,6 @@ bool HoldsNothing(const FileRecord &entry) {
     return std::all_of(bytes, bytes + sizeof entry, [](unsigned char b) { return b == 0; });
 }
 
-// An entry's ByteSize holds at most this; a larger file is entered with it.
-constexpr std::int64_t LargestByteSize = 2147483647;
-
 bool SizeAsRecorded(std::int64_t size, std::int64_t recorded) {
     return size == recorded || (size > LargestByteSize && recorded == LargestByteSize);
 }
