@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +137,17 @@ void EndArea(ListState &s) {
     PassOn(s);
 }
 
+// A text field whose text goes out as it is: the whole field copied in one
+// step of a fixed size (which takes no call), the place behind its text
+// returned. Texts that need more go through put.
+template <std::size_t N, typename Put>
+char *PutField(char *out, const ShortString<N> &field, char a, char b, Put put) {
+    const std::string_view text = field.View();
+    if (!PlainWithout(text, a, b)) return put(out, text);
+    std::memcpy(out, field.Chars, N);
+    return out + text.size();
+}
+
 // Room for the longest line of any format: every text at its longest, each
 // character escaped or doubled at its most.
 constexpr std::size_t MostOfALine = 512 + (15 + 50 + 80) * 2 * JsonBytes;
@@ -145,8 +157,9 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     const bool raw = s.Options.Cp437;
     char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.size());
     switch (s.Options.Format) {
-    case ListFormat::Text:
-        at = PutBoardText(at, entry.DosName.View(), raw);
+    case ListFormat::Text: {
+        const auto text = [raw](char *out, std::string_view t) { return PutBoardText(out, t, raw); };
+        at = PutField(at, entry.DosName, '\x7F', '\x7F', text);
         // Padded by characters, not by the bytes a glyph takes in UTF-8.
         at = std::fill_n(at, NameColumn - entry.DosName.Size(), ' ');
         at = PutNumberIn(at, entry.ByteSize.Get(), SizeColumn);
@@ -155,14 +168,16 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = PutDateText(at, entry.UploadStamp.Get());
         *at++ = ' ';
         *at++ = ' ';
-        at = PutBoardText(at, entry.Description.View(), raw);
+        at = PutField(at, entry.Description, '\x7F', '\x7F', text);
         *at++ = '\n';
         break;
-    case ListFormat::Csv:
+    }
+    case ListFormat::Csv: {
+        const auto csv = [raw](char *out, std::string_view t) { return PutCsvText(out, t, raw); };
         at = std::copy(s.AreaName.begin(), s.AreaName.end(), at);
         at = PutNumberIn(at, number, 0);
         *at++ = ',';
-        at = PutCsvText(at, entry.DosName.View(), raw);
+        at = PutField(at, entry.DosName, ',', '"', csv);
         *at++ = ',';
         at = PutFilePath(s, at, entry.FilePath.View(), [raw](char *out, std::string_view path) {
             return PutCsvText(out, path, raw);
@@ -172,9 +187,10 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         *at++ = ',';
         at = PutIsoDate(at, entry.UploadStamp.Get());
         *at++ = ',';
-        at = PutCsvText(at, entry.Description.View(), raw);
+        at = PutField(at, entry.Description, ',', '"', csv);
         *at++ = '\n';
         break;
+    }
     case ListFormat::Json: {
         static constexpr std::string_view Record = "{\"record\":", DosName = ",\"dos_name\":",
                                           FilePath = ",\"file_path\":", Size = ",\"size\":",
@@ -185,7 +201,9 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = std::copy(Record.begin(), Record.end(), at);
         at = PutNumberIn(at, number, 0);
         at = std::copy(DosName.begin(), DosName.end(), at);
-        at = PutJsonText(at, entry.DosName.View());
+        *at++ = '"';
+        at = PutField(at, entry.DosName, '"', '\\', PutJsonChars);
+        *at++ = '"';
         at = std::copy(FilePath.begin(), FilePath.end(), at);
         at = PutFilePath(s, at, entry.FilePath.View(), PutJsonText);
         at = std::copy(Size.begin(), Size.end(), at);
@@ -193,7 +211,9 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = std::copy(Uploaded.begin(), Uploaded.end(), at);
         at = PutIsoDate(at, entry.UploadStamp.Get());
         at = std::copy(Description.begin(), Description.end(), at);
-        at = PutJsonText(at, entry.Description.View());
+        *at++ = '"';
+        at = PutField(at, entry.Description, '"', '\\', PutJsonChars);
+        *at++ = '"';
         *at++ = '}';
         break;
     }

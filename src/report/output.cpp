@@ -119,8 +119,9 @@ bool HoldsCsvSpecial(std::string_view text) {
     return false;
 }
 
-// Printable ASCII (itself in UTF-8) holding neither a nor b: a text that
-// goes out as it is. One pass of eight bytes at a time, the tail overlapping.
+} // namespace
+
+// One pass of eight bytes at a time, the tail overlapping.
 bool PlainWithout(std::string_view text, char a, char b) {
     const auto plainWord = [a, b](const char *in) {
         std::uint64_t word;
@@ -142,8 +143,6 @@ bool PlainWithout(std::string_view text, char a, char b) {
     return k == size || plainWord(text.data() + size - 8);
 }
 
-} // namespace
-
 char *PutBoardText(char *out, std::string_view cp437, bool raw) {
     // Most texts are printable ASCII, which is itself.
     if (raw || AllPrintable(cp437.data(), cp437.size())) {
@@ -163,8 +162,7 @@ char *PutBoardText(char *out, std::string_view cp437, bool raw) {
     return out;
 }
 
-char *PutJsonText(char *out, std::string_view cp437) {
-    *out++ = '"';
+char *PutJsonChars(char *out, std::string_view cp437) {
     if (PlainWithout(cp437, '"', '\\')) {
         std::memcpy(out, cp437.data(), cp437.size());
         out += cp437.size();
@@ -190,6 +188,12 @@ char *PutJsonText(char *out, std::string_view cp437) {
             }
         }
     }
+    return out;
+}
+
+char *PutJsonText(char *out, std::string_view cp437) {
+    *out++ = '"';
+    out = PutJsonChars(out, cp437);
     *out++ = '"';
     return out;
 }
@@ -229,6 +233,7 @@ std::string BoardText(std::string_view cp437, bool raw) {
 }
 
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {
+    if (width == 0) return std::to_chars(out, out + 24, number).ptr;
     char digits[24];
     const auto length = static_cast<std::size_t>(
         std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
