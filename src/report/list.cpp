@@ -27,6 +27,21 @@ constexpr std::size_t NameCapacity = decltype(FileRecord::DosName)::Capacity;
 constexpr std::size_t NameColumn = NameCapacity + 1;
 constexpr std::size_t SizeColumn = 11;
 
+// A text written once and put many times.
+struct WrittenText {
+    char Bytes[64 + 2 * JsonBytes * 256] = {};
+    std::size_t Size = 0;
+};
+
+// A short one is copied in one step of a fixed size, which takes no call;
+// the room behind the output's end allows for it.
+char *PutWritten(char *out, const WrittenText &text) {
+    constexpr std::size_t Short = 64;
+    if (text.Size > Short) return std::copy_n(text.Bytes, text.Size, out);
+    std::memcpy(out, text.Bytes, Short);
+    return out + text.Size;
+}
+
 struct ListState {
     const ListOptions &Options;
     ReportOutput Output{};
@@ -36,20 +51,24 @@ struct ListState {
     bool AnyArea = false;
     bool AnyEntry = false;    // in the area being listed
     bool AreaStarted = false; // its heading written
-    std::string AreaName{};   // what each CSV row of the area begins with
-    // The last FilePath as the format writes it: entries of an area mostly
-    // share their area's, so it is written once per area.
-    std::string PathRead{}, PathWritten{};
+    WrittenText AreaName{};   // what each CSV row of the area begins with
+    // The last FilePath field and how the format writes it: entries of an
+    // area mostly share their area's, so it is written once per area.
+    decltype(FileRecord::FilePath) PathRead{};
+    bool PathKnown = false;
+    WrittenText PathWritten{};
 };
 
-// FilePath as put writes it, from the last one written when it is the same.
-template <typename Put> char *PutFilePath(ListState &s, char *out, std::string_view path, Put put) {
-    if (path != s.PathRead) {
-        char written[2 + 2 * JsonBytes * 256];
-        s.PathRead.assign(path);
-        s.PathWritten.assign(written, put(written, path));
+// FilePath as put writes it, from the last one written when the field is the same.
+template <typename Put>
+char *PutFilePath(ListState &s, char *out, const decltype(FileRecord::FilePath) &path, Put put) {
+    if (!s.PathKnown || std::memcmp(&path, &s.PathRead, sizeof path) != 0) {
+        s.PathRead = path;
+        s.PathKnown = true;
+        s.PathWritten.Size =
+            static_cast<std::size_t>(put(s.PathWritten.Bytes, path.View()) - s.PathWritten.Bytes);
     }
-    return std::copy(s.PathWritten.begin(), s.PathWritten.end(), out);
+    return PutWritten(out, s.PathWritten);
 }
 
 std::string Utf8(std::string_view cp437) {
@@ -115,14 +134,14 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         break;
     }
     case ListFormat::Csv: {
-        char row[64 + 2 * Utf8Bytes * 256];
+        char *const row = s.AreaName.Bytes;
         char *at = PutNumberIn(row, conference, 0);
         *at++ = ',';
         at = PutNumberIn(at, area, 0);
         *at++ = ',';
         at = PutCsvText(at, record.Name.View(), s.Options.Cp437);
         *at++ = ',';
-        s.AreaName.assign(row, at);
+        s.AreaName.Size = static_cast<std::size_t>(at - row);
         break;
     }
     }
@@ -155,7 +174,7 @@ constexpr std::size_t MostOfALine = 512 + (15 + 50 + 80) * 2 * JsonBytes;
 // Written straight into the output: a listing writes millions of them.
 void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     const bool raw = s.Options.Cp437;
-    char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.size());
+    char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.Size);
     switch (s.Options.Format) {
     case ListFormat::Text: {
         const auto text = [raw](char *out, std::string_view t) { return PutBoardText(out, t, raw); };
@@ -174,14 +193,12 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     }
     case ListFormat::Csv: {
         const auto csv = [raw](char *out, std::string_view t) { return PutCsvText(out, t, raw); };
-        at = std::copy(s.AreaName.begin(), s.AreaName.end(), at);
+        at = PutWritten(at, s.AreaName);
         at = PutNumberIn(at, number, 0);
         *at++ = ',';
         at = PutField(at, entry.DosName, ',', '"', csv);
         *at++ = ',';
-        at = PutFilePath(s, at, entry.FilePath.View(), [raw](char *out, std::string_view path) {
-            return PutCsvText(out, path, raw);
-        });
+        at = PutFilePath(s, at, entry.FilePath, csv);
         *at++ = ',';
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         *at++ = ',';
@@ -205,7 +222,7 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = PutField(at, entry.DosName, '"', '\\', PutJsonChars);
         *at++ = '"';
         at = std::copy(FilePath.begin(), FilePath.end(), at);
-        at = PutFilePath(s, at, entry.FilePath.View(), PutJsonText);
+        at = PutFilePath(s, at, entry.FilePath, PutJsonText);
         at = std::copy(Size.begin(), Size.end(), at);
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         at = std::copy(Uploaded.begin(), Uploaded.end(), at);
