@@ -42,7 +42,7 @@ void Write(AreaCheck &a, Finding finding) {
 }
 
 std::string EntryLead(std::int64_t record, const FileRecord &entry) {
-    return "record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
+    return "Record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
 }
 
 template <std::size_t N>

@@ -36,10 +36,9 @@ std::string Utf8(std::string_view cp437) {
     return BoardText(cp437, false);
 }
 
-// Every finding is told as a sentence: a capital first, a stop at the end.
+// Every finding is told as a sentence (each message begins as one): the
+// stop at its end is added here.
 std::string Sentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 32);
     if (!text.empty() && text.back() != '.' && text.back() != '?') text += '.';
     return text;
 }

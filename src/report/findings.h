@@ -47,7 +47,7 @@ struct Finding {
     std::int64_t Size = -1;      // a file's size
     std::int64_t Recorded = -1;  // an entry's ByteSize
     std::vector<Place> Places{}; // every place of a finding that has several
-    std::string Message{};       // the finding in words, a sentence (the period is added)
+    std::string Message{};       // the finding in words: a sentence, its stop added when written
 };
 
 struct FindingCounts {
