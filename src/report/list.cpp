@@ -86,7 +86,11 @@ void PassOn(ListState &s) {
 char *PutIsoDate(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    out = PutNumberIn(out, dt.Year, 4); // a packed year has four digits: 1980 to 2107
+    const int year = dt.Year; // a packed year has four digits: 1980 to 2107
+    *out++ = static_cast<char>('0' + year / 1000 % 10);
+    *out++ = static_cast<char>('0' + year / 100 % 10);
+    *out++ = static_cast<char>('0' + year / 10 % 10);
+    *out++ = static_cast<char>('0' + year % 10);
     *out++ = '-';
     *out++ = static_cast<char>('0' + dt.Month / 10 % 10);
     *out++ = static_cast<char>('0' + dt.Month % 10);
