@@ -1,7 +1,8 @@
 // The commands as an operator's cron runs them, on a board of 50 areas of
 // 2 000 entries each with their files, a tenth of them missing and a tenth
 // more files without an entry: `vfedit check` beside `cat` of every data file
-// and `ls -l` of every area directory, `vfedit list` beside the `cat`, each
+// and `ls -l` of every area directory, `vfedit list` in each format beside
+// the `cat`, each
 // run as processes in one run; and the peak memory of `vfedit check` beside
 // that of the editor on its conference menu, with the same check of a tenth
 // of the areas to show that it does not grow with them.
@@ -105,6 +106,16 @@ void ListBoard(benchmark::State &state) {
     CommandBeside(state, {VfeditBinary(), "list"}, 0, {TheBoard().Cat});
 }
 BENCHMARK(ListBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ListBoardAsCsv(benchmark::State &state) {
+    CommandBeside(state, {VfeditBinary(), "list", "--format", "csv"}, 0, {TheBoard().Cat});
+}
+BENCHMARK(ListBoardAsCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ListBoardAsJson(benchmark::State &state) {
+    CommandBeside(state, {VfeditBinary(), "list", "--format", "json"}, 0, {TheBoard().Cat});
+}
+BENCHMARK(ListBoardAsJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void CheckPeakMemory(benchmark::State &state) {
     const ReportBoard &board = TheBoard();

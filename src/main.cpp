@@ -1,8 +1,9 @@
 // vfedit: the Vantorix v1.40 File Base Editor. The board's files are found in
 // the current directory; without arguments vfedit is the editor, "check" and
 // "list" are the read-only commands, "add" enters the files without an entry,
-// and the command line can ask for help or the version. A command that cannot run says why in one line on standard
-// error and exits with 2, before anything is shown.
+// and the command line can ask for help or the version. A command that cannot
+// run says why in one line on standard error and exits with 2, before anything
+// is shown.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ int Refuse(const std::string &problem) {
     return 2;
 }
 
-// --help and --version: 0 once the text is out, 2 when standard output took
+// --help, --version and a command's --help: 0 once the text is out, 2 when standard output took
 // less than all of it (closed, full).
 int PrintText(const std::string &text) {
     errno = 0;
@@ -65,14 +66,17 @@ int main(int argc, char **argv) {
     case ProgramCommand::Check:
         if (!ParseCommandOptions(arguments, CheckUsage, ParseCheckOptions, check, problem))
             return Refuse(problem);
+        if (check.Help) return PrintText(std::string(CheckHelp));
         break;
     case ProgramCommand::List:
         if (!ParseCommandOptions(arguments, ListUsage, ParseListOptions, list, problem))
             return Refuse(problem);
+        if (list.Help) return PrintText(std::string(ListHelp));
         break;
     case ProgramCommand::Add:
         if (!ParseCommandOptions(arguments, AddUsage, ParseAddOptions, add, problem))
             return Refuse(problem);
+        if (add.Help) return PrintText(std::string(AddHelp));
         break;
     case ProgramCommand::Editor:
         break;

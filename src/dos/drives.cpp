@@ -220,6 +220,27 @@ bool DriveRoot(int drive, std::string &hostDir) {
     return true;
 }
 
+std::string UnmappedDriveText(int drive) {
+    if (drive < 1 || drive > DriveCount || DriveExists(drive)) return "";
+    // The lower-case entry first, as the map takes it first.
+    for (const char letter :
+         {static_cast<char>('a' + drive - 1), static_cast<char>('A' + drive - 1)}) {
+        const std::string entry = std::string("dosdevices/") + letter + ":";
+        struct stat st;
+        if (::lstat(entry.c_str(), &st) != 0) continue;
+        std::string target = entry;
+        if (S_ISLNK(st.st_mode)) {
+            std::vector<char> link(4096);
+            const ssize_t n = ::readlink(entry.c_str(), link.data(), link.size());
+            if (n > 0) target.assign(link.data(), static_cast<std::size_t>(n));
+        }
+        const bool there = ::stat(entry.c_str(), &st) == 0;
+        return entry + (target == entry ? " is " : " points to " + target + ", which is ") +
+               (there ? "not a directory" : "not there");
+    }
+    return "";
+}
+
 bool DriveMapPresent() {
     return IsDirectory("dosdevices");
 }

@@ -31,6 +31,11 @@ bool DriveExists(int drive);            // drive 0 asks for the current drive
 // Whether the folder dosdevices/ is here at all (a directory, or a link to one).
 bool DriveMapPresent();
 bool DriveRoot(int drive, std::string &hostDir);
+// Why a drive that is not mapped is not, when its entry is there but leads
+// nowhere: "dosdevices/d: points to /media/cdrom, which is not there" (or
+// "..., which is not a directory"); empty when the drive has no entry at all
+// or is mapped.
+std::string UnmappedDriveText(int drive);
 
 // Resolves a DOS path to a host path. Every directory on the way must exist; the
 // last component need not (it keeps the case given, for a file being created)

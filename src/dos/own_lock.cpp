@@ -48,6 +48,22 @@ bool TakeOwnLock(const std::string &name, OwnLock &lock) {
     return false;
 }
 
+bool OwnLockHeld(const std::string &name) {
+    const int handle =
+        HostOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (handle < 0) return false;
+    struct stat st;
+    struct flock asked {};
+    asked.l_type = F_WRLCK;
+    asked.l_whence = SEEK_SET;
+    asked.l_start = 0;
+    asked.l_len = 1;
+    const bool held = ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::fcntl(handle, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
+    ::close(handle);
+    return held;
+}
+
 void LetGoOfOwnLock(OwnLock &lock) {
     if (lock.File.Handle < 0) return;
     HostUnlink(lock.Name.c_str());

@@ -31,6 +31,11 @@ bool TakeOwnLock(const std::string &name, OwnLock &lock);
 // The file erased and closed; a lock not taken is left alone.
 void LetGoOfOwnLock(OwnLock &lock);
 
+// Whether another holds the lock now, asked without taking it and without
+// making or changing any file (for the reports, which only read): false when
+// there is no such file, or the host keeps no locks on it.
+bool OwnLockHeld(const std::string &name);
+
 // Holds an own lock for the scope that took it.
 class HeldOwnLock {
 public:

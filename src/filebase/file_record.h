@@ -17,7 +17,7 @@ struct FileRecord {
     ShortString<15> Password;
     ShortString<50> FilePath; // ends with "\"; first character is the drive letter
     LeI16 Points;
-    LeI32 ByteSize;
+    LeI32 ByteSize; // a file larger than it holds is entered with LargestByteSize
     ShortString<80> Description;
     LeI16 Downloads;
     std::uint8_t Reserved1;
@@ -47,3 +47,6 @@ static_assert(offsetof(FileRecord, DiskCount) == 235);
 static_assert(offsetof(FileRecord, ValidationPoints) == 236);
 static_assert(offsetof(FileRecord, PrivateFor) == 238);
 static_assert(sizeof(FileRecord) == 269);
+
+// The largest ByteSize, with which a file of more bytes is entered.
+constexpr std::int64_t LargestByteSize = 2147483647;

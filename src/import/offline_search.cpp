@@ -26,6 +26,16 @@ void ShowSearching(const std::string &name) {
 
 } // namespace
 
+bool IsDirectoryListName(const std::string &dosName) {
+    const std::string name = UpCaseName(dosName);
+    return name == "FILES.BBS" || name == "DESCRIPT.ION";
+}
+
+bool IsPartialCopyName(const std::string &dosName) {
+    static const std::string Prefix = ".VFEDIT-PART-";
+    return dosName.size() > Prefix.size() && UpCaseName(dosName.substr(0, Prefix.size())) == Prefix;
+}
+
 void LoadEntryNames(DosFile &file) {
     EntryNames.clear();
     const std::int64_t count = DosFileSize(file);

@@ -14,6 +14,13 @@
 
 #include "dos/files.h"
 
+// A directory's own lists of its files, FILES.BBS and DESCRIPT.ION (any
+// case): files of the directory that no entry stands for.
+bool IsDirectoryListName(const std::string &dosName);
+// A partial copy of the program's own, written by a move across drives
+// beside its target (transfer/plan.h, TemporaryName), any case.
+bool IsPartialCopyName(const std::string &dosName);
+
 // Reads the DOS names of file's entries, from record 0 to its end, into the
 // set EntryExists answers from; the file is left at its end.
 void LoadEntryNames(DosFile &file);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/console.h"
+#include "kit/swap_lock.h"
 #include "kit/terminal.h"
 
 namespace {
@@ -268,6 +269,7 @@ void CreateStringTable(StringTable *&table, std::uint16_t rows, std::uint16_t co
     made->Fd =
         ::open(made->SwapName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made->Fd < 0) StopTable(ErrFileCreation);
+    HoldSwapFile(made->Fd); // a look from outside tells it is in use
     LiveTables.push_back(made);
     table = made;
 }

@@ -11,7 +11,8 @@
 // string_table.cpp); so does a row or column outside the table. The swap file is
 // made when the table is created — an old file of that name is unlinked first and
 // the new one made with O_EXCL, mode 0600, so a symbolic link standing in its
-// place is never followed — and erased by DisposeStringTable when asked to. A
+// place is never followed — and held by a lock while the table exists
+// (swap_lock.h) — and erased by DisposeStringTable when asked to. A
 // stop of the program leaves it behind; an end that nobody chose (a signal, a
 // lost terminal) erases it first with EraseOpenSwapFiles.
 #pragma once

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "areas/area_dir.h"
+#include "dos/listing.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 
@@ -20,6 +21,7 @@ void ReadConferenceAreas(std::uint16_t conference, AreaDirContents &contents) {
     DosFile file;
     if (!contents.Exists || !OpenAreaDirToRead(file, name)) return;
     contents.Opened = true;
+    contents.OpensToWrite = DosFileFactsOf(name).OpensToWrite;
     contents.Records = DosFileSize(file);
     contents.PartialBytes = DosFileBytes(file) % static_cast<std::int64_t>(sizeof(AreaRecord));
     contents.Areas.resize(

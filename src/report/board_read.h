@@ -15,6 +15,7 @@
 struct AreaDirContents {
     bool Exists = false;           // something has the name areadir.N
     bool Opened = false;           // and it opened for reading
+    bool OpensToWrite = false;     // and the editor would open it (for reading and writing)
     std::int64_t Records = 0;      // whole records in the file
     std::int64_t PartialBytes = 0; // behind the last whole record
     std::vector<AreaRecord> Areas; // the first 50 records: the areas the editor uses

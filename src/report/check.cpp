@@ -1,28 +1,82 @@
 #include "report/check.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
+#include "dos/own_lock.h"
 #include "dos/runtime_error.h"
+#include "kit/swap_lock.h"
 #include "report/board_read.h"
 #include "report/check_state.h"
+#include "transfer/finish_plan.h"
+#include "transfer/plan_words.h"
 
 namespace {
 
-const std::string_view SwapFileNames[] = {"filer.vxa", "newfiler.vxa"};
+const std::string SwapFileNames[] = {"filer.vxa", "newfiler.vxa"};
 
 void CheckSwapFiles(CheckState &state) {
     EnterPlace(state.Writer, 0, 0, "");
-    for (std::string_view name : SwapFileNames) {
-        if (!DosNameExists(name)) continue;
+    for (const std::string &name : SwapFileNames) {
+        const SwapFileUse use = LookAtSwapFile(name);
+        if (use == SwapFileUse::None || use == SwapFileUse::InUse) continue;
         Finding f;
         f.Kind = FindingKind::SwapFile;
-        f.Problem = "swap-file";
+        f.Problem = use == SwapFileUse::Left ? "left-over" : "cannot-tell";
         f.At.File = name;
-        f.Message = std::string(name) + " is left in the board directory";
+        f.Message = "The swap file " + name + " is left over from an editor that ended without " +
+                    "cleaning up; it can be erased";
+        if (use == SwapFileUse::Unknown)
+            f.Message = "The swap file " + name + " is in the board directory, and whether a " +
+                        "running editor holds it cannot be told: user " + CommandUser() +
+                        " cannot open it";
         WriteFinding(state.Writer, f);
     }
+}
+
+// A plan that stands while nobody holds its lock: an operation that ended
+// before its last step, finished (or not) at the editor's next start.
+void CheckStandingPlan(CheckState &state) {
+    if (state.OperationAtWork) return;
+    Plan plan;
+    const PlanFound found = ReadStandingPlan(plan);
+    if (found == PlanFound::None) return;
+    state.PlanStands = true;
+    Finding f;
+    f.Kind = FindingKind::Interrupted;
+    f.At.File = PlanFileName;
+    if (found != PlanFound::Whole) {
+        f.Problem = found == PlanFound::OtherVersion ? "plan-of-another-version" : "damaged-plan";
+        f.Message = "An operation was interrupted and its plan cannot be read (" +
+                    UnreadPlanFunctionText(found) + "): the editor's next start keeps it and " +
+                    "changes nothing (" + PlanKeptText + " " + PlanLookAtText +
+                    UnreadPlanProblem(found) + ")";
+        WriteFinding(state.Writer, f);
+        return;
+    }
+    PlanLook look;
+    LookAtPlan(plan, look, true);
+    f.Message = "An operation was interrupted (Function: " + PlanFunctionText(plan.Kind) +
+                "; From: " + PlannedAreaText(plan.From);
+    if (IsMove(plan)) f.Message += "; To: " + PlannedAreaText(plan.To);
+    if (look.Counted)
+        f.Message += "; Done: " + std::to_string(look.Done) + " of " +
+                     std::to_string(plan.Entries.size()) + PlanUnitText(plan.Kind);
+    f.Message += ")";
+    state.PlanFinishable = look.Finishable;
+    if (look.Finishable) {
+        f.Problem = "plan";
+        f.Message += ": the editor's next start finishes it";
+    } else {
+        f.Problem = "plan-cannot-be-finished";
+        f.Message += ", and the editor's next start cannot finish it (" + PlanKeptText + " " +
+                     PlanLookAtText + look.Problem + ". " + PlanStaysText + ")";
+    }
+    WriteFinding(state.Writer, f);
 }
 
 void ConferenceDamage(CheckState &state, std::uint16_t conference, std::string_view problem,
@@ -41,17 +95,30 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
     EnterPlace(state.Writer, conference, 0, "");
     const std::string name(AreaDirNames[conference - 1]);
     if (!contents.Opened) {
-        ConferenceDamage(state, conference, "cannot-open", name + " cannot be opened for reading");
+        ConferenceDamage(state, conference, "cannot-open",
+                         "The area directory file " + name +
+                             " cannot be opened for reading by user " + CommandUser());
         return;
     }
+    if (!contents.OpensToWrite)
+        WriteFinding(state.Writer,
+                     {.Kind = FindingKind::NotShown,
+                      .Problem = "conference-not-shown",
+                      .At = {conference, 0, -1, name},
+                      .Message = "The area directory file " + name +
+                                 " cannot be opened for reading and writing by user " +
+                                 CommandUser() + ", so the editor shows conference " +
+                                 std::to_string(conference) +
+                                 " as \"Conference has no file areas\""});
     ++state.Writer.Counts.Conferences;
     if (contents.PartialBytes)
         ConferenceDamage(state, conference, "partial-record",
-                         name + " ends in a partial record of " +
+                         "The area directory file " + name + " ends in a partial record of " +
                              std::to_string(contents.PartialBytes) + " bytes");
     if (contents.Records > MaxAreas)
         ConferenceDamage(state, conference, "beyond-50",
-                         name + " holds " + std::to_string(contents.Records) + " areas; the " +
+                         "The area directory file " + name + " holds " +
+                             std::to_string(contents.Records) + " areas; the " +
                              std::to_string(contents.Records - MaxAreas) +
                              " behind the 50th are not used");
     for (std::size_t k = 0; k < contents.Areas.size(); ++k) {
@@ -65,6 +132,11 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
 
 } // namespace
 
+std::string CommandUser() {
+    const passwd *user = ::getpwuid(::geteuid());
+    return user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid());
+}
+
 int RunCheckCommand(const CheckOptions &options) {
     ReportRuntimeErrorsOnStandardError("vfedit check");
     CheckState state;
@@ -74,7 +146,9 @@ int RunCheckCommand(const CheckOptions &options) {
     state.Writer.Counts.ContentCompared = options.Content;
     StartProgress(state.Shown);
     StartFindings(state.Writer);
+    state.OperationAtWork = OwnLockHeld(PlanLockName);
     CheckSwapFiles(state);
+    CheckStandingPlan(state);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference)
         CheckConference(state, conference);
     CheckAcrossAreas(state);

@@ -112,7 +112,7 @@ void ReportSharedPlaces(CheckState &state) {
             f.Kind = FindingKind::Path;
             f.Problem = data ? "one-data-file" : "one-directory";
             f.Field = data ? "DataPath" : "FilePath";
-            f.Message = data ? "the data files of " : "the directories of ";
+            f.Message = data ? "The data files of " : "The directories of ";
             for (std::size_t k = start; k < end; ++k) {
                 if (k > start) f.Message += k + 1 == end ? " and " : ", ";
                 f.Message += PlaceText(marks[k].At) + " (" + marks[k].At.File + ")";

@@ -8,6 +8,8 @@
 #include "areas/area_dir.h"
 #include "dos/date_time.h"
 #include "filebase/data_file.h"
+#include "filebase/file_table.h"
+#include "import/offline_search.h"
 #include "kit/cp437.h"
 #include "report/board_read.h"
 #include "report/check_state.h"
@@ -40,7 +42,7 @@ void Write(AreaCheck &a, Finding finding) {
 }
 
 std::string EntryLead(std::int64_t record, const FileRecord &entry) {
-    return "record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
+    return "Record " + std::to_string(record) + ", " + entry.DosName.Text() + ": ";
 }
 
 template <std::size_t N>
@@ -77,9 +79,11 @@ std::string StampText(std::uint32_t stamp) {
     return DateText(stamp) + time;
 }
 
+// A stamp of 0 is one not set yet (a validation the board has not made), as
+// the screens show it: 00/00/1980.
 void CheckStamp(AreaCheck &a, std::uint32_t stamp, std::string_view field, std::int64_t record,
                 const std::string &lead) {
-    if (IsRealStamp(stamp)) return;
+    if (stamp == 0 || IsRealStamp(stamp)) return;
     Write(a, {.Kind = FindingKind::Damage,
               .Problem = "no-real-stamp",
               .At = PlaceOf(a, record),
@@ -115,8 +119,11 @@ void CheckFilePath(AreaCheck &a) {
     if (!a.HomeRead) {
         if (stand == FileStand::NoDrive)
             PathFinding(a, "no-drive", "FilePath", path,
-                        "FilePath " + path + " names drive " + path.substr(0, 2) +
-                            ", which is not mapped");
+                        "FilePath " + path + " names " + UnmappedDriveWords(path));
+        else if (stand == FileStand::Unreadable)
+            PathFinding(a, "unreadable-directory", "FilePath", path,
+                        "FilePath " + path + " names a directory that cannot be read by user " +
+                            CommandUser());
         else
             PathFinding(a, "no-directory", "FilePath", path,
                         "FilePath " + path + " names a directory that is not there");
@@ -128,28 +135,21 @@ void CheckFilePath(AreaCheck &a) {
 void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, FileStand stand,
                   const std::string &lead) {
     static const std::pair<FileStand, std::string_view> problems[] = {
-        {FileStand::Missing, "missing"},          {FileStand::NoDrive, "no-drive"},
-        {FileStand::NoDirectory, "no-directory"}, {FileStand::NotAFile, "not-a-file"},
-        {FileStand::ReadOnly, "read-only"},       {FileStand::Refused, "cannot-open"},
+        {FileStand::Missing, "missing"},
+        {FileStand::NoDrive, "no-drive"},
+        {FileStand::NoDirectory, "no-directory"},
+        {FileStand::NotAFile, "not-a-file"},
+        {FileStand::ReadOnly, "read-only"},
+        {FileStand::Refused, "cannot-open"},
+        {FileStand::Unreadable, "unreadable-directory"},
     };
     std::string_view problem;
     for (const auto &[s, word] : problems)
         if (s == stand) problem = word;
     const std::string full = entry.FilePath.Text() + entry.DosName.Text();
-    std::string how;
-    switch (stand) {
-    case FileStand::NoDrive:
-        how = " is on drive " + full.substr(0, 2) + ", which is not mapped";
-        break;
-    case FileStand::NoDirectory:
-        how = " is in a directory that is not there";
-        break;
-    case FileStand::ReadOnly:
-        how = " is read-only, so the editor cannot open it";
-        break;
-    default:
-        how = " is " + std::string(FileStandText(stand));
-    }
+    std::string how = " " + FileStandText(stand, full);
+    if (stand == FileStand::Refused || stand == FileStand::Unreadable)
+        how += " by user " + CommandUser();
     Write(a, {.Kind = FindingKind::Offline,
               .Problem = problem,
               .At = PlaceOf(a, record, full),
@@ -157,8 +157,26 @@ void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, Fi
               .Message = lead + full + how});
 }
 
+bool HoldsNothing(const FileRecord &entry) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&entry);
+    return std::all_of(bytes, bytes + sizeof entry, [](unsigned char b) { return b == 0; });
+}
+
+bool SizeAsRecorded(std::int64_t size, std::int64_t recorded) {
+    return size == recorded || (size > LargestByteSize && recorded == LargestByteSize);
+}
+
 void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
     ++a.State.Writer.Counts.Entries;
+    if (HoldsNothing(entry)) {
+        Write(a, {.Kind = FindingKind::Damage,
+                  .Problem = "all-zero",
+                  .At = PlaceOf(a, record),
+                  .Message = "Record " + std::to_string(record) +
+                             " holds nothing but zero bytes: a program that takes no lock may "
+                             "have written past the end of the file after the editor cut it"});
+        return;
+    }
     const std::string lead = EntryLead(record, entry);
     const std::string full = entry.FilePath.Text() + entry.DosName.Text();
     CheckLength(a, entry.Uploader, "Uploader", PlaceOf(a, record), lead);
@@ -182,7 +200,7 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
     const EntryFile file = LookUpEntryFile(a.State.Files, path, entry.DosName.Text());
     if (file.Stand != FileStand::Opens) CheckOffline(a, record, entry, file.Stand, lead);
     if (file.Facts.Kind == DosFileKind::Regular) {
-        if (file.Facts.Size != entry.ByteSize.Get())
+        if (!SizeAsRecorded(file.Facts.Size, entry.ByteSize.Get()))
             Write(a, {.Kind = FindingKind::Size,
                       .Problem = "size-differs",
                       .At = PlaceOf(a, record, full),
@@ -200,6 +218,21 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
     if (!name.empty()) a.Names[name].push_back(record);
 }
 
+// The file list holds the first FileTableRows entries; the rest cannot be
+// edited, deleted or moved from the screens.
+void ReportBehindTheList(AreaCheck &a, const std::string &name, const DataFileReading &reading,
+                         const FileRecord &first) {
+    Write(a, {.Kind = FindingKind::NotShown,
+              .Problem = "behind-the-list",
+              .At = PlaceOf(a, FileTableRows, name),
+              .Name = first.DosName.Text(),
+              .Message = name + " holds " + std::to_string(reading.Records) +
+                         " entries, and entries behind the " + std::to_string(FileTableRows) +
+                         "th are not shown by the file list: the " +
+                         std::to_string(reading.Records - FileTableRows) + " from record " +
+                         std::to_string(FileTableRows) + " (" + first.DosName.Text() + ") on"});
+}
+
 void CheckDataFile(AreaCheck &a) {
     const std::string name = DataFileName(a.Record);
     const std::string dataPath = a.Record.DataPath.Text();
@@ -212,7 +245,8 @@ void CheckDataFile(AreaCheck &a) {
     if (!OpenDataFileReading(name, reading)) {
         if (DosNameExists(name))
             PathFinding(a, "cannot-open", "DataPath", name,
-                        "data file " + name + " cannot be opened for reading");
+                        "The data file " + name + " cannot be opened for reading by user " +
+                            CommandUser());
         else
             PathFinding(a, "data-file-missing", "DataPath", name,
                         "DataPath " + dataPath + ": its data file " + name + " is missing");
@@ -236,8 +270,11 @@ void CheckDataFile(AreaCheck &a) {
     std::size_t count = 0;
     while (ReadNextRecords(reading, count)) {
         const std::int64_t first = reading.Next - static_cast<std::int64_t>(count);
-        for (std::size_t k = 0; k < count; ++k)
-            CheckEntry(a, first + static_cast<std::int64_t>(k), reading.Block[k]);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int64_t record = first + static_cast<std::int64_t>(k);
+            if (record == FileTableRows) ReportBehindTheList(a, name, reading, reading.Block[k]);
+            CheckEntry(a, record, reading.Block[k]);
+        }
     }
     CloseDataFileReading(reading);
 }
@@ -263,17 +300,29 @@ void ReportNamesTwice(AreaCheck &a) {
     }
 }
 
+// A file of the area's directory by its full DOS name: the directory as
+// "Add Offline Files" searches it, FilePath + "\" where the backslash is
+// missing.
+std::string InAreaDirectory(const AreaCheck &a, const std::string &name) {
+    const std::string &path = a.FilePath;
+    const bool ends = !path.empty() && (path.back() == '\\' || path.back() == '/' ||
+                                        (path.size() == 2 && path[1] == ':'));
+    return path + (ends ? "" : "\\") + name;
+}
+
 // What "Add Offline Files" would offer: the regular files of the area's
-// directory whose names no entry of the area has.
+// directory whose names no entry of the area has, less the directory's own
+// lists of its files.
 void ReportUnlisted(AreaCheck &a) {
     for (const ListedName &listed : AreaDirectory(a.State.Files).Names) {
         if (!listed.Listed) continue;
         ++a.State.Writer.Counts.Files;
-        const std::string full = a.FilePath + listed.Dos;
+        const std::string full = InAreaDirectory(a, listed.Dos);
         if (a.State.Options.Content && listed.Facts.Size > 0)
             a.State.Contents.push_back(
                 {listed.Facts.Size, listed.Facts.Identity, PlaceOf(a, -1, full)});
-        if (!a.EntriesRead || a.Names.count(listed.Dos)) continue;
+        if (!a.EntriesRead || a.Names.count(listed.Dos) || IsDirectoryListName(listed.Dos))
+            continue;
         Write(a, {.Kind = FindingKind::Unlisted,
                   .Problem = "no-entry",
                   .At = PlaceOf(a, -1, full),
@@ -281,6 +330,33 @@ void ReportUnlisted(AreaCheck &a) {
                   .Size = listed.Facts.Size,
                   .Message = listed.Dos + " (" + std::to_string(listed.Facts.Size) +
                              " bytes) has no entry"});
+    }
+}
+
+std::string PartialCopyFate(const CheckState &state) {
+    if (state.PlanFinishable) return "the editor's next start erases it as it finishes the move";
+    if (state.PlanStands) return "it stays with the plan until the plan can be finished";
+    return "no plan stands to finish it, so it can be erased";
+}
+
+// The partial copies a move across drives leaves in its target directory
+// when it is cut off; while another editor's operation is at work they are
+// its own.
+void ReportPartialCopies(AreaCheck &a) {
+    if (a.State.OperationAtWork) return;
+    for (const ListedName &listed : AreaDirectory(a.State.Files).Names) {
+        if (listed.Facts.Kind != DosFileKind::Regular || !IsPartialCopyName(listed.Dos)) continue;
+        std::string name;
+        if (!Utf8ToCp437(listed.Host, name)) continue;
+        const std::string full = InAreaDirectory(a, name);
+        Write(a, {.Kind = FindingKind::Interrupted,
+                  .Problem = "partial-copy",
+                  .At = PlaceOf(a, -1, full),
+                  .Name = name,
+                  .Size = listed.Facts.Size,
+                  .Message = full + " (" + std::to_string(listed.Facts.Size) +
+                             " bytes) is a partial copy of an interrupted move across drives: " +
+                             PartialCopyFate(a.State)});
     }
 }
 
@@ -302,7 +378,10 @@ void CheckArea(CheckState &state, std::uint16_t conference, std::uint16_t area,
     CheckFilePath(a);
     CheckDataFile(a);
     ReportNamesTwice(a);
-    if (a.HomeRead) ReportUnlisted(a);
+    if (a.HomeRead) {
+        ReportUnlisted(a);
+        ReportPartialCopies(a);
+    }
     // The names of an area whose data file was read; its place in DataFiles
     // is the last.
     if (a.EntriesRead)

@@ -50,7 +50,16 @@ struct CheckState {
     std::vector<PlaceMark> Places;
     std::vector<ContentMark> Contents;
     std::vector<AreaDataFile> DataFiles;
+    // Another editor holds the plan lock: a plan and partial copies are its
+    // operation's, at work.
+    bool OperationAtWork = false;
+    bool PlanStands = false;     // a plan stands while nobody holds its lock
+    bool PlanFinishable = false; // and the editor's next start can finish it
 };
+
+// The user the command runs as, by name: what it may open is what the
+// checks find.
+std::string CommandUser();
 
 // The hash part of a name's mark.
 std::uint64_t NameHash(std::string_view foldedName);

@@ -19,7 +19,8 @@ FileStand WhyNoDirectory(std::string_view dirPart) {
         const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
         if (isLetter && !DriveExists((letter & ~0x20) - 'A' + 1)) return FileStand::NoDrive;
     }
-    return FileStand::NoDirectory;
+    return DosFileFactsOf(dirPart).Kind == DosFileKind::Directory ? FileStand::Unreadable
+                                                                  : FileStand::NoDirectory;
 }
 
 FileStand StandOf(const DosFileFacts &facts) {
@@ -59,20 +60,31 @@ DosDirectory *DirectoryFor(EntryFiles &files, const std::string &dirPart, FileSt
 
 } // namespace
 
-std::string_view FileStandText(FileStand stand) {
+std::string UnmappedDriveWords(std::string_view dosPath) {
+    const char letter = dosPath.empty() ? '?' : dosPath[0];
+    std::string words = std::string("drive ") + letter + ":, which is not mapped";
+    const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    const std::string why = isLetter ? UnmappedDriveText((letter & ~0x20) - 'A' + 1) : "";
+    if (!why.empty()) words += " (" + why + ")";
+    return words;
+}
+
+std::string FileStandText(FileStand stand, std::string_view dosName) {
     switch (stand) {
     case FileStand::Opens:
         return "opens";
     case FileStand::Missing:
-        return "missing";
+        return "is missing";
     case FileStand::NoDrive:
-        return "no such drive";
+        return "is on " + UnmappedDriveWords(dosName);
     case FileStand::NoDirectory:
-        return "no such directory";
+        return "is in a directory that is not there";
+    case FileStand::Unreadable:
+        return "is in a directory that cannot be read";
     case FileStand::NotAFile:
-        return "not a file";
+        return "is not a file";
     case FileStand::ReadOnly:
-        return "read-only";
+        return "is read-only, so the editor cannot open it";
     case FileStand::Refused:
         return "cannot be opened for reading and writing";
     }

@@ -18,13 +18,18 @@ enum class FileStand : std::uint8_t {
     Missing,     // nothing of that name
     NoDrive,     // the path's drive is not mapped
     NoDirectory, // the directory it names is not there
+    Unreadable,  // the directory it names is there but cannot be read
     NotAFile,    // a directory or a special file
     ReadOnly,    // a read-only file (no write bit)
     Refused,     // the host will not open it for reading and writing
 };
 
-// Words for each, as the reports write them.
-std::string_view FileStandText(FileStand stand);
+// Words for each, as the reports write them: "is missing", "is in a
+// directory that cannot be read" ...; a drive not mapped says why, where its
+// entry in dosdevices/ leads nowhere. dosName: a full DOS name of the stand.
+std::string FileStandText(FileStand stand, std::string_view dosName);
+// "drive D:, which is not mapped" and why, for a DOS path that names a drive.
+std::string UnmappedDriveWords(std::string_view dosPath);
 
 struct EntryFile {
     FileStand Stand = FileStand::Missing;

@@ -24,6 +24,8 @@ const KindText Kinds[FindingKinds] = {
     {"damage", "damaged records and files"},
     {"path", "paths naming no usable place, or another area's"},
     {"swap-file", "swap files left in the board directory"},
+    {"interrupted", "operations interrupted, and their partial copies"},
+    {"not-shown", "areas and entries the editor cannot show"},
 };
 
 const KindText &TextOf(FindingKind kind) {
@@ -32,6 +34,13 @@ const KindText &TextOf(FindingKind kind) {
 
 std::string Utf8(std::string_view cp437) {
     return BoardText(cp437, false);
+}
+
+// Every finding is told as a sentence (each message begins as one): the
+// stop at its end is added here.
+std::string Sentence(std::string text) {
+    if (!text.empty() && text.back() != '.' && text.back() != '?') text += '.';
+    return text;
 }
 
 Json PlaceJson(const Place &place) {
@@ -64,7 +73,7 @@ Json FindingJson(const FindingWriter &writer, const Finding &f) {
             places.push_back(PlaceJson(p));
         j["places"] = std::move(places);
     }
-    j["message"] = Utf8(f.Message);
+    j["message"] = Utf8(Sentence(f.Message));
     return j;
 }
 
@@ -165,7 +174,7 @@ void WriteFinding(FindingWriter &w, const Finding &finding) {
         w.Out += "  ";
         w.Out += TextOf(finding.Kind).Id;
         w.Out += ": ";
-        AppendBoardText(w.Out, finding.Message, w.Raw);
+        AppendBoardText(w.Out, Sentence(finding.Message), w.Raw);
         w.Out += '\n';
     }
     w.HeadingDue = false;

@@ -24,8 +24,10 @@ enum class FindingKind : std::uint8_t {
     Damage,      // a partial record, a length byte beyond its field, a stamp of no real time ...
     Path,        // a FilePath or DataPath that names no usable place, or the place of another area
     SwapFile,    // a swap file left in the board directory
+    Interrupted, // a standing plan of an operation, a partial copy of a move
+    NotShown,    // what the editor cannot show: entries past the list's end, a conference
 };
-constexpr int FindingKinds = 9;
+constexpr int FindingKinds = 11;
 
 // Where a finding is: conference 0 for the board directory, area 0 for a
 // conference's area directory file, record -1 for an area or a file.
@@ -45,7 +47,7 @@ struct Finding {
     std::int64_t Size = -1;      // a file's size
     std::int64_t Recorded = -1;  // an entry's ByteSize
     std::vector<Place> Places{}; // every place of a finding that has several
-    std::string Message{};       // the finding in words
+    std::string Message{};       // the finding in words: a sentence, its stop added when written
 };
 
 struct FindingCounts {

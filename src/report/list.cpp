@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +20,27 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The columns of the text listing: name, then the size right-aligned, the
-// upload date, the description.
-constexpr std::size_t NameColumn = 13;
-constexpr std::size_t SizeColumn = 10;
+// upload date, the description. A column holds its field at its longest (a
+// DosName of 15, a ByteSize of 11 with its sign), so no record moves the
+// columns behind it.
+constexpr std::size_t NameCapacity = decltype(FileRecord::DosName)::Capacity;
+constexpr std::size_t NameColumn = NameCapacity + 1;
+constexpr std::size_t SizeColumn = 11;
+
+// A text written once and put many times.
+struct WrittenText {
+    char Bytes[64 + 2 * JsonBytes * 256] = {};
+    std::size_t Size = 0;
+};
+
+// A short one is copied in one step of a fixed size, which takes no call;
+// the room behind the output's end allows for it.
+char *PutWritten(char *out, const WrittenText &text) {
+    constexpr std::size_t Short = 64;
+    if (text.Size > Short) return std::copy_n(text.Bytes, text.Size, out);
+    std::memcpy(out, text.Bytes, Short);
+    return out + text.Size;
+}
 
 struct ListState {
     const ListOptions &Options;
@@ -30,8 +49,27 @@ struct ListState {
     EntryFiles Files{};
     DataFileReading Reading{};
     bool AnyArea = false;
-    bool AnyEntry = false; // in the area being listed
+    bool AnyEntry = false;    // in the area being listed
+    bool AreaStarted = false; // its heading written
+    WrittenText AreaName{};   // what each CSV row of the area begins with
+    // The last FilePath field and how the format writes it: entries of an
+    // area mostly share their area's, so it is written once per area.
+    decltype(FileRecord::FilePath) PathRead{};
+    bool PathKnown = false;
+    WrittenText PathWritten{};
 };
+
+// FilePath as put writes it, from the last one written when the field is the same.
+template <typename Put>
+char *PutFilePath(ListState &s, char *out, const decltype(FileRecord::FilePath) &path, Put put) {
+    if (!s.PathKnown || std::memcmp(&path, &s.PathRead, sizeof path) != 0) {
+        s.PathRead = path;
+        s.PathKnown = true;
+        s.PathWritten.Size =
+            static_cast<std::size_t>(put(s.PathWritten.Bytes, path.View()) - s.PathWritten.Bytes);
+    }
+    return PutWritten(out, s.PathWritten);
+}
 
 std::string Utf8(std::string_view cp437) {
     return BoardText(cp437, false);
@@ -45,27 +83,21 @@ void PassOn(ListState &s) {
 }
 
 // "yyyy-mm-dd", as scripts sort dates.
-std::string IsoDate(std::uint32_t stamp) {
+char *PutIsoDate(char *out, std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dt.Year % 10000, dt.Month % 100,
-                  dt.Day % 100);
-    return text;
-}
-
-void AppendCsvField(std::string &out, std::string_view text, bool raw) {
-    const std::string shown = BoardText(text, raw);
-    if (shown.find_first_of(",\"\r\n") == std::string::npos) {
-        out += shown;
-        return;
-    }
-    out += '"';
-    for (char c : shown) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    const int year = dt.Year; // a packed year has four digits: 1980 to 2107
+    *out++ = static_cast<char>('0' + year / 1000 % 10);
+    *out++ = static_cast<char>('0' + year / 100 % 10);
+    *out++ = static_cast<char>('0' + year / 10 % 10);
+    *out++ = static_cast<char>('0' + year % 10);
+    *out++ = '-';
+    *out++ = static_cast<char>('0' + dt.Month / 10 % 10);
+    *out++ = static_cast<char>('0' + dt.Month % 10);
+    *out++ = '-';
+    *out++ = static_cast<char>('0' + dt.Day / 10 % 10);
+    *out++ = static_cast<char>('0' + dt.Day % 10);
+    return out;
 }
 
 void StartListing(ListState &s) {
@@ -83,6 +115,7 @@ void EndListing(ListState &s) {
 void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
                const AreaRecord &record) {
     s.AnyEntry = false;
+    s.AreaStarted = true;
     switch (s.Options.Format) {
     case ListFormat::Text:
         if (s.AnyArea) s.Out += '\n';
@@ -104,80 +137,117 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         s.Out += ",\"entries\":[";
         break;
     }
-    case ListFormat::Csv:
+    case ListFormat::Csv: {
+        char *const row = s.AreaName.Bytes;
+        char *at = PutNumberIn(row, conference, 0);
+        *at++ = ',';
+        at = PutNumberIn(at, area, 0);
+        *at++ = ',';
+        at = PutCsvText(at, record.Name.View(), s.Options.Cp437);
+        *at++ = ',';
+        s.AreaName.Size = static_cast<std::size_t>(at - row);
         break;
+    }
     }
     s.AnyArea = true;
     PassOn(s);
 }
 
 void EndArea(ListState &s) {
+    if (!s.AreaStarted) return;
     if (s.Options.Format == ListFormat::Json) s.Out += s.AnyEntry ? "\n]}" : "]}";
+    s.AreaStarted = false;
     PassOn(s);
 }
 
-void ListEntry(ListState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record,
-               std::int64_t number, const FileRecord &entry) {
+// A text field whose text goes out as it is: the whole field copied in one
+// step of a fixed size (which takes no call), the place behind its text
+// returned. Texts that need more go through put.
+template <std::size_t N, typename Put>
+char *PutField(char *out, const ShortString<N> &field, char a, char b, Put put) {
+    const std::string_view text = field.View();
+    if (!PlainWithout(text, a, b)) return put(out, text);
+    std::memcpy(out, field.Chars, N);
+    return out + text.size();
+}
+
+// Room for the longest line of any format: every text at its longest, each
+// character escaped or doubled at its most.
+constexpr std::size_t MostOfALine = 512 + (15 + 50 + 80) * 2 * JsonBytes;
+
+// Written straight into the output: a listing writes millions of them.
+void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     const bool raw = s.Options.Cp437;
+    char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.Size);
     switch (s.Options.Format) {
     case ListFormat::Text: {
-        // Room for the longest line: every text at its longest in UTF-8.
-        constexpr std::size_t Most = NameColumn + 15 * Utf8Bytes + 24 + 14 + 80 * Utf8Bytes + 1;
-        char *const start = OutputRoom(s.Output, Most);
-        char *at = PutBoardText(start, entry.DosName.View(), raw);
+        const auto text = [raw](char *out, std::string_view t) { return PutBoardText(out, t, raw); };
+        at = PutField(at, entry.DosName, '\x7F', '\x7F', text);
         // Padded by characters, not by the bytes a glyph takes in UTF-8.
-        const std::size_t shown = entry.DosName.Size();
-        at = std::fill_n(at, shown < NameColumn - 1 ? NameColumn - shown : 1, ' ');
+        at = std::fill_n(at, NameColumn - entry.DosName.Size(), ' ');
         at = PutNumberIn(at, entry.ByteSize.Get(), SizeColumn);
         *at++ = ' ';
         *at++ = ' ';
         at = PutDateText(at, entry.UploadStamp.Get());
         *at++ = ' ';
         *at++ = ' ';
-        at = PutBoardText(at, entry.Description.View(), raw);
+        at = PutField(at, entry.Description, '\x7F', '\x7F', text);
         *at++ = '\n';
-        CommitOutput(s.Output, at);
         break;
     }
-    case ListFormat::Csv:
-        AppendNumber(s.Out, conference);
-        s.Out += ',';
-        AppendNumber(s.Out, area);
-        s.Out += ',';
-        AppendCsvField(s.Out, record.Name.Text(), raw);
-        s.Out += ',';
-        AppendNumber(s.Out, number);
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.DosName.Text(), raw);
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.FilePath.Text(), raw);
-        s.Out += ',';
-        AppendNumber(s.Out, entry.ByteSize.Get());
-        s.Out += ',';
-        s.Out += IsoDate(entry.UploadStamp.Get());
-        s.Out += ',';
-        AppendCsvField(s.Out, entry.Description.Text(), raw);
-        s.Out += '\n';
+    case ListFormat::Csv: {
+        const auto csv = [raw](char *out, std::string_view t) { return PutCsvText(out, t, raw); };
+        at = PutWritten(at, s.AreaName);
+        at = PutNumberIn(at, number, 0);
+        *at++ = ',';
+        at = PutField(at, entry.DosName, ',', '"', csv);
+        *at++ = ',';
+        at = PutFilePath(s, at, entry.FilePath, csv);
+        *at++ = ',';
+        at = PutNumberIn(at, entry.ByteSize.Get(), 0);
+        *at++ = ',';
+        at = PutIsoDate(at, entry.UploadStamp.Get());
+        *at++ = ',';
+        at = PutField(at, entry.Description, ',', '"', csv);
+        *at++ = '\n';
         break;
+    }
     case ListFormat::Json: {
-        s.Out += s.AnyEntry ? ",\n" : "\n";
-        const Json j = {{"record", number},
-                        {"dos_name", Utf8(entry.DosName.Text())},
-                        {"file_path", Utf8(entry.FilePath.Text())},
-                        {"size", entry.ByteSize.Get()},
-                        {"uploaded", IsoDate(entry.UploadStamp.Get())},
-                        {"description", Utf8(entry.Description.Text())}};
-        s.Out += j.dump();
+        static constexpr std::string_view Record = "{\"record\":", DosName = ",\"dos_name\":",
+                                          FilePath = ",\"file_path\":", Size = ",\"size\":",
+                                          Uploaded = ",\"uploaded\":\"",
+                                          Description = "\",\"description\":";
+        if (s.AnyEntry) *at++ = ',';
+        *at++ = '\n';
+        at = std::copy(Record.begin(), Record.end(), at);
+        at = PutNumberIn(at, number, 0);
+        at = std::copy(DosName.begin(), DosName.end(), at);
+        *at++ = '"';
+        at = PutField(at, entry.DosName, '"', '\\', PutJsonChars);
+        *at++ = '"';
+        at = std::copy(FilePath.begin(), FilePath.end(), at);
+        at = PutFilePath(s, at, entry.FilePath, PutJsonText);
+        at = std::copy(Size.begin(), Size.end(), at);
+        at = PutNumberIn(at, entry.ByteSize.Get(), 0);
+        at = std::copy(Uploaded.begin(), Uploaded.end(), at);
+        at = PutIsoDate(at, entry.UploadStamp.Get());
+        at = std::copy(Description.begin(), Description.end(), at);
+        *at++ = '"';
+        at = PutField(at, entry.Description, '"', '\\', PutJsonChars);
+        *at++ = '"';
+        *at++ = '}';
         break;
     }
     }
+    CommitOutput(s.Output, at);
     s.AnyEntry = true;
-    PassOn(s);
 }
 
+// With OfflineOnly an area is listed, heading and all, only once it has an
+// entry to list.
 void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
               const AreaRecord &record) {
-    StartArea(s, conference, area, record);
+    if (!s.Options.OfflineOnly) StartArea(s, conference, area, record);
     DataFileReading &reading = s.Reading;
     const std::string name = DataFileName(record);
     if (!OpenDataFileReading(name, reading)) {
@@ -201,7 +271,8 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
                 LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand ==
                     FileStand::Opens)
                 continue;
-            ListEntry(s, conference, area, record, first + static_cast<std::int64_t>(k), entry);
+            if (!s.AreaStarted) StartArea(s, conference, area, record);
+            ListEntry(s, first + static_cast<std::int64_t>(k), entry);
         }
     }
     CloseDataFileReading(reading);

@@ -5,11 +5,46 @@
 #include "areas/area_dir.h"
 #include "areas/conference.h"
 
-const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437]";
+const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437] [--help]";
 const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "
-                                   "[--area N] [--offline] [--cp437]";
+                                   "[--area N] [--offline] [--cp437] [--help]";
 const std::string_view AddUsage = "vfedit add [--conference N] [--area M] [--no-describe] "
-                                  "[--dry-run] [--json] [--cp437]";
+                                  "[--dry-run] [--json] [--cp437] [--help]";
+
+const std::string_view CheckHelp =
+    "Usage: vfedit check [--content] [--json] [--cp437] [--help]\n"
+    "Reports what is wrong with the board in the current directory, changing nothing.\n"
+    "  --content  compare the contents of files of one size\n"
+    "  --json     one JSON document: an object per finding, then the counts\n"
+    "  --cp437    the board's texts as they are, not as UTF-8 (text only)\n"
+    "  --help     show this text\n"
+    "Exit status: 0 nothing found, 1 something found, 2 the check could not run.\n";
+const std::string_view ListHelp =
+    "Usage: vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline]\n"
+    "                   [--cp437] [--help]\n"
+    "Lists every entry of the board in the current directory, area by area.\n"
+    "  --format F      text (the default), csv or json\n"
+    "  --conference N  only conference N (1 to 5)\n"
+    "  --area N        only area N (1 to 50) of each conference listed\n"
+    "  --offline       only entries whose file is missing or cannot be opened, and only\n"
+    "                  the areas that have one\n"
+    "  --cp437         the board's texts as they are, not as UTF-8 (text and csv)\n"
+    "  --help          show this text\n"
+    "Exit status: 0 listed, 2 the listing could not run or be written.\n";
+const std::string_view AddHelp =
+    "Usage: vfedit add [--conference N] [--area M] [--no-describe] [--dry-run] [--json]\n"
+    "                  [--cp437] [--help]\n"
+    "Enters the files in the areas' directories that have no entry, each with its\n"
+    "description, at the end of its area's data file, under the data file's lock.\n"
+    "It never changes an entry, moves or erases a file, or writes outside the data files.\n"
+    "  --conference N  only conference N (1 to 5)\n"
+    "  --area M        only area M (1 to 50) of each conference named\n"
+    "  --no-describe   leave every description empty\n"
+    "  --dry-run       say what would be added and change nothing\n"
+    "  --json          one JSON object: the entries added, the areas skipped, the counts\n"
+    "  --cp437         the board's texts as they are, not as UTF-8 (text only)\n"
+    "  --help          show this text\n"
+    "Exit status: 0 all added, 1 an area skipped or a file left, 2 it could not run.\n";
 
 namespace {
 
@@ -103,12 +138,13 @@ bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &
         bool *flag = option == "--content" ? &options.Content
                      : option == "--json"  ? &options.Json
                      : option == "--cp437" ? &options.Cp437
+                     : option == "--help"  ? &options.Help
                                            : nullptr;
         if (!flag) return Unknown(option, problem);
         if (!words.NoValue(option, problem)) return false;
         *flag = true;
     }
-    if (options.Json && options.Cp437) {
+    if (options.Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text only: JSON is UTF-8";
         return false;
     }
@@ -136,14 +172,16 @@ bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &op
         } else if (IsPlaceOption(option)) {
             if (!PlaceOption(words, option, options.Conference, options.Area, problem))
                 return false;
-        } else if (option == "--offline" || option == "--cp437") {
+        } else if (option == "--offline" || option == "--cp437" || option == "--help") {
             if (!words.NoValue(option, problem)) return false;
-            (option == "--offline" ? options.OfflineOnly : options.Cp437) = true;
+            (option == "--offline" ? options.OfflineOnly
+             : option == "--cp437" ? options.Cp437
+                                   : options.Help) = true;
         } else {
             return Unknown(option, problem);
         }
     }
-    if (options.Format == ListFormat::Json && options.Cp437) {
+    if (options.Format == ListFormat::Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text and csv only: JSON is UTF-8";
         return false;
     }
@@ -166,13 +204,14 @@ bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &opti
                      : option == "--dry-run"   ? &options.DryRun
                      : option == "--json"      ? &options.Json
                      : option == "--cp437"     ? &options.Cp437
+                     : option == "--help"      ? &options.Help
                                                : nullptr;
         if (!flag) return Unknown(option, problem);
         if (!words.NoValue(option, problem)) return false;
         *flag = true;
     }
     options.Describe = !noDescribe;
-    if (options.Json && options.Cp437) {
+    if (options.Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text only: JSON is UTF-8";
         return false;
     }

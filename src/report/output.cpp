@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -95,7 +96,52 @@ bool AllPrintable(const char *in, std::size_t size) {
     return k == size || Printable8(in + size - 8); // the tail, overlapping
 }
 
+// Eight bytes with one equal to c: the byte-wise test for a zero byte after
+// an exclusive or.
+bool HasByte8(std::uint64_t word, char c) {
+    const std::uint64_t v = word ^ (Ones * static_cast<unsigned char>(c));
+    return ((v - Ones) & ~v & Highs) != 0;
+}
+
+// A comma, a quote, CR or LF: what a CSV field must be quoted for. Eight
+// bytes at a time: a listing asks it of every text.
+bool HoldsCsvSpecial(std::string_view text) {
+    std::size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + k, 8);
+        if (HasByte8(word, ',') || HasByte8(word, '"') || HasByte8(word, '\r') ||
+            HasByte8(word, '\n'))
+            return true;
+    }
+    for (; k < text.size(); ++k)
+        if (text[k] == ',' || text[k] == '"' || text[k] == '\r' || text[k] == '\n') return true;
+    return false;
+}
+
 } // namespace
+
+// One pass of eight bytes at a time, the tail overlapping.
+bool PlainWithout(std::string_view text, char a, char b) {
+    const auto plainWord = [a, b](const char *in) {
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        return (((word - 0x20 * Ones) | (word + Ones) | word) & Highs) == 0 && !HasByte8(word, a) &&
+               !HasByte8(word, b);
+    };
+    const std::size_t size = text.size();
+    if (size < 8) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F ||
+                c == a || c == b)
+                return false;
+        return true;
+    }
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        if (!plainWord(text.data() + k)) return false;
+    return k == size || plainWord(text.data() + size - 8);
+}
 
 char *PutBoardText(char *out, std::string_view cp437, bool raw) {
     // Most texts are printable ASCII, which is itself.
@@ -116,6 +162,63 @@ char *PutBoardText(char *out, std::string_view cp437, bool raw) {
     return out;
 }
 
+char *PutJsonChars(char *out, std::string_view cp437) {
+    if (PlainWithout(cp437, '"', '\\')) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        out += cp437.size();
+    } else {
+        static constexpr char Hex[] = "0123456789abcdef";
+        const auto &glyphs = Glyphs();
+        for (const char byte : cp437) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (c == '"' || c == '\\') {
+                *out++ = '\\';
+                *out++ = byte;
+            } else if (c >= 0x20 && c < 0x7F) {
+                *out++ = byte;
+            } else if (glyphs[c].Size == 1 &&
+                       static_cast<unsigned char>(glyphs[c].Bytes[0]) < 0x20) {
+                const auto g = static_cast<unsigned char>(glyphs[c].Bytes[0]);
+                out = std::copy_n("\\u00", 4, out);
+                *out++ = Hex[g >> 4];
+                *out++ = Hex[g & 15];
+            } else {
+                std::memcpy(out, glyphs[c].Bytes, Utf8Bytes);
+                out += glyphs[c].Size;
+            }
+        }
+    }
+    return out;
+}
+
+char *PutJsonText(char *out, std::string_view cp437) {
+    *out++ = '"';
+    out = PutJsonChars(out, cp437);
+    *out++ = '"';
+    return out;
+}
+
+char *PutCsvText(char *out, std::string_view cp437, bool raw) {
+    if (PlainWithout(cp437, ',', '"')) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        return out + cp437.size();
+    }
+    char *const start = out;
+    out = PutBoardText(out, cp437, raw);
+    const std::string_view shown(start, static_cast<std::size_t>(out - start));
+    if (!HoldsCsvSpecial(shown)) return out;
+    // Quoted: written again behind the opening quote, each quote doubled.
+    const std::string text(shown);
+    out = start;
+    *out++ = '"';
+    for (const char c : text) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+}
+
 void AppendBoardText(std::string &out, std::string_view cp437, bool raw) {
     const std::size_t at = out.size();
     out.resize(at + cp437.size() * Utf8Bytes);
@@ -130,34 +233,16 @@ std::string BoardText(std::string_view cp437, bool raw) {
 }
 
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {
-    // Written from the right, two digits at a time: a listing writes a number
-    // per entry.
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
-                                    "25262728293031323334353637383940414243444546474849"
-                                    "50515253545556575859606162636465666768697071727374"
-                                    "75767778798081828384858687888990919293949596979899";
+    if (width == 0) return std::to_chars(out, out + 24, number).ptr;
     char digits[24];
-    char *const end = digits + sizeof digits;
-    char *start = end;
-    std::uint64_t rest =
-        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    for (; rest >= 100; rest /= 100) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * (rest % 100), 2);
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    if (width > length) {
+        std::memset(out, ' ', width - length);
+        out += width - length;
     }
-    if (rest >= 10) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * rest, 2);
-    } else {
-        *--start = static_cast<char>('0' + rest);
-    }
-    if (number < 0) *--start = '-';
-    const auto length = static_cast<std::size_t>(end - start);
-    for (; width > length; --width)
-        *out++ = ' ';
-    for (const char *c = start; c != end; ++c)
-        *out++ = *c;
-    return out;
+    std::memcpy(out, digits, length);
+    return out + length;
 }
 
 void AppendNumber(std::string &out, std::int64_t number) {

@@ -31,8 +31,22 @@ constexpr std::size_t Utf8Bytes = 3;
 char *PutBoardText(char *out, std::string_view cp437, bool raw);
 void AppendBoardText(std::string &out, std::string_view cp437, bool raw);
 std::string BoardText(std::string_view cp437, bool raw);
+// Printable ASCII (itself in UTF-8) holding neither a nor b: a text that
+// goes out as it is, in each of the formats that a and b stand for.
+bool PlainWithout(std::string_view text, char a, char b);
+// The board's text as a JSON string, quotes included (UTF-8, escaped as JSON
+// wants: quote, backslash and control characters); at most JsonBytes per
+// character and two for the quotes.
+constexpr std::size_t JsonBytes = 6;
+char *PutJsonText(char *out, std::string_view cp437);
+// The same without the quotes.
+char *PutJsonChars(char *out, std::string_view cp437);
+// The board's text as a CSV field: in quotes, a quote doubled, when it holds
+// a comma, a quote, CR or LF; at most twice Utf8Bytes per character and two.
+char *PutCsvText(char *out, std::string_view cp437, bool raw);
 
-// number right-aligned in width characters (wider numbers take what they need).
+// number right-aligned in width characters (wider numbers take what they need);
+// at most 20 characters more than width.
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width);
 void AppendNumber(std::string &out, std::int64_t number);
 void AppendNumberIn(std::string &out, std::int64_t number, std::size_t width);

@@ -67,12 +67,16 @@ bool CheckBoardDirectory(bool writes, std::string &problem) {
         const char shown = letter == '@' ? 'C' : letter;
         const std::string drive = std::string(1, shown) + ":";
         const std::string entry = "dosdevices/" + std::string(1, static_cast<char>(shown + 32)) + ":";
+        // An entry that is there but leads nowhere is named as it stands.
+        const std::string nowhere = UnmappedDriveText(shown - 'A' + 1);
+        const std::string why = !nowhere.empty() ? nowhere
+                                : DriveMapPresent()
+                                    ? std::string("dosdevices/ maps no drive")
+                                    : std::string("there is no dosdevices/ folder here");
         problem = (letter == '@' ? std::string("the board's areas name paths from a drive's root")
                                  : "the board's areas name drive " + drive) +
-                  ", but " +
-                  (DriveMapPresent() ? std::string("dosdevices/ maps no drive")
-                                     : std::string("there is no dosdevices/ folder here")) +
-                  "; make " + entry + " a link to the directory that is drive " + drive;
+                  ", but " + why + "; make " + entry + " a link to the directory that is drive " +
+                  drive;
         return false;
     }
     if (writes && !CurrentDirectoryWritable()) {

@@ -4,41 +4,18 @@
 
 #include "kit/console.h"
 #include "transfer/finish_plan.h"
+#include "transfer/plan_words.h"
 #include "ui/screen_helpers.h"
 
 namespace {
-
-std::string KindText(PlanKind kind) {
-    switch (kind) {
-    case PlanKind::FileMove:
-        return "Moving Tagged Files";
-    case PlanKind::OfflineMove:
-        return "Moving Offline File Records";
-    case PlanKind::Deletion:
-        return "Deleting Tagged Entries";
-    case PlanKind::DeletionWithFiles:
-        return "Deleting Tagged Entries & DOS Files";
-    }
-    return "";
-}
-
-std::string AreaText(const PlannedArea &area) {
-    return "Conference " + std::to_string(area.Conference) + ", Area " +
-           std::to_string(area.Area) + " [" + area.Name + "]";
-}
-
-// Entries of a plan on files are counted as files.
-const char *UnitOf(PlanKind kind) {
-    const bool files = kind == PlanKind::FileMove || kind == PlanKind::DeletionWithFiles;
-    return files ? " Files" : " Entries";
-}
 
 PlanKind Shown = PlanKind::Deletion;
 
 void ShowDone(std::size_t done, std::size_t total) {
     WriteAt(12, 13, Blanks(60));
-    WriteAt(12, 13, "    Done: " + std::to_string(done) + " of " + std::to_string(total) +
-                        UnitOf(Shown));
+    WriteAt(12, 13,
+            "    Done: " + std::to_string(done) + " of " + std::to_string(total) +
+                PlanUnitText(Shown));
 }
 
 void ShowFile(const PlannedEntry &entry) {
@@ -55,9 +32,9 @@ void ShowCopied(std::int64_t blocks) {
 
 void ShowPlan(const Plan &plan, const PlanLook &look) {
     Shown = plan.Kind;
-    WriteAt(12, 10, "Function: " + KindText(plan.Kind));
-    WriteAt(12, 11, "    From: " + AreaText(plan.From));
-    if (IsMove(plan)) WriteAt(12, 12, "      To: " + AreaText(plan.To));
+    WriteAt(12, 10, "Function: " + PlanFunctionText(plan.Kind));
+    WriteAt(12, 11, "    From: " + PlannedAreaText(plan.From));
+    if (IsMove(plan)) WriteAt(12, 12, "      To: " + PlannedAreaText(plan.To));
     if (look.Counted) ShowDone(look.Done, plan.Entries.size());
 }
 
@@ -66,10 +43,9 @@ void ShowPlan(const Plan &plan, const PlanLook &look) {
 void ShowKept(OwnLock &planLock, const std::string &problem, bool changed = false) {
     LetGoOfOwnLock(planLock);
     WriteAt(12, 16, Blanks(60));
-    WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done."
-                            : "It Can Not Be Finished; Nothing Was Changed.");
-    WriteAt(12, 17, "Please Look At: " + problem);
-    WriteAt(12, 18, "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.");
+    WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done." : PlanKeptText);
+    WriteAt(12, 17, PlanLookAtText + problem);
+    WriteAt(12, 18, PlanStaysText);
     WriteAt(12, 20, "Press a Key for the Conference Menu.");
     WaitForKey();
 }
@@ -101,11 +77,8 @@ void FinishInterruptedOperation() {
     DrawTitleFrame();
     WriteAt(27, 7, "An Operation Was Interrupted");
     if (found != PlanFound::Whole) {
-        const bool other = found == PlanFound::OtherVersion;
-        WriteAt(12, 10, other ? "Function: Not Known, Its Plan Is of Another Version"
-                              : "Function: Not Known, Its Plan Is Damaged");
-        ShowKept(planLock.Lock, (other ? "Plan of Another Version: " : "Damaged Plan: ") +
-                                    PlanFileName);
+        WriteAt(12, 10, UnreadPlanFunctionText(found));
+        ShowKept(planLock.Lock, UnreadPlanProblem(found));
         return;
     }
     PlanLook look;
@@ -115,7 +88,7 @@ void FinishInterruptedOperation() {
         ShowKept(planLock.Lock, look.Problem);
         return;
     }
-    WriteAt(12, 16, "Press a Key to Finish It.");
+    WriteAt(12, 16, PlanFinishedAtStartText);
     // An extended key is one key too: its scan code is not left for the
     // screen that may follow.
     if (WaitForKey() == 0) WaitForKey();

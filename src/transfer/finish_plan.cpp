@@ -7,8 +7,10 @@
 namespace {
 
 // The data file the plan recorded, open for the steps; problem otherwise.
-bool OpenPlannedDataFile(const PlannedDataFile &planned, DosFile &file, std::string &problem) {
-    if (!OpenDataFile(file, planned.DosName)) {
+bool OpenPlannedDataFile(const PlannedDataFile &planned, DosFile &file, std::string &problem,
+                         bool toRead = false) {
+    if (!(toRead ? OpenDataFileToRead(file, planned.DosName)
+                 : OpenDataFile(file, planned.DosName))) {
         problem = "Data File Can Not Be Opened: " + planned.DosName;
         return false;
     }
@@ -22,9 +24,10 @@ void CloseIfOpen(DosFile &file) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
 }
 
-bool OpenPlannedDataFiles(const Plan &plan, DosFile &source, DosFile &dest, std::string &problem) {
-    if (!OpenPlannedDataFile(plan.Source, source, problem)) return false;
-    if (!IsMove(plan) || OpenPlannedDataFile(plan.Dest, dest, problem)) return true;
+bool OpenPlannedDataFiles(const Plan &plan, DosFile &source, DosFile &dest, std::string &problem,
+                          bool toRead = false) {
+    if (!OpenPlannedDataFile(plan.Source, source, problem, toRead)) return false;
+    if (!IsMove(plan) || OpenPlannedDataFile(plan.Dest, dest, problem, toRead)) return true;
     CloseDosFile(source);
     return false;
 }
@@ -84,10 +87,10 @@ RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
 
 } // namespace
 
-void LookAtPlan(const Plan &plan, PlanLook &look) {
+void LookAtPlan(const Plan &plan, PlanLook &look, bool toRead) {
     look = PlanLook{};
     DosFile source, dest;
-    if (!OpenPlannedDataFiles(plan, source, dest, look.Problem)) return;
+    if (!OpenPlannedDataFiles(plan, source, dest, look.Problem, toRead)) return;
     LookAtSteps(plan, source, dest, look);
     look.Finishable = look.Problem.empty();
     CloseIfOpen(source);

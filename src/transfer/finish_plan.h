@@ -18,7 +18,9 @@ struct PlanLook {
     std::size_t Done = 0; // entries (files, for the operations on files) done
 };
 
-void LookAtPlan(const Plan &plan, PlanLook &look);
+// toRead: the data files opened for reading only (the reports, which write
+// nothing); the start opens them as the finishing will.
+void LookAtPlan(const Plan &plan, PlanLook &look, bool toRead = false);
 // Opens the plan's data files, locks them as the operation did (the source
 // from the first entry's record on, the destination from its length at the
 // start on) and runs the plan (RunPlan), then lets go and closes them; run

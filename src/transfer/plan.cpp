@@ -269,6 +269,10 @@ void ErasePlan() {
 
 PlanFound ReadPlan(Plan &plan) {
     EraseUnfinishedOwnFile(PlanFileName);
+    return ReadStandingPlan(plan);
+}
+
+PlanFound ReadStandingPlan(Plan &plan) {
     std::string bytes;
     if (!ReadOwnFile(PlanFileName, bytes)) return PlanFound::None;
     if (DecodePlan(bytes, plan)) return PlanFound::Whole;

@@ -141,3 +141,6 @@ enum class PlanFound { None, Damaged, OtherVersion, Whole };
 // By the holder of the plan lock. A leftover of a plan's writing cut short is
 // erased first: nothing was changed before its rename.
 PlanFound ReadPlan(Plan &plan);
+// By anyone, changing nothing: the plan as it stands (a leftover of a
+// plan's writing alone is no plan).
+PlanFound ReadStandingPlan(Plan &plan);

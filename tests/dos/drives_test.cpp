@@ -149,4 +149,18 @@ TEST_F(Drives, DriveMapIsReadFromTheCurrentDirectory) {
     EXPECT_FALSE(ResolveDosPath("C:\\FILES", host));
 }
 
+// Why a drive is not mapped, as the start-up and the check name it.
+TEST_F(Drives, ADriveWhoseEntryLeadsNowhereIsNamedWithWhereItPoints) {
+    Link("../gone", "c/BBS/dosdevices/e:");
+    Touch("c/BBS/f-file");
+    Link("../f-file", "c/BBS/dosdevices/f:");
+    Touch("c/BBS/dosdevices/G:");
+    EXPECT_EQ(UnmappedDriveText(5), "dosdevices/e: points to ../gone, which is not there");
+    EXPECT_EQ(UnmappedDriveText(6), "dosdevices/f: points to ../f-file, which is not a directory");
+    EXPECT_EQ(UnmappedDriveText(7), "dosdevices/G: is not a directory");
+    EXPECT_EQ(UnmappedDriveText(8), ""); // no entry at all
+    EXPECT_EQ(UnmappedDriveText(3), ""); // mapped
+    EXPECT_EQ(UnmappedDriveText(27), "");
+}
+
 } // namespace

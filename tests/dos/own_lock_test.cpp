@@ -8,6 +8,7 @@
 #include "dos/locks.h"
 #include "dos/own_lock.h"
 #include "dos_board.h"
+#include "mkboard/board.h"
 
 namespace {
 
@@ -42,6 +43,23 @@ TEST_F(OwnLocks, OneHolderAtATimeAndTheFileGoesWithTheLastOne) {
     EXPECT_TRUE(TakeOwnLock(Name, second.Lock));
     LetGoOfOwnLock(second.Lock);
     EXPECT_FALSE(Stands());
+}
+
+// Asked without taking it: held only while a holder has it, and asking
+// makes no file and changes none.
+TEST_F(OwnLocks, WhetherItIsHeldIsAskedWithoutTakingIt) {
+    EXPECT_FALSE(OwnLockHeld(Name));
+    EXPECT_FALSE(Stands());
+    HeldOwnLock holder;
+    ASSERT_TRUE(TakeOwnLock(Name, holder.Lock));
+    EXPECT_TRUE(OwnLockHeld(Name));
+    EXPECT_TRUE(OwnLockHeld(Name)); // asking again lets go of nothing
+    LetGoOfOwnLock(holder.Lock);
+    EXPECT_FALSE(OwnLockHeld(Name));
+    // The empty file a killed holder leaves is held by nobody.
+    ASSERT_TRUE(WriteHostFile(Name, ""));
+    EXPECT_FALSE(OwnLockHeld(Name));
+    EXPECT_TRUE(Stands());
 }
 
 // A taker that waited on the file its holder erased while letting go takes

@@ -36,7 +36,7 @@ std::map<std::string, std::string> FilesBelow(const std::string &dir) {
 }
 
 TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
-    enum Setup { Empty, NoDriveMap, EmptyDriveMap, RootedPaths, Unwritable };
+    enum Setup { Empty, NoDriveMap, EmptyDriveMap, DanglingLink, RootedPaths, Unwritable };
     struct Case {
         const char *Name;
         Setup How;
@@ -52,6 +52,9 @@ TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
         {"a drive map of no drive", EmptyDriveMap,
          "vfedit: the board's areas name drive C:, but dosdevices/ maps no drive; make "
          "dosdevices/c: a link to the directory that is drive C:\n"},
+        {"a drive map whose one link points nowhere", DanglingLink,
+         "vfedit: the board's areas name drive C:, but dosdevices/c: points to /media/no-cdrom, "
+         "which is not there; make dosdevices/c: a link to the directory that is drive C:\n"},
         {"paths from a drive's root without a drive map", RootedPaths,
          "vfedit: the board's areas name paths from a drive's root, but there is no dosdevices/ "
          "folder here; make dosdevices/c: a link to the directory that is drive C:\n"},
@@ -69,14 +72,17 @@ TEST(StartE2E, ABoardThatIsNotSetUpIsRefusedBeforeAnythingIsShown) {
         } else {
             ASSERT_TRUE(WriteSampleBoardTo(board, problem)) << problem;
         }
-        if (c.How == NoDriveMap || c.How == EmptyDriveMap)
+        if (c.How == NoDriveMap || c.How == EmptyDriveMap || c.How == DanglingLink)
             std::filesystem::remove_all(board + "/dosdevices");
         if (c.How == RootedPaths) {
             ASSERT_TRUE(WriteAreaDir(board + "/areadir.3",
                                      {MakeArea("Rooted", "\\FILES\\", "\\DATA\\ROOTED")}));
         }
-        if (c.How == EmptyDriveMap) {
+        if (c.How == EmptyDriveMap || c.How == DanglingLink) {
             ASSERT_EQ(::mkdir((board + "/dosdevices").c_str(), 0755), 0);
+        }
+        if (c.How == DanglingLink) {
+            ASSERT_EQ(::symlink("/media/no-cdrom", (board + "/dosdevices/c:").c_str()), 0);
         }
         std::vector<std::string> command = {VfeditBinary()};
         if (c.How == Unwritable) {

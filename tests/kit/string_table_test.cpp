@@ -1,5 +1,6 @@
 #include "kit/string_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "kit/console.h"
+#include "kit/swap_lock.h"
 #include "kit/terminal.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
@@ -179,6 +181,25 @@ TEST(StringTable, SwapFileLivesWithTheTable) {
     DisposeStringTable(table, false);
     EXPECT_TRUE(IsRegularFile(swap));
     EXPECT_GT(std::filesystem::file_size(swap), 0u);
+}
+
+// A look from outside tells a swap file in use from one left behind.
+TEST(StringTable, ItsSwapFileIsHeldWhileTheTableLives) {
+    TempDir dir;
+    const std::string swap = dir / "filer.vxa";
+    EXPECT_EQ(LookAtSwapFile(swap), SwapFileUse::None);
+    StringTable *table = nullptr;
+    CreateStringTable(table, 2000, 6, 256, swap, OnePage);
+    EXPECT_EQ(LookAtSwapFile(swap), SwapFileUse::InUse);
+    DisposeStringTable(table, false);
+    EXPECT_EQ(LookAtSwapFile(swap), SwapFileUse::Left);
+    // Any other holder of the lock counts as well.
+    const int other = ::open(swap.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    HoldSwapFile(other);
+    EXPECT_EQ(LookAtSwapFile(swap), SwapFileUse::InUse);
+    ::close(other);
+    EXPECT_EQ(LookAtSwapFile(swap), SwapFileUse::Left);
 }
 
 TEST(StringTable, SymbolicLinkAtTheSwapNameIsNotFollowed) {

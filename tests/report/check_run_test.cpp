@@ -10,6 +10,7 @@
 #include "mkboard/board.h"
 #include "report/check.h"
 #include "report/report_board.h"
+#include "support/run_command.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "dos/fault_seam.h"
@@ -37,18 +38,19 @@ TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
       "findings": [
         {"kind": "offline", "problem": "missing", "conference": 1, "area": 1,
          "area_name": "Utilities", "record": 1, "name": "B.ZIP", "file": "C:\\FILES\\UTIL\\B.ZIP",
-         "message": "record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing"},
+         "message": "Record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing."},
         {"kind": "unlisted", "problem": "no-entry", "conference": 2, "area": 1,
          "area_name": "Café Corner", "name": "NEW.ZIP", "file": "C:\\FILES\\CAFE\\NEW.ZIP",
-         "size": 7, "message": "NEW.ZIP (7 bytes) has no entry"},
+         "size": 7, "message": "NEW.ZIP (7 bytes) has no entry."},
         {"kind": "name-in-several-areas", "problem": "entered-in-several-areas", "name": "A.ZIP",
          "places": [{"conference": 1, "area": 1, "record": 0}, {"conference": 1, "area": 2, "record": 1}],
-         "message": "A.ZIP is entered in conference 1 area 1 (record 0), conference 1 area 2 (record 1)"}
+         "message": "A.ZIP is entered in conference 1 area 1 (record 0), conference 1 area 2 (record 1)."}
       ],
       "summary": {
         "checked": {"conferences": 2, "areas": 3, "entries": 5, "files": 5},
         "counts": {"offline": 1, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 1,
-                   "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0},
+                   "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0,
+                   "interrupted": 0, "not-shown": 0},
         "findings": 3
       }
     })json");
@@ -71,9 +73,10 @@ TEST(CheckRun, TextAsItIsWithCp437) {
     const CommandRun utf8 = RunVfedit(board, {"check"});
     const CommandRun raw = RunVfedit(board, {"check", "--cp437"});
     EXPECT_EQ(FindingsPart(utf8.Out),
-              "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
-    EXPECT_EQ(FindingsPart(raw.Out),
-              "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry\n");
+              "Conference 2, area 1: Café Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
+    EXPECT_EQ(
+        FindingsPart(raw.Out),
+        "Conference 2, area 1: Caf\x82 Corner\n  unlisted: NEW.ZIP (7 bytes) has no entry.\n");
 }
 
 // Refusals: status 2, one line on standard error naming the trouble, nothing
@@ -119,6 +122,35 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
                 std::filesystem::remove(board.Path(name));
         if (!c.DriveMap) std::filesystem::remove_all(board.Path("dosdevices"));
         ExpectRefused(RunVfedit(board, c.Args), c.Named);
+    }
+}
+
+TEST(CheckRun, HelpOfEachCommandIsItsUsageOnStandardOutput) {
+    for (const char *command : {"check", "list", "add"}) {
+        SCOPED_TRACE(command);
+        TestBoard notABoard; // help needs no board
+        const CommandRun run = RunVfedit(notABoard, {command, "--help"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out.rfind(std::string("Usage: vfedit ") + command + " [", 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find("  --help "), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+// A report that cannot be written (a full disk) is no report: status 2 and
+// the reason, not the status of the findings.
+TEST(CheckRun, AReportWrittenToAFullDeviceEndsWithStatusTwoAndItsReason) {
+    CleanBoard board;
+    std::filesystem::remove(board.Path("FILES/UTIL/B.ZIP"));
+    for (const char *args : {"check", "check --json", "list", "list --format json"}) {
+        SCOPED_TRACE(args);
+        CommandRun run;
+        ASSERT_TRUE(RunCommand({"/bin/sh", "-c", VfeditBinary() + " " + args + " >/dev/full"},
+                               board.Dir.Path, run.Status, run.Out, run.Err));
+        EXPECT_EQ(run.Status, 2);
+        const std::string command = std::string(args).substr(0, std::string(args).find(' '));
+        EXPECT_EQ(run.Err,
+                  "vfedit " + command + ": cannot write the report: No space left on device\n");
     }
 }
 

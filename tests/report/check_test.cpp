@@ -2,13 +2,16 @@
 // board gives the summary alone and exit status 0; each kind of finding, once,
 // gives its lines under its heading and status 1.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "mkboard/board.h"
 #include "report/report_board.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -22,7 +25,9 @@ const char *const CleanSummary =
     "  size                       0  entries whose ByteSize is not their file's size\n"
     "  damage                     0  damaged records and files\n"
     "  path                       0  paths naming no usable place, or another area's\n"
-    "  swap-file                  0  swap files left in the board directory\n";
+    "  swap-file                  0  swap files left in the board directory\n"
+    "  interrupted                0  operations interrupted, and their partial copies\n"
+    "  not-shown                  0  areas and entries the editor cannot show\n";
 
 TEST(Check, CleanBoardGivesTheSummaryAloneAndStatusZero) {
     CleanBoard board;
@@ -78,15 +83,15 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          [](CleanBoard &b) { std::filesystem::remove(b.Path("FILES/UTIL/B.ZIP")); },
          {},
          "Conference 1, area 1: Utilities\n"
-         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing\n",
+         "  offline: Record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is missing.\n",
          "offline",
          1},
         {"an entry's file read-only",
          [](CleanBoard &b) { ::chmod(b.Path("FILES/UTIL/B.ZIP").c_str(), 0444); },
          {},
          "Conference 1, area 1: Utilities\n"
-         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is read-only, so the editor cannot "
-         "open it\n",
+         "  offline: Record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is read-only, so the editor cannot "
+         "open it.\n",
          "offline",
          1},
         {"a directory where an entry's file should be",
@@ -96,35 +101,35 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          },
          {},
          "Conference 1, area 1: Utilities\n"
-         "  offline: record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is not a file\n",
+         "  offline: Record 1, B.ZIP: C:\\FILES\\UTIL\\B.ZIP is not a file.\n",
          "offline",
          1},
         {"an entry on a drive that is not mapped",
          Records([](CleanBoard &b) { b.Util.push_back(Entry("E.ZIP", "E:\\OLD\\", 5)); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  offline: record 2, E.ZIP: E:\\OLD\\E.ZIP is on drive E:, which is not mapped\n",
+         "  offline: Record 2, E.ZIP: E:\\OLD\\E.ZIP is on drive E:, which is not mapped.\n",
          "offline",
          1},
         {"an entry in a directory that is not there",
          Records([](CleanBoard &b) { b.Util.push_back(Entry("F.ZIP", "C:\\GONE\\", 5)); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  offline: record 2, F.ZIP: C:\\GONE\\F.ZIP is in a directory that is not there\n",
+         "  offline: Record 2, F.ZIP: C:\\GONE\\F.ZIP is in a directory that is not there.\n",
          "offline",
          1},
         {"a file without an entry",
          [](CleanBoard &b) { b.WriteFile("FILES/UTIL/NEW.ZIP", 5); },
          {},
          "Conference 1, area 1: Utilities\n"
-         "  unlisted: NEW.ZIP (5 bytes) has no entry\n",
+         "  unlisted: NEW.ZIP (5 bytes) has no entry.\n",
          "unlisted",
          1},
         {"a name entered twice in an area, in another case",
          Records([](CleanBoard &b) { b.Util.push_back(Entry("a.zip", "C:\\FILES\\UTIL\\", 100)); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  name-twice: A.ZIP is entered in records 0 and 2\n",
+         "  name-twice: A.ZIP is entered in records 0 and 2.\n",
          "name-twice",
          1},
         {"a name entered in two areas",
@@ -135,7 +140,7 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          {},
          "Across areas\n"
          "  name-in-several-areas: A.ZIP is entered in conference 1 area 1 (record 0), "
-         "conference 1 area 2 (record 1)\n",
+         "conference 1 area 2 (record 1).\n",
          "name-in-several-areas",
          1},
         {"two files of one content, a third of their size but not of their content",
@@ -148,28 +153,28 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          {"--content"},
          "Across areas\n"
          "  same-content: 300 bytes of one content: C:\\FILES\\UTIL\\B.ZIP (conference 1 area 1), "
-         "D:\\GAMES\\C.ZIP (conference 1 area 2)\n",
+         "D:\\GAMES\\C.ZIP (conference 1 area 2).\n",
          "same-content",
          1},
         {"a ByteSize that is not the file's size",
          Records([](CleanBoard &b) { b.Util[0].ByteSize.Set(999); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  size: record 0, A.ZIP: ByteSize 999, but the file holds 100 bytes\n",
+         "  size: Record 0, A.ZIP: ByteSize 999, but the file holds 100 bytes.\n",
          "size",
          1},
         {"a data file with a partial record",
          [](CleanBoard &b) { Append(b, "DATA/UTIL.dir", 7); },
          {},
          "Conference 1, area 1: Utilities\n"
-         "  damage: C:\\DATA\\UTIL.dir ends in a partial record of 7 bytes\n",
+         "  damage: C:\\DATA\\UTIL.dir ends in a partial record of 7 bytes.\n",
          "damage",
          1},
         {"a length byte beyond its field",
          Records([](CleanBoard &b) { b.Util[1].Description.Length = 200; }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  damage: record 1, B.ZIP: Description's length byte 200 is beyond its 80 characters\n",
+         "  damage: Record 1, B.ZIP: Description's length byte 200 is beyond its 80 characters.\n",
          "damage",
          1},
         {"a stamp of no real date and time",
@@ -177,21 +182,22 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
              [](CleanBoard &b) { b.Util[0].UploadStamp.Set(15u << 25 | 13u << 21 | 24u << 11); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  damage: record 0, A.ZIP: UploadStamp 13/00/1995 24:00:00 holds no real date and time\n",
+         "  damage: Record 0, A.ZIP: UploadStamp 13/00/1995 24:00:00 holds no real date and "
+         "time.\n",
          "damage",
          1},
         {"an area directory file with a partial record",
          [](CleanBoard &b) { Append(b, "areadir.1", 3); },
          {},
          "Conference 1\n"
-         "  damage: areadir.1 ends in a partial record of 3 bytes\n",
+         "  damage: The area directory file areadir.1 ends in a partial record of 3 bytes.\n",
          "damage",
          1},
         {"an area's FilePath without its backslash",
          Records([](CleanBoard &b) { b.Conference1[0].FilePath.Assign("C:\\FILES\\UTIL"); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  path: FilePath C:\\FILES\\UTIL does not end in a backslash\n",
+         "  path: FilePath C:\\FILES\\UTIL does not end in a backslash.\n",
          "path",
          1},
         {"an area's FilePath longer than an entry's",
@@ -204,21 +210,21 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          {},
          "Conference 1, area 3: Deep\n"
          "  path: FilePath C:\\FILES\\DEEP\\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\LEVEL005\\ is "
-         "59 characters, more than the 50 of an entry's FilePath\n",
+         "59 characters, more than the 50 of an entry's FilePath.\n",
          "path",
          1},
         {"an area on a drive that is not mapped",
          Records([](CleanBoard &b) { AddArea(b, "Elsewhere", "E:\\X\\"); }),
          {},
          "Conference 1, area 3: Elsewhere\n"
-         "  path: FilePath E:\\X\\ names drive E:, which is not mapped\n",
+         "  path: FilePath E:\\X\\ names drive E:, which is not mapped.\n",
          "path",
          1},
         {"an area's directory that is not there",
          Records([](CleanBoard &b) { AddArea(b, "Nowhere", "C:\\NOWHERE\\"); }),
          {},
          "Conference 1, area 3: Nowhere\n"
-         "  path: FilePath C:\\NOWHERE\\ names a directory that is not there\n",
+         "  path: FilePath C:\\NOWHERE\\ names a directory that is not there.\n",
          "path",
          1},
         {"an area whose data file is missing",
@@ -228,15 +234,15 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          }),
          {},
          "Conference 1, area 3: New\n"
-         "  path: DataPath C:\\DATA\\NONE: its data file C:\\DATA\\NONE.dir is missing\n",
+         "  path: DataPath C:\\DATA\\NONE: its data file C:\\DATA\\NONE.dir is missing.\n",
          "path",
          1},
         {"an entry's FilePath without its backslash",
          Records([](CleanBoard &b) { b.Util[0].FilePath.Assign("C:\\FILES\\UTIL"); }),
          {},
          "Conference 1, area 1: Utilities\n"
-         "  path: record 0, A.ZIP: FilePath C:\\FILES\\UTIL does not end in a backslash\n"
-         "  offline: record 0, A.ZIP: C:\\FILES\\UTILA.ZIP is missing\n",
+         "  path: Record 0, A.ZIP: FilePath C:\\FILES\\UTIL does not end in a backslash.\n"
+         "  offline: Record 0, A.ZIP: C:\\FILES\\UTILA.ZIP is missing.\n",
          "path",
          1},
         {"two areas on one data file, spelt differently",
@@ -247,30 +253,31 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          {},
          "Across areas\n"
          "  name-in-several-areas: A.ZIP is entered in conference 1 area 1 (record 0), "
-         "conference 1 area 3 (record 0)\n"
+         "conference 1 area 3 (record 0).\n"
          "  name-in-several-areas: B.ZIP is entered in conference 1 area 1 (record 1), "
-         "conference 1 area 3 (record 1)\n"
-         "  path: the data files of conference 1 area 1 (C:\\DATA\\UTIL.dir) and conference 1 "
-         "area 3 (c:\\data\\util.dir) are one host file\n",
+         "conference 1 area 3 (record 1).\n"
+         "  path: The data files of conference 1 area 1 (C:\\DATA\\UTIL.dir) and conference 1 "
+         "area 3 (c:\\data\\util.dir) are one host file.\n",
          "path",
          1},
         {"two areas on one directory, spelt differently",
          Records([](CleanBoard &b) { AddArea(b, "Mirror", "c:\\files\\util\\"); }),
          {},
          "Conference 1, area 3: Mirror\n"
-         "  unlisted: A.ZIP (100 bytes) has no entry\n"
-         "  unlisted: B.ZIP (200 bytes) has no entry\n"
+         "  unlisted: A.ZIP (100 bytes) has no entry.\n"
+         "  unlisted: B.ZIP (200 bytes) has no entry.\n"
          "\n"
          "Across areas\n"
-         "  path: the directories of conference 1 area 1 (C:\\FILES\\UTIL\\) and conference 1 "
-         "area 3 (c:\\files\\util\\) are one host folder\n",
+         "  path: The directories of conference 1 area 1 (C:\\FILES\\UTIL\\) and conference 1 "
+         "area 3 (c:\\files\\util\\) are one host folder.\n",
          "path",
          1},
         {"a swap file left behind",
          [](CleanBoard &b) { ASSERT_TRUE(WriteHostFile(b.Path("filer.vxa"), "")); },
          {},
          "Board directory\n"
-         "  swap-file: filer.vxa is left in the board directory\n",
+         "  swap-file: The swap file filer.vxa is left over from an editor that ended without "
+         "cleaning up; it can be erased.\n",
          "swap-file",
          1},
     };
@@ -286,6 +293,37 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
         EXPECT_EQ(SummaryCount(run.Out, c.Kind), c.Count) << run.Out;
         EXPECT_EQ(run.Err, "");
     }
+}
+
+// Root reads any directory: the check runs as nobody, from a copy of the
+// program in the board's own directory, on a board nobody may read but for
+// one area's directory.
+TEST(Check, ADirectoryThatCannotBeReadIsToldFromOneThatIsNotThere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the check as another user";
+    CleanBoard board;
+    std::filesystem::copy_file(VfeditBinary(), board.Path("vfedit"));
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(board.Dir.Path))
+        if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
+    ::chmod(board.Dir.Path.c_str(), 0755);
+    ::chmod(board.Path("FILES/UTIL").c_str(), 0);
+    CommandRun run;
+    ASSERT_TRUE(RunCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                            board.Path("vfedit"), "check"},
+                           board.Dir.Path, run.Status, run.Out, run.Err));
+    ::chmod(board.Path("FILES/UTIL").c_str(), 0755);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const passwd *nobody = ::getpwuid(65534);
+    const std::string user = nobody ? nobody->pw_name : "65534";
+    EXPECT_NE(run.Out.find("Conference 1, area 1: Utilities\n"
+                           "  path: FilePath C:\\FILES\\UTIL\\ names a directory that cannot be "
+                           "read by user " +
+                           user +
+                           ".\n"
+                           "  offline: Record 0, A.ZIP: C:\\FILES\\UTIL\\A.ZIP is in a directory "
+                           "that cannot be read by user " +
+                           user + ".\n"),
+              std::string::npos)
+        << run.Out;
 }
 
 TEST(Check, ComparesContentsOnlyWhenAsked) {
@@ -305,8 +343,8 @@ TEST(Check, AreasBehindTheFiftiethAreNamedButNotChecked) {
         areas.push_back(MakeArea("Unused", "C:\\NOWHERE\\", "C:\\DATA\\NONE"));
     board.WriteAreas(2, areas);
     const CommandRun run = RunVfedit(board, {"check"});
-    EXPECT_NE(run.Out.find("Conference 2\n  damage: areadir.2 holds 52 areas; the 2 behind the "
-                           "50th are not used\n"),
+    EXPECT_NE(run.Out.find("Conference 2\n  damage: The area directory file areadir.2 holds 52 "
+                           "areas; the 2 behind the 50th are not used.\n"),
               std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("Summary: 2 conferences, 52 areas,"), std::string::npos);
@@ -314,17 +352,23 @@ TEST(Check, AreasBehindTheFiftiethAreNamedButNotChecked) {
 }
 
 TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
-    CleanBoard board;
-    std::vector<FileRecord> many(32768, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
-    for (std::size_t k = 0; k < many.size(); ++k)
-        many[k].DosName.Assign("F" + std::to_string(k));
-    board.WriteEntries("DATA/GAMES.dir", many);
-    const CommandRun run = RunVfedit(board, {"check"});
-    EXPECT_NE(run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
-                           "32768 records, more than the 32767 the board's software counts\n"),
-              std::string::npos);
-    EXPECT_EQ(SummaryCount(run.Out, "damage"), 1);
-    EXPECT_EQ(SummaryCount(run.Out, "offline"), 32768);
+    for (const std::size_t records : {32767u, 32768u}) {
+        SCOPED_TRACE(records);
+        CleanBoard board;
+        std::vector<FileRecord> many(records, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
+        for (std::size_t k = 0; k < many.size(); ++k)
+            many[k].DosName.Assign("F" + std::to_string(k));
+        board.WriteEntries("DATA/GAMES.dir", many);
+        const CommandRun run = RunVfedit(board, {"check"});
+        const bool over = records > 32767;
+        EXPECT_EQ(
+            run.Out.find("Conference 1, area 2: Games\n  damage: C:\\DATA\\GAMES.dir holds "
+                         "32768 records, more than the 32767 the board's software counts.\n") !=
+                std::string::npos,
+            over);
+        EXPECT_EQ(SummaryCount(run.Out, "damage"), over ? 1 : 0);
+        EXPECT_EQ(SummaryCount(run.Out, "offline"), static_cast<int>(records));
+    }
 }
 
 } // namespace

@@ -16,14 +16,14 @@ namespace {
 using Json = nlohmann::json;
 
 const char *const CleanListing = "Conference 1, area 1: Utilities\n"
-                                 "A.ZIP               100  03/05/1995  First utility\n"
-                                 "B.ZIP               200  03/05/1995  Second utility\n"
+                                 "A.ZIP                   100  03/05/1995  First utility\n"
+                                 "B.ZIP                   200  03/05/1995  Second utility\n"
                                  "\n"
                                  "Conference 1, area 2: Games\n"
-                                 "C.ZIP               300  03/05/1995  A game\n"
+                                 "C.ZIP                   300  03/05/1995  A game\n"
                                  "\n"
                                  "Conference 2, area 1: Café Corner\n"
-                                 "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n";
+                                 "D.ZIP                   400  03/05/1995  Café menu, \"daily\"\n";
 
 TEST(List, TextInTheColumnsOfAFileListing) {
     CleanBoard board;
@@ -37,7 +37,7 @@ TEST(List, TextAsItIsWithCp437) {
     CleanBoard board;
     const CommandRun run = RunVfedit(board, {"list", "--cp437", "--conference", "2"});
     EXPECT_EQ(run.Out, "Conference 2, area 1: Caf\x82 Corner\n"
-                       "D.ZIP               400  03/05/1995  Caf\x82 menu, \"daily\"\n");
+                       "D.ZIP                   400  03/05/1995  Caf\x82 menu, \"daily\"\n");
 }
 
 // Every entry of the board with its place, in listing order.
@@ -139,6 +139,62 @@ TEST(List, JsonAreasHoldTheRecords) {
     EXPECT_EQ(listing, expected) << listing.dump(2);
 }
 
+// Every byte a text can hold, the quote and the backslash among them, read
+// back by a JSON parser as the screen shows it.
+TEST(List, JsonTextsOfEveryByteAreReadBackByAParser) {
+    CleanBoard board;
+    std::vector<FileRecord> entries;
+    for (int first = 0; first < 256; first += 80) {
+        std::string text;
+        for (int c = first; c < first + 80 && c < 256; ++c)
+            text += static_cast<char>(c);
+        FileRecord entry = board.Util[0];
+        entry.Description.Assign(text);
+        entry.DosName.Assign("\"Q\\.ZIP");
+        entries.push_back(entry);
+    }
+    board.Util = entries;
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--format", "json", "--area", "1"});
+    EXPECT_EQ(run.Status, 0);
+    const Json listing = Json::parse(run.Out);
+    ASSERT_EQ(listing[0]["entries"].size(), entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(listing[0]["entries"][k]["description"],
+                  Cp437ToUtf8(entries[k].Description.Text()))
+            << k;
+        EXPECT_EQ(listing[0]["entries"][k]["dos_name"], "\"Q\\.ZIP");
+    }
+}
+
+TEST(List, CsvAsCp437QuotesADescriptionHoldingCrOrLf) {
+    CleanBoard board;
+    board.Util[0].Description.Assign("one\r\ntwo");
+    board.Util[1].Description.Assign("cr\ronly");
+    board.Games[0].Description.Assign("lf\nonly");
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--format", "csv", "--cp437"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find(",\"one\r\ntwo\"\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(",\"cr\ronly\"\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(",\"lf\nonly\"\n"), std::string::npos) << run.Out;
+}
+
+// A name at its longest, a length byte past the field and the most negative
+// ByteSize: the size, date and description stand in their columns.
+TEST(List, TextColumnsStayWhateverALengthByteSays) {
+    CleanBoard board;
+    board.Util[0].DosName.Assign("LONGEST_NAME.ZI");
+    board.Util[1].DosName.Assign("ABCDEFGHIJKLMNO");
+    board.Util[1].DosName.Length = 200;
+    board.Util[1].ByteSize.Set(-2147483647 - 1);
+    board.Rewrite();
+    const CommandRun run = RunVfedit(board, {"list", "--area", "1", "--conference", "1"});
+    EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
+                       "LONGEST_NAME.ZI         100  03/05/1995  First utility\n"
+                       "ABCDEFGHIJKLMNO -2147483648  03/05/1995  Second utility\n");
+}
+
 TEST(List, NarrowedByConferenceAreaAndOffline) {
     struct Case {
         std::vector<std::string> Args;
@@ -147,21 +203,17 @@ TEST(List, NarrowedByConferenceAreaAndOffline) {
     const Case cases[] = {
         {{"--conference", "1", "--area", "2"},
          "Conference 1, area 2: Games\n"
-         "C.ZIP               300  03/05/1995  A game\n"},
+         "C.ZIP                   300  03/05/1995  A game\n"},
         {{"--area=1"},
          "Conference 1, area 1: Utilities\n"
-         "A.ZIP               100  03/05/1995  First utility\n"
-         "B.ZIP               200  03/05/1995  Second utility\n"
+         "A.ZIP                   100  03/05/1995  First utility\n"
+         "B.ZIP                   200  03/05/1995  Second utility\n"
          "\n"
          "Conference 2, area 1: Café Corner\n"
-         "D.ZIP               400  03/05/1995  Café menu, \"daily\"\n"},
+         "D.ZIP                   400  03/05/1995  Café menu, \"daily\"\n"},
         {{"--offline"},
          "Conference 1, area 1: Utilities\n"
-         "B.ZIP               200  03/05/1995  Second utility\n"
-         "\n"
-         "Conference 1, area 2: Games\n"
-         "\n"
-         "Conference 2, area 1: Café Corner\n"},
+         "B.ZIP                   200  03/05/1995  Second utility\n"},
         {{"--conference", "3"}, ""},
     };
     CleanBoard board;
@@ -182,8 +234,8 @@ TEST(List, AnAreaWithoutADataFileIsListedEmptyWithALineOnStandardError) {
     const CommandRun run = RunVfedit(board, {"list", "--conference", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
-                       "A.ZIP               100  03/05/1995  First utility\n"
-                       "B.ZIP               200  03/05/1995  Second utility\n"
+                       "A.ZIP                   100  03/05/1995  First utility\n"
+                       "B.ZIP                   200  03/05/1995  Second utility\n"
                        "\n"
                        "Conference 1, area 2: Games\n");
     EXPECT_EQ(run.Err, "vfedit list: conference 1, area 2: no data file C:\\DATA\\GAMES.dir\n");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/cp437.h"
 #include "report/output.h"
 
@@ -24,6 +26,36 @@ TEST(ReportOutput, BoardTextsTakeTheScreensGlyphsWhereverTheyStand) {
     EXPECT_EQ(BoardText("", false), "");
     EXPECT_EQ(BoardText("Plain ASCII text, longer than eight", false),
               "Plain ASCII text, longer than eight");
+}
+
+// Every byte that JSON escapes or CSV quotes for, at every place of texts up
+// to twice the eight bytes looked at at once: the JSON parses back to the
+// screen's glyphs, the CSV field is quoted exactly when it must be.
+TEST(ReportOutput, JsonAndCsvTextsWhateverByteStandsWhere) {
+    for (std::size_t length = 1; length <= 17; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char special : {',', '"', '\\', '\r', '\n', '\x01', '\x00', '\x82', 'z'}) {
+                std::string text(length, 'a');
+                text[at] = special;
+                SCOPED_TRACE(testing::Message()
+                             << length << " bytes, " << int(special) << " at " << at);
+                std::string out(2 + JsonBytes * length, '\0');
+                out.resize(static_cast<std::size_t>(PutJsonText(out.data(), text) - out.data()));
+                EXPECT_EQ(nlohmann::json::parse(out), Cp437ToUtf8(text)) << out;
+                std::string field(2 + 2 * Utf8Bytes * length, '\0');
+                field.resize(
+                    static_cast<std::size_t>(PutCsvText(field.data(), text, true) - field.data()));
+                const bool quoted =
+                    std::string_view(",\"\r\n").find(special) != std::string_view::npos;
+                std::string expected = text;
+                if (quoted) {
+                    for (std::size_t k = expected.find('"'); k != std::string::npos;
+                         k = expected.find('"', k + 2))
+                        expected.insert(k, 1, '"');
+                    expected = '"' + expected + '"';
+                }
+                EXPECT_EQ(field, expected);
+            }
 }
 
 TEST(ReportOutput, NumbersRightAlignedInTheirWidth) {

@@ -72,9 +72,13 @@ TEST(ReadOnly, ReadOnlyAreaDirectoryAndDataFilesAreRead) {
     for (const char *name :
          {"areadir.1", "areadir.2", "DATA/UTIL.dir", "DATA/GAMES.dir", "DATA/CAFE.dir"})
         ASSERT_EQ(::chmod(board.Path(name).c_str(), 0444), 0) << name;
+    // Read whole; only the editor, which opens an area directory file for
+    // reading and writing, would show no file areas, and the check says so.
     const CommandRun check = RunVfedit(board, {"check"});
-    EXPECT_EQ(check.Status, 0) << check.Out;
+    EXPECT_EQ(check.Status, 1) << check.Out;
+    EXPECT_EQ(SummaryCount(check.Out, "not-shown"), 2) << check.Out;
     EXPECT_EQ(SummaryCount(check.Out, "path"), 0);
+    EXPECT_EQ(SummaryCount(check.Out, "damage"), 0);
     EXPECT_NE(check.Out.find("Summary: 2 conferences, 3 areas, 4 entries"), std::string::npos);
     const CommandRun list = RunVfedit(board, {"list"});
     EXPECT_EQ(list.Status, 0);

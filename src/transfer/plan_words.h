@@ -1,0 +1,25 @@
+// The words in which an interrupted operation's plan is told: on the
+// start-up screen before it is finished (shell/interrupted.h), and by
+// `vfedit check`, which reports a standing plan in the same words.
+#pragma once
+
+#include <string>
+
+#include "transfer/plan.h"
+
+// "Moving Tagged Files" ..., for "Function: ".
+std::string PlanFunctionText(PlanKind kind);
+// "Conference 1, Area 2 [Games]", for "From: " and "To: ".
+std::string PlannedAreaText(const PlannedArea &area);
+// " Files" or " Entries", behind "Done: n of m".
+std::string PlanUnitText(PlanKind kind);
+// "Function: Not Known, Its Plan Is Damaged" (or "... of Another Version"),
+// and what to look at then: "Damaged Plan: .vfedit-plan".
+std::string UnreadPlanFunctionText(PlanFound found);
+std::string UnreadPlanProblem(PlanFound found);
+
+inline const std::string PlanFinishedAtStartText = "Press a Key to Finish It.";
+inline const std::string PlanKeptText = "It Can Not Be Finished; Nothing Was Changed.";
+inline const std::string PlanLookAtText = "Please Look At: ";
+inline const std::string PlanStaysText =
+    "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.";

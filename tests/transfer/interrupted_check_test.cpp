@@ -1,0 +1,148 @@
+// vfedit check on a board whose move across drives was killed in the middle
+// of a copy: the plan and the partial copy are findings, told in the words
+// the editor's start-up screen shows for that plan; while another editor
+// holds the plan lock they are that editor's operation at work, and no
+// finding.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "dos/fault_seam.h"
+#include "kill_board.h"
+#include "support/run_command.h"
+#include "support/scenario.h"
+
+#ifdef VFEDIT_FAULT_SEAM
+
+namespace {
+
+const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
+const char *const PartialCopy = "DRIVE_D/FILES/.vfedit-part-F3.ZIP";
+
+// Killed with the third file's copy begun and not whole.
+bool InTheThirdCopy(const TestBoard &board) {
+    return board.Exists(".vfedit-plan") && board.Exists(PartialCopy) &&
+           std::filesystem::file_size(board.Path(PartialCopy)) < 8200;
+}
+
+struct CheckRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+CheckRun RunCheck(const TestBoard &board) {
+    CheckRun run;
+    EXPECT_TRUE(
+        RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
+    return run;
+}
+
+// The report's lines of a kind, each with the heading it stands under.
+std::vector<std::string> LinesOf(const std::string &report, const std::string &kind) {
+    std::vector<std::string> lines;
+    std::string heading;
+    std::size_t at = 0;
+    for (std::size_t end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = report.substr(at, end - at);
+        if (!line.empty() && line[0] != ' ') heading = line;
+        if (line.rfind("  " + kind + ": ", 0) == 0) lines.push_back(heading + " | " + line);
+    }
+    return lines;
+}
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen) {
+    static const int n = FirstKillLeaving(Move, InTheThirdCopy);
+    ASSERT_GT(n, 0);
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    const auto partSize = std::filesystem::file_size(board.Path(PartialCopy));
+    const BoardState before = StateOf(board);
+    const CheckRun run = RunCheck(board);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(StateOf(board), before); // the check changed nothing
+    const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_EQ(lines[0].rfind("Board directory |   interrupted: An operation was interrupted "
+                             "(Function: Moving Tagged Files; ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("): the editor's next start finishes it."), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1],
+              "Conference 2, area 1: Dest |   interrupted: D:\\FILES\\.vfedit-part-F3.ZIP (" +
+                  std::to_string(partSize) +
+                  " bytes) is a partial copy of an interrupted move across drives: the "
+                  "editor's next start erases it as it finishes the move.");
+    // Every line the start-up screen shows of the plan is in the report.
+    const ScenarioResult started = Restart(board, 0);
+    ASSERT_FALSE(started.Screens.empty());
+    const ScreenSnapshot &screen = started.Screens[0];
+    ASSERT_EQ(Trimmed(RowText(screen, 7)), "An Operation Was Interrupted");
+    for (int row = 10; row <= 13; ++row) {
+        const std::string shown = Trimmed(RowText(screen, row));
+        SCOPED_TRACE(shown);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(lines[0].find(shown), std::string::npos) << lines[0];
+    }
+}
+
+TEST(InterruptedCheck, APlanWhoseLockAnotherEditorHoldsIsNoFinding) {
+    static const int n = FirstKillLeaving(Move, InTheThirdCopy);
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    // Another editor at work holds the plan lock, as an operation does.
+    const int lock = ::open(board.Path(".vfedit-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    struct flock held {};
+    held.l_type = F_WRLCK;
+    held.l_whence = SEEK_SET;
+    held.l_len = 1;
+    ASSERT_EQ(::fcntl(lock, F_OFD_SETLK, &held), 0);
+    const CheckRun atWork = RunCheck(board);
+    EXPECT_EQ(LinesOf(atWork.Out, "interrupted"), std::vector<std::string>{}) << atWork.Out;
+    EXPECT_NE(atWork.Out.find("  interrupted                0  "), std::string::npos) << atWork.Out;
+    ::close(lock);
+    // Let go, the same plan is an interrupted one again.
+    EXPECT_EQ(LinesOf(RunCheck(board).Out, "interrupted").size(), 2u);
+}
+
+TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
+    static const int n = FirstKillLeaving(Move, InTheThirdCopy);
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    // The destination's data file replaced by another file of its bytes.
+    const std::string dest = board.Path("DATA/DST.dir");
+    std::filesystem::copy_file(dest, dest + ".new");
+    std::filesystem::rename(dest + ".new", dest);
+    const CheckRun run = RunCheck(board);
+    const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_NE(lines[0].find(", and the editor's next start cannot finish it (It Can Not Be "
+                            "Finished; Nothing Was Changed. Please Look At: Data File Replaced: "
+                            "C:\\DATA\\DST.dir. Its Plan Stays in .vfedit-plan Until It Can Be "
+                            "Finished.)."),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("it stays with the plan until the plan can be finished."),
+              std::string::npos)
+        << lines[1];
+    const ScenarioResult started = Restart(board, 0);
+    ASSERT_FALSE(started.Screens.empty());
+    EXPECT_NE(lines[0].find(Trimmed(RowText(started.Screens[0], 17))), std::string::npos);
+}
+
+} // namespace
+
+#endif
