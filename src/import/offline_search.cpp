@@ -55,15 +55,6 @@ void ForgetEntryNames() {
     std::unordered_set<std::string>().swap(EntryNames);
 }
 
-bool IsDirectoryListName(const std::string &dosName) {
-    const std::string name = UpCaseName(dosName);
-    return name == "FILES.BBS" || name == "DESCRIPT.ION";
-}
-
-bool IsPartialCopyName(const std::string &dosName) {
-    return UpCaseName(dosName).starts_with(".VFEDIT-PART-");
-}
-
 bool EntryExists(std::string_view foundName) {
     return EntryNames.count(UpCaseName(foundName)) != 0;
 }

@@ -14,13 +14,6 @@
 
 #include "dos/files.h"
 
-// A directory's own lists of its files, FILES.BBS and DESCRIPT.ION (any
-// case): files of the directory that no entry stands for.
-bool IsDirectoryListName(const std::string &dosName);
-// A partial copy of the program's own, written by a move across drives
-// beside its target (transfer/plan.h, TemporaryName), any case.
-bool IsPartialCopyName(const std::string &dosName);
-
 // Reads the DOS names of file's entries, from record 0 to its end, into the
 // set EntryExists answers from; the file is left at its end.
 void LoadEntryNames(DosFile &file);
@@ -28,10 +21,10 @@ void ForgetEntryNames();
 // True when a loaded entry has that DOS name, both upper-cased by UpCaseName.
 bool EntryExists(std::string_view foundName);
 
-// Files of an area's directory that are never offered as files without an
-// entry: the directory's own lists of descriptions, FILES.BBS and
-// DESCRIPT.ION, and the partial copies a move writes before they take their
-// names (TemporaryName, transfer/plan.h); names in any case.
+// Files of an area's directory that no entry stands for, left out by check's
+// unlisted and by add: the directory's own lists of descriptions, FILES.BBS
+// and DESCRIPT.ION, and the partial copies a move writes before they take
+// their names (TemporaryName, transfer/plan.h); names in any case.
 bool IsDirectoryListName(const std::string &dosName);
 bool IsPartialCopyName(const std::string &dosName);
 
