@@ -94,14 +94,32 @@ TEST(AddEnding, RunsWithNoTerminalAndNothingInItsEnvironment) {
     EXPECT_EQ(entries[1].Description.Text(), "The sysop's notes");
 }
 
-// The processes the given one has started and that still run.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
+// The processes the given one has started, and theirs, that still run.
+std::vector<pid_t> DescendantsOf(pid_t parent) {
+    std::vector<pid_t> found;
     std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
                        "/children");
-    std::vector<pid_t> children;
-    for (pid_t pid; list >> pid;)
-        children.push_back(pid);
-    return children;
+    for (pid_t pid; list >> pid;) {
+        found.push_back(pid);
+        for (pid_t below : DescendantsOf(pid))
+            found.push_back(below);
+    }
+    return found;
+}
+
+// True once a descendant of add holds the file open, within the time.
+bool ReadingUnderWay(pid_t add, const std::string &file, std::chrono::milliseconds within) {
+    const auto until = Clock::now() + within;
+    while (Clock::now() < until) {
+        for (pid_t pid : DescendantsOf(add)) {
+            std::error_code error;
+            const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+            for (const auto &fd : fs::directory_iterator(fds, error))
+                if (fs::read_symlink(fd.path(), error) == file) return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
 }
 
 // Every process left behind by the one ended comes to this one, the test,
@@ -141,8 +159,9 @@ TEST(AddEnding, AnEndSignalDuringALongReadingEndsItWithTheReaderGone) {
     char c = 0;
     while (said.find('\n') == std::string::npos && read(out, &c, 1) == 1)
         said += c;
-    std::this_thread::sleep_for(400ms);
-    const std::vector<pid_t> readers = ChildrenOf(add);
+    const bool underWay =
+        ReadingUnderWay(add, fs::canonical(board.Path("FILES/TWO/SLOW.TBZ")).string(), 2500ms);
+    const std::vector<pid_t> readers = DescendantsOf(add);
     const auto asked = Clock::now();
     kill(add, SIGTERM);
     int raw = 0;
@@ -153,7 +172,7 @@ TEST(AddEnding, AnEndSignalDuringALongReadingEndsItWithTheReaderGone) {
     const bool noneLeft = NoDescendantLeft(readers, 2000ms);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 
-    EXPECT_FALSE(readers.empty()) << "no reading under way";
+    EXPECT_TRUE(underWay);
     ASSERT_TRUE(WIFSIGNALED(raw)) << said;
     EXPECT_EQ(WTERMSIG(raw), SIGTERM);
     EXPECT_LT(took, 1000ms);
