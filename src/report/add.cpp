@@ -8,6 +8,7 @@
 #include "areas/conference.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
+#include "dos/end_signals.h"
 #include "dos/listing.h"
 #include "dos/locks.h"
 #include "dos/runtime_error.h"
@@ -95,12 +96,14 @@ bool SameFile(const DosFileFacts &now, const DosFileFacts &then) {
 
 // Under the lock over the data file's end: the names as the file holds them
 // now, the directory as it is now, and the entries behind the last record.
+// An end signal waits until they are all in (and said).
 void AppendFoundFiles(AddState &s, DosFile &file, const std::string &filePath,
-                      std::vector<FoundFile> &found) {
+                      std::vector<FoundFile> &found, std::uint16_t conference, std::uint16_t area) {
     FileStand stand;
     const bool dirRead = StartAreaFiles(s.Files, filePath, stand);
     LoadEntryNames(file);
     const std::uint32_t stamp = StampNow();
+    const HeldEndSignals held;
     for (FoundFile &f : found) {
         const std::string name = f.Entry.DosName.Text();
         if (EntryExists(name)) continue; // entered meanwhile, by the board or an editor
@@ -123,6 +126,7 @@ void AppendFoundFiles(AddState &s, DosFile &file, const std::string &filePath,
         f.Entry.ValidationStamp.Set(stamp);
         AppendFileRecord(file, f.Entry);
         ReportAdded(s.Report, f.Entry, f.Facts.Size, DosFilePos(file) - 1);
+        Step(AddStep::Appended, conference, area);
         // Said at once, so that a runtime error later leaves no entry unsaid;
         // nothing more is added once the report cannot be written.
         if (!FlushAddReport(s.Report, s.Problem)) {
@@ -198,7 +202,7 @@ void AddArea(AddState &s, std::uint16_t conference, std::uint16_t area, const Ar
         else if (PlanOnDisk())
             s.PlanStands = true;
         else
-            AppendFoundFiles(s, file, filePath, found);
+            AppendFoundFiles(s, file, filePath, found, conference, area);
     }
     CloseDosFile(file);
 }
@@ -228,6 +232,7 @@ void SayPlanStands(bool during) {
 
 int RunAddCommand(const AddOptions &options) {
     ReportRuntimeErrorsOnStandardError("vfedit add");
+    IgnoreFileSizeSignal();
     if (PlanOnDisk()) {
         SayPlanStands(false);
         return 2;

@@ -23,6 +23,11 @@
 // area whose entries it has still to write. That is looked at first and again
 // under each area's lock. A dry run writes nothing and takes no lock.
 //
+// It needs no terminal and reads each description as F2 does, in the bounded
+// child, without a screen to keep. An end signal ends it at once, the child
+// with it: the entries of the areas appended before stay, and those of the
+// area being appended go in whole or not at all (dos/end_signals.h).
+//
 // It never changes an existing entry, never moves or erases a file, and
 // writes nothing but the data files it appends to. The board directory is
 // the current directory and has passed the start-up checks (the caller's).
@@ -40,6 +45,7 @@ int RunAddCommand(const AddOptions &options);
 
 // Tests only: called, when set, at each step of an area that has files to
 // add: Found once they are found (none described yet), Described before the
-// lock is asked for. The board may then write what a running board writes.
-enum class AddStep { Found, Described };
+// lock is asked for, Appended behind each entry appended. The board may then
+// write what a running board writes.
+enum class AddStep { Found, Described, Appended };
 extern void (*AddStepHook)(AddStep step, std::uint16_t conference, std::uint16_t area);
