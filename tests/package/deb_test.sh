@@ -2,7 +2,7 @@
 # The Debian package of `make deb`, tested without touching the machine's
 # packages: built by `make deb` into a release tree of its own, its metadata
 # and contents read with dpkg-deb, unpacked with dpkg-deb -x, the hardening
-# of Debian's build flags seen in the unpacked binary with readelf, every
+# of Debian's build flags seen in both unpacked programs with readelf, every
 # library it needs owned by a package it depends on, and the unpacked binary
 # run on the sample board in tmux by the e2e tests; lintian --pedantic
 # reports nothing on it but the overridden spelling of the screen's own
@@ -88,16 +88,22 @@ grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT 
 grep -qx 'Copyright: 2026 The vfedit developers <vfedit-dev@example.org>' "$copyright" ||
     fail "the copyright file does not name the copyright holder"
 
-# Debian's build flags, seen in the binary: bound at start with read-only
-# relocations, position-independent, fortified functions and the stack
-# protector called, no compiler notes.
-readelf -d "$binary" | grep -q '(FLAGS).*BIND_NOW' || fail "the binary is not linked with -z now"
-readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary has no read-only relocations"
-readelf -h "$binary" | grep -q 'Type:.*DYN' || fail "the binary is not position-independent"
-symbols=$(readelf --dyn-syms -W "$binary")
-echo "$symbols" | grep -Eq '__(f|sn|vsn|)printf_chk' || fail "no fortified function in the binary"
-echo "$symbols" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
-! readelf -S -W "$binary" | grep -q ' \.comment ' || fail "the binary keeps its .comment section"
+# Debian's build flags, seen in both programs, the editor and its
+# description reader: bound at start with read-only relocations,
+# position-independent, fortified functions and the stack protector called,
+# no compiler notes.
+reader=$unpacked/usr/libexec/vfedit/vfedit-describe
+[ -x "$reader" ] || fail "no executable vfedit-describe unpacked"
+for program in "$binary" "$reader"; do
+    name=${program##*/}
+    readelf -d "$program" | grep -q '(FLAGS).*BIND_NOW' || fail "$name is not linked with -z now"
+    readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations"
+    readelf -h "$program" | grep -q 'Type:.*DYN' || fail "$name is not position-independent"
+    symbols=$(readelf --dyn-syms -W "$program")
+    echo "$symbols" | grep -Eq '__(f|sn|vsn|)printf_chk' || fail "no fortified function in $name"
+    echo "$symbols" | grep -q __stack_chk_fail || fail "$name has no stack protector"
+    ! readelf -S -W "$program" | grep -q ' \.comment ' || fail "$name keeps its .comment section"
+done
 
 # Debian's own checks of a package, the pedantic ones too: nothing but the
 # override of the screen's spelling (lintian's note on running as root aside).
@@ -110,7 +116,6 @@ lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian.log" 2
 # Each library the binary asks for belongs to a package it depends on, so a
 # fresh machine with only those packages can run it; the libraries those load
 # in turn (libarchive's compressors) come with their packages' own Depends.
-reader=$unpacked/usr/libexec/vfedit/vfedit-describe
 for program in "$binary" "$reader"; do
     needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
     [ -n "$needed" ] || fail "readelf finds no library $program needs"
