@@ -425,6 +425,7 @@ TEST(EditEntries, AnEditOfOneOfEntriesAlikeLandsOnItsOwnRecord) {
         std::size_t Edited;          // where the edited entry stands in it
         bool Noted;                  // the file changed: the note, the list read again
     } cases[] = {
+        {"nothing changed", [] {}, entries, 2, false},
         {"the other entry above deleted",
          [] { RemoveAsOtherEditor(DataDosName, 0); },
          {entries[1], entries[2], entries[3]},
