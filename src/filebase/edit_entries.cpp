@@ -19,7 +19,8 @@ bool EditEntries(std::uint16_t n) {
     ClearRegion();
     std::uint8_t command = 0;
     for (;;) {
-        FileRecord baseline;
+        LoadedEntry loaded;
+        loaded.Record = n;
         if (n < FileCount) {
             // A row's form shows the entry the row stands for, or none: another
             // program may have put another record in its place or cut the file
@@ -29,21 +30,29 @@ bool EditEntries(std::uint16_t n) {
                 ShowNote(DataFileChangedNote);
                 return false;
             }
-            baseline = read.front();
+            loaded.Baseline = read.front();
         } else {
             // Behind the list's rows (a file longer than the list, entries
             // appended meanwhile), records are taken as the file holds them.
             if (n >= DosFileSize(DataFile)) return true;
-            ReadFileRecord(DataFile, n, baseline);
+            ReadFileRecord(DataFile, n, loaded.Baseline);
         }
-        FileRecord entry = baseline;
+        FindAlikeRecords(DataFile, loaded);
+        FileRecord entry = loaded.Baseline;
         FileRecord written;
+        std::int64_t at = n;
         WriteBackResult result = WriteBackResult::Written;
-        EditFileRecordUntilStored(entry, command, [&](const FileRecord &edited) {
-            result = WriteBackEntry(DataFile, n, baseline, edited, written);
-            return result != WriteBackResult::InUse;
-        });
-        if (command == FormQuit) return true;
+        bool alikeMet = false;
+        EditFileRecordUntilStored(
+            entry, command, [&](const FileRecord &edited) -> const NoteLines * {
+                result = WriteBackEntry(DataFile, loaded, edited, written, at);
+                if (result == WriteBackResult::InUse) return &DataFileInUseNote;
+                if (result != WriteBackResult::Ambiguous) return nullptr;
+                alikeMet = true;
+                return &EntriesAlikeNote;
+            });
+        // Left after records alike stood in the way: the file changed.
+        if (command == FormQuit) return !alikeMet;
         if (result == WriteBackResult::Changed) {
             ShowNote(DataFileChangedNote);
             return false;
@@ -52,12 +61,18 @@ bool EditEntries(std::uint16_t n) {
         // Only the name and the description follow an edit; the size and
         // the date keep their loaded values until the list is rebuilt. The
         // row stands for the record as written from now on, so a deletion
-        // or a move of it finds no change.
+        // or a move of it finds no change (and a tag on it follows it when
+        // the list is read again).
         if (n + 1 <= FileCount) {
             auto row = static_cast<std::uint16_t>(n + 1);
             SetTableText(FileTable, row, FileColumnDescription, written.Description.Text());
             SetTableText(FileTable, row, FileColumnName, written.DosName.Text());
             SetFileRowDigest(row, written);
+        }
+        // Written where a removal moved the entry: the rows stand elsewhere now.
+        if (result == WriteBackResult::Moved) {
+            ShowNote(DataFileChangedNote);
+            return false;
         }
         if (command != FormPrevious)
             ++n;
@@ -85,7 +100,7 @@ void AddEntriesByHand(std::uint16_t area) {
         entry.UploadStamp.Set(PackTime(today));
         entry.ValidationStamp.Set(PackTime(today));
         EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
-            return AppendEntryUnderLock(DataFile, edited);
+            return AppendEntryUnderLock(DataFile, edited) ? nullptr : &DataFileInUseNote;
         });
     }
     CloseDosFile(DataFile);

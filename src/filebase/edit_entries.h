@@ -14,9 +14,14 @@
 // An entry is written back as WriteBackEntry (write_back.h) does, beside the
 // board: only the fields the operator changed, onto the record as it is then.
 // A data file in use by another program is said and the form shown again; a
-// field another program changed too is said after the write. When the record
-// is gone or another entry stands in its place, that is said, nothing is
-// written and the result is false: the list must be read again.
+// field another program changed too is said after the write. An entry a
+// removal moved meanwhile is written where it stands now, and that the file
+// changed is said: the result is false, the list must be read again. When
+// the entry is gone, or moved and rewritten, that is said, nothing is
+// written and the result is false. When records alike the entry moved or
+// changed so that its record cannot be told, nothing is written, that is
+// said and the form shown again as the operator left it; the result, once it
+// is left, is false.
 //
 // A form opens on a row's record (n below FileCount) only while it is the
 // record the row was loaded from (FileRowDigests): when the file no longer

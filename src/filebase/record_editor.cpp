@@ -185,11 +185,13 @@ void EditFileRecord(FileRecord &rec, std::uint8_t &command) {
 }
 
 void EditFileRecordUntilStored(FileRecord &rec, std::uint8_t &command,
-                               const std::function<bool(const FileRecord &)> &store) {
+                               const std::function<const NoteLines *(const FileRecord &)> &store) {
     FormPlace place{DescriptionField};
     for (;;) {
         EditFileRecordAt(rec, command, place);
-        if (command == FormQuit || store(rec)) return;
-        ShowNote(DataFileInUseNote);
+        if (command == FormQuit) return;
+        const NoteLines *note = store(rec);
+        if (!note) return;
+        ShowNote(*note);
     }
 }

@@ -18,18 +18,21 @@
 // nothing changes.
 //
 // EditFileRecordUntilStored runs the form for a caller that stores the entry
-// into a data file other programs use: when the store finds the file in use
-// (store gives false), the note says so and, after a key, the form is shown
-// again as the operator left it, until it is stored or left with Esc.
+// into a data file other programs use: when the store cannot take it (the
+// file in use, say), store gives the note that says why, and after a key the
+// form is shown again as the operator left it, until it is stored or left
+// with Esc.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "filebase/file_record.h"
+#include "ui/screen_helpers.h"
 
 // command: FormNext, FormPrevious, FormDone or FormQuit (kit/form.h).
 void EditFileRecord(FileRecord &rec, std::uint8_t &command);
-// store is called for each command but FormQuit; true when it took the entry.
+// store is called for each command but FormQuit; nullptr when it took the
+// entry, else the note to show.
 void EditFileRecordUntilStored(FileRecord &rec, std::uint8_t &command,
-                               const std::function<bool(const FileRecord &)> &store);
+                               const std::function<const NoteLines *(const FileRecord &)> &store);

@@ -5,30 +5,60 @@
 // file as it is under that lock.
 //
 // An edited entry goes back onto its record as the record is now, read again
-// under a lock over its 269 bytes: only the fields the operator changed (where
-// the edited entry differs from the baseline, the copy read when its form
-// opened) go in, so what another program wrote into the other fields is kept;
-// a field both changed takes the operator's value. A text field counts whole:
-// its length byte and every byte behind it. When the file no longer reaches
-// the record, or the record there is another entry than the baseline
-// (IsSameEntry: another has moved into the place), nothing is written.
+// under a lock: only the fields the operator changed (where the edited entry
+// differs from the baseline, the copy read when its form opened) go in, so
+// what another program wrote into the other fields is kept; a field both
+// changed takes the operator's value. A text field counts whole: its length
+// byte and every byte behind it.
+//
+// Which record is the entry's is told by what the form knew when it opened
+// (LoadedEntry): its place, its bytes, and the places and bytes of the
+// records alike it (one DosName, FilePath and UploadStamp), for entries alike
+// are two entries. A record holding exactly the baseline's bytes is the
+// entry: at its place, or elsewhere when it is the only one (a removal moved
+// it). A record that holds the entry rewritten (a download) is taken only at
+// its place and only when no record alike can have moved into it. Where the
+// file admits two readings nothing is written (Ambiguous); where no record
+// holds the entry, or it moved and was rewritten, nothing is written either
+// (Changed).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dos/files.h"
 #include "filebase/file_record.h"
 
+// A record alike the entry when its form opened: where it stood, and its
+// RecordDigest.
+struct AlikeRecord {
+    std::int64_t Record;
+    std::uint64_t Digest;
+};
+
+struct LoadedEntry {
+    std::int64_t Record = 0; // counted from 0
+    FileRecord Baseline{};
+    std::vector<AlikeRecord> Alike; // the other records of its entry, ascending
+};
+
+// Fills loaded.Alike from the file as it is now (read, no lock taken): the
+// form opens on loaded.Record holding loaded.Baseline.
+void FindAlikeRecords(DosFile &file, LoadedEntry &loaded);
+
 enum class WriteBackResult {
     Written,          // the operator's fields are in the record
     WrittenOverOther, // so, and one of them replaced what another program wrote meanwhile
+    Moved,            // written, onto the record the entry stands at now, another place
     InUse,            // the lock was not granted: nothing written
-    Changed,          // the record is gone or is another entry now: nothing written
+    Changed,          // the entry is gone or moved rewritten: nothing written
+    Ambiguous,        // records alike leave two readings: nothing written
 };
 
-// written receives the record as the file holds it afterwards (when written).
-WriteBackResult WriteBackEntry(DosFile &file, std::int64_t record, const FileRecord &baseline,
-                               const FileRecord &edited, FileRecord &written);
+// written receives the record as the file holds it afterwards, and at its
+// place (when written).
+WriteBackResult WriteBackEntry(DosFile &file, const LoadedEntry &loaded, const FileRecord &edited,
+                               FileRecord &written, std::int64_t &at);
 
 // Appends entry behind the file's last whole record as it is now, under a lock
 // from there to the end and beyond; false, with nothing written, when the lock

@@ -60,7 +60,7 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
             RowSize(GetTableText(OfflineTable, row, OfflineColumnSize)), PackTime(now));
         std::uint8_t command = 0;
         EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
-            return AppendEntryUnderLock(DataFile, edited);
+            return AppendEntryUnderLock(DataFile, edited) ? nullptr : &DataFileInUseNote;
         });
     }
 }

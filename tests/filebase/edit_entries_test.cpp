@@ -327,18 +327,27 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) 
     }
 }
 
-// Another editor deletes a row while the form waits: the record in the form's
-// place is another entry now, or the file ends before it. Nothing is written;
-// the note says why and the list is read again.
-TEST(EditEntries, AnEntryMovedOrGoneMeanwhileIsNotWrittenAndTheListIsReadAgain) {
+// Another editor deletes a row while the form waits: the entry now stands a
+// place higher, and is written there; or it is gone. Either way the note says
+// the file changed and the list is read again.
+TEST(EditEntries, AnEntryMovedMeanwhileIsWrittenWhereItStandsAndOneGoneIsNot) {
     struct Case {
         const char *Name;
         KeyItem ToRow;
         std::int64_t Deleted;
         const char *Rows[2];
+        bool Written; // B.ZIP, edited, where it stands now
     } cases[] = {
-        {"a row above deleted", KeyDown, 0, {"  B.ZIP  ", "  C.ZIP  "}},
-        {"the row itself deleted", KeyEnd, 2, {"  A.ZIP  ", "  B.ZIP  "}},
+        {"a row above deleted",
+         KeyDown,
+         0,
+         {"  B.ZIP        01/02/1990 New About B.ZIP  ", "  C.ZIP  "},
+         true},
+        {"the row itself deleted",
+         KeyEnd,
+         2,
+         {"  A.ZIP  ", "  B.ZIP        01/02/1990 About B.ZIP  "},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -359,6 +368,7 @@ TEST(EditEntries, AnEntryMovedOrGoneMeanwhileIsNotWrittenAndTheListIsReadAgain) 
         EXPECT_TRUE(HasTextAt(list, 3, 6, c.Rows[1]));
         std::vector<FileRecord> left = entries;
         left.erase(left.begin() + deleted);
+        if (c.Written) left[0].Description.Assign("New About B.ZIP");
         EXPECT_EQ(board.ReadBytes(DataName), Bytes(left));
     }
 }
@@ -378,6 +388,145 @@ std::function<void(int)> AtKeyWait(int k, const std::function<void()> &act) {
     return [k, act](int wait) {
         if (wait == k) act();
     };
+}
+
+// Entries alike: one DOS name, path and upload time, told apart only by their
+// other bytes (a board where an upload was entered three times). The form is
+// open on the second of three, behind another entry, while another program
+// changes the file.
+FileRecord Alike(int copy) {
+    FileRecord e = Entry("X.ZIP", 1000);
+    e.Description.Assign("Copy " + std::to_string(copy));
+    return e;
+}
+
+std::vector<FileRecord> OtherAndThreeAlike() {
+    return {Entry("O.ZIP", 500), Alike(1), Alike(2), Alike(3)};
+}
+
+// Keys: the second alike entry's form (row 3), "New " typed, then PgDn at
+// key wait 9; the other program acts once the form is open (wait 5).
+std::vector<std::uint16_t> EditSecondAlike(std::initializer_list<KeyItem> after) {
+    std::vector<std::uint16_t> keys =
+        Keys({"1", KeyEnter, KeyDown, KeyDown, KeyEnter, "New ", KeyPgDn});
+    std::vector<std::uint16_t> rest = Keys(after);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    return keys;
+}
+
+// The edit lands on the record of the entry edited, wherever a removal moved
+// it, and on no record alike it: those stay byte for byte as they were.
+TEST(EditEntries, AnEditOfOneOfEntriesAlikeLandsOnItsOwnRecord) {
+    const std::vector<FileRecord> entries = OtherAndThreeAlike();
+    const struct {
+        const char *Name;
+        std::function<void()> Act;
+        std::vector<FileRecord> Now; // the data file afterwards, but for the edit
+        std::size_t Edited;          // where the edited entry stands in it
+        bool Noted;                  // the file changed: the note, the list read again
+    } cases[] = {
+        {"nothing changed", [] {}, entries, 2, false},
+        {"the other entry above deleted",
+         [] { RemoveAsOtherEditor(DataDosName, 0); },
+         {entries[1], entries[2], entries[3]},
+         1,
+         true},
+        {"the alike entry above deleted",
+         [] { RemoveAsOtherEditor(DataDosName, 1); },
+         {entries[0], entries[2], entries[3]},
+         1,
+         true},
+        {"the alike entry below deleted",
+         [] { RemoveAsOtherEditor(DataDosName, 3); },
+         {entries[0], entries[1], entries[2]},
+         2,
+         true},
+        {"the edited entry downloaded",
+         [] { DownloadAsBoard(2); },
+         {entries[0], entries[1], Downloaded(entries[2]), entries[3]},
+         2,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteArea(board, &entries);
+        // Moved, or the next row gone: the list is read again. Else PgDn
+        // opens the next row's form.
+        ScenarioResult r =
+            RunProgram(board, EditSecondAlike({" ", KeyEsc, KeyEsc, KeyEsc}), AtKeyWait(5, c.Act));
+        ASSERT_GE(r.Screens.size(), 12u) << ScreenPicture(r.Last());
+        ASSERT_TRUE(IsEditor(r.Screens.at(9))) << ScreenPicture(r.Screens.at(9));
+        EXPECT_TRUE(HasTextAt(r.Screens.at(9), 15, 6, "New Copy 2 "));
+        if (c.Noted) {
+            EXPECT_TRUE(ShowsNote(r.Screens.at(10), DataFileChangedNote))
+                << ScreenPicture(r.Screens.at(10));
+            const ScreenSnapshot &list = r.Screens.at(11);
+            ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
+                << ScreenPicture(list);
+            EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + c.Edited),
+                                  "  X.ZIP        01/02/1990 New Copy 2  "));
+        } else {
+            EXPECT_FALSE(ShowsAnyNote(r));
+            EXPECT_TRUE(HasTextAt(r.Screens.at(10), 15, 6, "Copy 3 "));
+        }
+        std::vector<FileRecord> expected = c.Now;
+        expected[c.Edited].Description.Assign("New Copy 2");
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
+    }
+}
+
+// Where records alike the edited entry moved or changed so that none holds
+// its bytes as the form opened and more than one could be it, nothing is
+// written: the note says so, the form comes back as the operator left it,
+// and Esc reads the list again.
+TEST(EditEntries, AnEditAmongEntriesAlikeThatCannotBeToldWritesNothingAndKeepsTheForm) {
+    const std::vector<FileRecord> entries = OtherAndThreeAlike();
+    // The third alike entry byte for byte the second's.
+    const std::vector<FileRecord> twins = {entries[0], entries[1], entries[2], entries[2]};
+    const struct {
+        const char *Name;
+        std::vector<FileRecord> Board;
+        std::function<void()> Act;
+        std::vector<FileRecord> Now;
+    } cases[] = {
+        {"the edited entry deleted",
+         entries,
+         [] { RemoveAsOtherEditor(DataDosName, 2); },
+         {entries[0], entries[1], entries[3]}},
+        {"a row above deleted and the edited entry downloaded",
+         entries,
+         [] {
+             RemoveAsOtherEditor(DataDosName, 0);
+             DownloadAsBoard(1);
+         },
+         {entries[1], Downloaded(entries[2]), entries[3]}},
+        {"a row above deleted, a twin behind the edited entry",
+         twins,
+         [] { RemoveAsOtherEditor(DataDosName, 0); },
+         {twins[1], twins[2], twins[3]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        WriteArea(board, &c.Board);
+        ScenarioResult r =
+            RunProgram(board, EditSecondAlike({" ", KeyPgDn, " ", KeyEsc, KeyEsc, KeyEsc}),
+                       AtKeyWait(5, c.Act));
+        ASSERT_GE(r.Screens.size(), 15u) << ScreenPicture(r.Last());
+        EXPECT_TRUE(ShowsNote(r.Screens.at(10), EntriesAlikeNote))
+            << ScreenPicture(r.Screens.at(10));
+        const ScreenSnapshot &again = r.Screens.at(11);
+        ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
+        EXPECT_TRUE(SameScreen(again, r.Screens.at(9)));
+        EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(19, 6));
+        // Asked again, the same answer.
+        EXPECT_TRUE(ShowsNote(r.Screens.at(12), EntriesAlikeNote));
+        ASSERT_TRUE(IsEditor(r.Screens.at(13)));
+        const ScreenSnapshot &list = r.Screens.at(14);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes(c.Now));
+    }
 }
 
 // Another program changes the data file while the list waits for Enter: the

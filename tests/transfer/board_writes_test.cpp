@@ -408,6 +408,33 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
     }
 }
 
+// Entries alike at records 3 and 4, the record before them deleted; killed
+// before the removal's cut, record 3 holds 4's entry in its final place,
+// record 4 its old one. A download counted on record 3 then makes it a
+// rewrite of either alike entry (3 not yet moved, or 4 moved already), and
+// the two readings end apart: the plan is kept, the screen names the entry
+// and the data file, and nothing changes.
+TEST(BoardWrites, ARewriteThatEntriesAlikeLeaveInTwoReadingsKeepsThePlan) {
+    const Flow flow{"a deletion", Operation::Delete, "C:\\FILES\\", "FILES/", "..T..", "OOOAA"};
+    int operations = 0;
+    const std::vector<BoardState> ends = EndStates(flow, operations);
+    const int n = KillInTheRemoval(flow, InTheRemoval::BeforeItsCut, ends);
+    TestBoard board;
+    WriteKillBoard(board, flow);
+    ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+    WriteHostFile(board.Path(SourceData), WithDownloadRaised(board.ReadBytes(SourceData), 3));
+    const BoardState before = StateOf(board);
+    const ScenarioResult r = Restart(board, 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    ASSERT_FALSE(r.Screens.empty());
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
+        << ScreenPicture(r.Screens[0]);
+    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                          "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
+    const BoardState now = StateOf(board);
+    EXPECT_TRUE(now == before) << Difference(now, before);
+}
+
 // The same kills, then another entry altogether in one record's place: its
 // name, its path or its upload time not the record's. The plan cannot
 // explain the source: the screen names it, and nothing changes.
