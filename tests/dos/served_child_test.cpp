@@ -163,6 +163,18 @@ TEST_F(ServedChild, AServerGoneIsStartedAnewAndEndedLeavesNothing) {
     EXPECT_LT(cut.Took, 1s);
     EXPECT_TRUE(Run("echo").Done);
     EXPECT_NE(ChildServerProcess(), second);
+    // One that does not answer (stopped) gives nothing by the deadline and
+    // is ended; the next reading has another.
+    const int stopped = ChildServerProcess();
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    ChildBounds soon;
+    soon.Deadline = Clock::now() + 300ms;
+    const ServedRun unanswered = Run("echo", soon);
+    EXPECT_FALSE(unanswered.Done);
+    EXPECT_LT(unanswered.Took, 800ms);
+    EXPECT_EQ(ChildServerProcess(), -1);
+    EXPECT_EQ(OwnChildren(), std::vector<int>{}) << "the stopped server is left";
+    EXPECT_TRUE(Run("echo").Done);
     // Ended, nothing of it is left: no child, no zombie.
     const int last = ChildServerProcess();
     EndChildServer();
