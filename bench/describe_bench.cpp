@@ -6,9 +6,12 @@
 // start-up counted, as the reader's is); the same of a 1 MiB ZIP beside that of the 1 GiB one,
 // which the central directory makes the same; a 100 MiB ARJ whose FILE_ID.DIZ
 // is its last member beside unar writing that member to /dev/null (a process,
-// its start-up counted, as the reader's is). The child's start on its own: the
-// reader program on an upload it does not read (a file of zeros), which it
-// leaves at once. The archives store their filler as is, so making them costs
+// its start-up counted, as the reader's is). Each reading's child is made by
+// the pre-started reader, started at the first F2 of a session; on their own
+// rows, on an upload the reader does not read (a file of zeros), which it
+// leaves at once: a reading's child, made, bounded, waited for and reaped; and
+// the reader program started as a process of its own, as the pre-started
+// reader is once. The archives store their filler as is, so making them costs
 // little more than writing the bytes.
 #include <benchmark/benchmark.h>
 
@@ -114,7 +117,38 @@ void DescribeBigArj(benchmark::State &state) {
 }
 BENCHMARK(DescribeBigArj)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-// The reader's child on its own: started, bounded, given an upload that is no
+// A reading's child on its own: made by the pre-started reader (started
+// before the timing), bounded, given an upload that is no archive, waited for
+// and reaped.
+void DescribeServedChild(benchmark::State &state) {
+    BenchBoard board;
+    const std::string zeros = board / "ZEROS.BIN";
+    if (!WriteHostFile(zeros, std::string(4096, '\0'))) state.SkipWithError("writing the file");
+    const std::string program = FindHelperProgram("vfedit-describe");
+    if (program.empty()) state.SkipWithError("no reader program");
+    const int fd = ::open(zeros.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto read = [&] {
+        ChildBounds bounds;
+        bounds.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        std::string output;
+        return RunServedChild(program, {"65536", "4096"}, fd, bounds, {}, output);
+    };
+    if (read()) state.SkipWithError("the reader read zeros");
+    double vfedit = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (read()) state.SkipWithError("the reader read zeros");
+        const double spent = SecondsSince(start);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+    }
+    ::close(fd);
+    ReportFigure(state, vfedit, 0, 0);
+}
+BENCHMARK(DescribeServedChild)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The reader program started as a child process of its own (as the
+// pre-started reader is, once): started, bounded, given an upload that is no
 // archive, waited for and reaped.
 void DescribeChildStart(benchmark::State &state) {
     BenchBoard board;

@@ -77,7 +77,9 @@ const Figure Figures[] = {
      "the same F2 on a 1 MiB ZIP", Unit::Seconds, GoalKind::SameWithin, 1.5},
     {"DescribeBigArj", "vfedit", "F2: FILE_ID.DIZ, last member of a 100 MiB ARJ",
      "unar of the same member to /dev/null", Unit::Seconds, GoalKind::RatioAtMost, 1.5},
-    {"DescribeChildStart", "vfedit", "  of F2: the reader's child started, bounded, reaped", "",
+    {"DescribeServedChild", "vfedit", "  of F2: a reading's child, made, bounded, reaped", "",
+     Unit::Seconds, GoalKind::PartOfAbove, 0},
+    {"DescribeChildStart", "vfedit", "  once a session: the reader program started", "",
      Unit::Seconds, GoalKind::PartOfAbove, 0},
     {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
      "the same process on the conference menu", Unit::Bytes, GoalKind::ExcessAtMost, 8 * MiB},
@@ -257,6 +259,6 @@ bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsI
                  "taken in-process, on its screen model; its bytes and memory are those of the\n"
                  "built program running in tmux. The commands (check, list, add) are the\n"
                  "built program run as a process too, their start-up left in; so is unzip's\n"
-                 "beside add, whose reader does in-process what unzip needs a process for.\n");
+                 "beside add and F2, whose readings are each a child process of the reader.\n");
     return allMet;
 }

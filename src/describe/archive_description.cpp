@@ -19,7 +19,7 @@ bool ReadArchiveDescription(std::string_view dosName, const DescribeLimits &limi
     const std::vector<std::string> args{std::to_string(limits.MemberBytes),
                                         std::to_string(limits.Members)};
     std::string output;
-    const bool found = RunBoundedChild(program, args, upload.Handle, bounds, wait, output);
+    const bool found = RunServedChild(program, args, upload.Handle, bounds, wait, output);
     CloseDosFile(upload);
     if (found) raw = std::move(output);
     return found;

@@ -1,10 +1,13 @@
 #include "dos/bounded_child.h"
 
+#include "dos/child_server.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -80,11 +85,11 @@ CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
             close(fd);
     if (chdir("/proc/self/fdinfo") != 0) _exit(126);
     const rlim_t memory = static_cast<rlim_t>(start.Bounds->Memory);
-    const rlim_t cpu = static_cast<rlim_t>(std::max(1, start.Bounds->CpuSeconds));
+    const rlim_t cpu = static_cast<rlim_t>(start.Bounds->CpuSeconds);
     const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, nothing{0, 0};
     if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
-        setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &nothing) != 0 ||
-        setrlimit(RLIMIT_CORE, &nothing) != 0)
+        (cpu > 0 && setrlimit(RLIMIT_CPU, &time) != 0) ||
+        setrlimit(RLIMIT_FSIZE, &nothing) != 0 || setrlimit(RLIMIT_CORE, &nothing) != 0)
         _exit(126);
     static char path[] = "PATH=/usr/bin:/bin";
     static char locale[] = "LC_ALL=C.UTF-8";
@@ -188,6 +193,128 @@ struct ChildrenKept {
     }
 };
 
+// The pipe's read end, the child's, given: its output read within the
+// bounds, then the child (and whatever it left behind) killed and reaped.
+bool FinishChild(pid_t child, int outputFd, const ChildBounds &bounds, const ChildWait &wait,
+                 std::string &output) {
+    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    bool endAsked = false;
+    const bool whole = ReadOutput(outputFd, bounds, wait, output, endAsked);
+    close(outputFd);
+    const bool exited = whole && AwaitExit(child, bounds.Deadline);
+    // The child, when it has not exited, and whatever it started and left behind.
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (endAsked && wait.End) wait.End();
+    const bool done = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!done) output.clear();
+    return done;
+}
+
+std::vector<char *> ArgvOf(std::vector<std::string> &words) {
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The pre-started reader: the helper in its serving mode, started with the
+// bounds of the first run (its memory; no CPU bound of its own), and the
+// socket to it. Its children are this program's (CLONE_PARENT), so they are
+// waited for, killed and reaped here as a child started here is.
+struct ChildServer {
+    std::string Program;
+    std::uint64_t Memory = 0;
+    pid_t Pid = -1;
+    int Socket = -1;
+};
+ChildServer Server;
+
+// Whether the server has not exited; one that has is reaped. With SIGCHLD
+// ignored between runs it may be gone unseen, which is the same.
+bool ServerAlive() {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(Server.Pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+bool StartServer(const std::string &program, std::uint64_t memory) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    std::vector<std::string> words{program, ServeArgument};
+    std::vector<char *> argv = ArgvOf(words);
+    ChildBounds bounds;
+    bounds.Memory = memory;
+    bounds.CpuSeconds = 0;
+    const ChildStart start{program.c_str(), argv.data(), ends[1], null, null, &bounds, getpid()};
+    const pid_t pid = null < 0 ? -1 : Start(start);
+    close(ends[1]);
+    if (null >= 0) close(null);
+    if (pid < 0) {
+        close(ends[0]);
+        return false;
+    }
+    Server = {program, memory, pid, ends[0]};
+    static const bool ended = std::atexit(EndChildServer) == 0;
+    (void)ended;
+    return true;
+}
+
+// The request: the bounds and arguments of one run, with the upload and the
+// pipe's write end passed along (SCM_RIGHTS).
+bool SendRequest(const std::vector<std::string> &args, int inputFd, int outputFd,
+                 const ChildBounds &bounds) {
+    ServedRequest request{};
+    request.Memory = bounds.Memory;
+    request.CpuSeconds = std::max(1, bounds.CpuSeconds);
+    std::string message(reinterpret_cast<const char *>(&request), sizeof request);
+    for (const std::string &arg : args)
+        message.append(arg).push_back('\0');
+    if (message.size() > ServedRequestBytes) return false;
+    iovec part{message.data(), message.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr *rights = CMSG_FIRSTHDR(&header);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    const int fds[2] = {inputFd, outputFd};
+    std::memcpy(CMSG_DATA(rights), fds, sizeof fds);
+    ssize_t sent;
+    while ((sent = sendmsg(Server.Socket, &header, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    return sent == static_cast<ssize_t>(message.size());
+}
+
+// The served child's number, once it is this program's own child; -1 on any
+// other answer, or none by the deadline.
+pid_t ReceiveChild(Clock::time_point deadline) {
+    for (;;) {
+        pollfd ready{Server.Socket, POLLIN, 0};
+        const int got = ::poll(&ready, 1, MillisecondsUntil(deadline));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return -1;
+        std::int32_t pid = -1;
+        const ssize_t n = recv(Server.Socket, &pid, sizeof pid, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != sizeof pid || pid <= 0) return -1;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+            return -1;
+        return pid;
+    }
+}
+
 } // namespace
 
 bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
@@ -198,10 +325,7 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
     // the child makes system calls only.
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = ArgvOf(words);
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -215,21 +339,51 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
         return false;
     }
     // The child has its group by now: the parent goes on only after its execve.
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    bool endAsked = false;
-    const bool whole = ReadOutput(pipeEnds[0], bounds, wait, output, endAsked);
-    close(pipeEnds[0]);
-    const bool exited = whole && AwaitExit(child, bounds.Deadline);
-    // The child, when it has not exited, and whatever it started and left behind.
-    kill(-child, SIGKILL);
-    kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    return FinishChild(child, pipeEnds[0], bounds, wait, output);
+}
+
+bool RunServedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
+                    const ChildBounds &bounds, const ChildWait &wait, std::string &output) {
+    output.clear();
+    const ChildrenKept kept;
+    if (Server.Pid >= 0 &&
+        (Server.Program != program || Server.Memory != bounds.Memory || !ServerAlive()))
+        EndChildServer();
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    // A server that has gone since its last run is started anew once.
+    bool sent = false;
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+        if (Server.Pid < 0 && !StartServer(program, bounds.Memory)) break;
+        sent = SendRequest(args, inputFd, pipeEnds[1], bounds);
+        if (!sent) EndChildServer();
     }
-    if (endAsked && wait.End) wait.End();
-    const bool done = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!done) output.clear();
-    return done;
+    close(pipeEnds[1]);
+    const pid_t child = sent ? ReceiveChild(bounds.Deadline) : -1;
+    if (child < 0) {
+        // A server that does not answer as it should is not trusted again.
+        if (sent) EndChildServer();
+        close(pipeEnds[0]);
+        return false;
+    }
+    return FinishChild(child, pipeEnds[0], bounds, wait, output);
+}
+
+void EndChildServer() {
+    if (Server.Pid < 0) return;
+    close(Server.Socket);
+    // Not reaped yet, the number is still the server's.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(Server.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+        kill(Server.Pid, SIGKILL);
+        while (waitpid(Server.Pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Server = {};
+}
+
+int ChildServerProcess() {
+    return Server.Pid;
 }
 
 std::string FindHelperProgram(const std::string &name) {

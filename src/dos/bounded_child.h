@@ -35,7 +35,7 @@
 
 struct ChildBounds {
     std::uint64_t Memory = std::uint64_t(256) << 20;
-    int CpuSeconds = 3;
+    int CpuSeconds = 3; // 0: none (a server whose children have their own)
     std::size_t OutputBytes = 64 * 1024;
     std::chrono::steady_clock::time_point Deadline{};
 };
@@ -53,6 +53,23 @@ struct ChildWait {
 // and the caller's to close.
 bool RunBoundedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
                      const ChildBounds &bounds, const ChildWait &wait, std::string &output);
+
+// The same run by a pre-started helper: program started once in its serving
+// mode (child_server.h), under the same bounds, with the same descriptors and
+// environment, having loaded its libraries; each run it is sent inputFd and
+// the pipe's write end and makes a fresh child for it, this program's own
+// child, in a group of its own with its own limits (its own CPU count), which
+// is waited for, killed and reaped here as above. A server that has gone or
+// gives a wrong answer gives false for that run and is started anew at the
+// next; one that has gone before a run is started anew for it. The server dies
+// with this program (SIGKILL on Linux, and its socket's end) and at
+// EndChildServer.
+bool RunServedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
+                    const ChildBounds &bounds, const ChildWait &wait, std::string &output);
+// Ends the pre-started helper, if any, and reaps it; also at program end.
+void EndChildServer();
+// Its process number, or -1 when none runs.
+int ChildServerProcess();
 
 // A helper program of this one, by name: beside the running program (a build
 // tree), else in ../libexec/vfedit/ from it (the installed layout); empty when

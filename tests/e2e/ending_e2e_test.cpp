@@ -184,11 +184,13 @@ TEST(EndingE2E, SignalsAndKeysDuringALongF2) {
         ASSERT_TRUE(e.Tmux.SendText("typed, never stored"));
         ASSERT_TRUE(e.Tmux.WaitForText("typed, never stored", e.Screen)) << e.Screen.Picture();
         ASSERT_TRUE(e.Tmux.SendKeys({"F2"}));
-        int reader = 0;
+        // The pre-started reader and the reading's own child.
+        std::vector<int> readers;
         const auto start = std::chrono::steady_clock::now();
-        while (!ChildProcess(e.Pid, reader) && std::chrono::steady_clock::now() - start < 2s)
+        while ((readers = ChildProcesses(e.Pid)).size() < 2 &&
+               std::chrono::steady_clock::now() - start < 2s)
             std::this_thread::sleep_for(10ms);
-        ASSERT_GT(reader, 0) << "no reader child";
+        ASSERT_EQ(readers.size(), 2u) << "no reader child";
         if (!c.Signal) {
             ASSERT_TRUE(e.Tmux.SendText("Q"));
             ASSERT_TRUE(e.Tmux.WaitForText("typed, never storedQ", e.Screen)) << e.Screen.Picture();
@@ -207,8 +209,9 @@ TEST(EndingE2E, SignalsAndKeysDuringALongF2) {
         EXPECT_TRUE(e.Screen.Has(" DOS File Name: A.ZIP")) << e.Screen.Picture();
         EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
         EXPECT_FALSE(e.Board.Exists("filer.vxa"));
-        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(reader)))
-            << "the reader's child is left";
+        for (const int reader : readers)
+            EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(reader)))
+                << "the reader's process " << reader << " is left";
     }
 }
 

@@ -401,10 +401,10 @@ bool TmuxSession::WaitForEnd(int &status, PaneScreen &last, std::chrono::millise
     return false;
 }
 
-bool ChildProcess(int parent, int &child) {
+std::vector<int> ChildProcesses(int parent) {
+    std::vector<int> children;
     DIR *proc = opendir("/proc");
-    if (!proc) return false;
-    bool found = false;
+    if (!proc) return children;
     while (dirent *entry = readdir(proc)) {
         const int candidate = std::atoi(entry->d_name);
         if (candidate <= 0) continue;
@@ -417,14 +417,17 @@ bool ChildProcess(int parent, int &child) {
         std::istringstream rest(line.substr(close + 1));
         char state = 0;
         int ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) {
-            child = candidate;
-            found = true;
-            break;
-        }
+        if (rest >> state >> ppid && ppid == parent) children.push_back(candidate);
     }
     closedir(proc);
-    return found;
+    return children;
+}
+
+bool ChildProcess(int parent, int &child) {
+    const std::vector<int> children = ChildProcesses(parent);
+    if (children.empty()) return false;
+    child = children.front();
+    return true;
 }
 
 bool TmuxSession::ProgramPid(int &pid) {

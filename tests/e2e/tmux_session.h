@@ -50,6 +50,8 @@ PaneScreen ParseCapture(std::string_view captured, int width, int height);
 
 // The first process found whose parent is parent (read from /proc).
 bool ChildProcess(int parent, int &child);
+// Every child of parent.
+std::vector<int> ChildProcesses(int parent);
 
 struct TmuxSession {
     std::string Socket;

@@ -4,18 +4,24 @@
 // FILE_ID.DIZ or DESC.SDI member (member_name.h) to standard output.
 //
 //   vfedit-describe MEMBER-BYTES MEMBERS
+//   vfedit-describe --serve
 //
 // Exit status 0 with the member's first MEMBER-BYTES bytes written; 1 when the
 // upload is no archive read here or holds no such member that reads whole
 // within MEMBERS members; 2 on wrong arguments. It opens no file by name but
-// the upload again (/dev/fd/3) for The Unarchiver's programs.
+// the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve it
+// is the pre-started reader (dos/child_server.h): each reading is a fresh
+// child of the editor's, made by it with the same two arguments.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "describe/reader/libarchive_member.h"
+#include "dos/child_server.h"
 #include "describe/reader/unar_member.h"
 
 namespace {
@@ -48,12 +54,11 @@ std::string ReadHead() {
     return head;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+// One reading, in this process or in a child of the serving mode.
+int ReadUpload(const std::vector<std::string> &args) {
     long long memberBytes = 0, members = 0;
-    if (argc != 3 || !ReadNumber(argv[1], 1, 1 << 30, memberBytes) ||
-        !ReadNumber(argv[2], 1, 1 << 30, members))
+    if (args.size() != 2 || !ReadNumber(args[0].c_str(), 1, 1 << 30, memberBytes) ||
+        !ReadNumber(args[1].c_str(), 1, 1 << 30, members))
         return 2;
     ReaderLimits limits;
     limits.MemberBytes = static_cast<std::size_t>(memberBytes);
@@ -70,4 +75,12 @@ int main(int argc, char **argv) {
     const std::string head = ReadHead();
     if (!IsUnarArchive(head) || !ReadUnarMember(limits, head, raw)) return 1;
     return WriteAll(raw) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], ServeArgument) == 0)
+        return ServeChildren(UploadFd, ReadUpload);
+    return ReadUpload(std::vector<std::string>(argv + 1, argv + argc));
 }

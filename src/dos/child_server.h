@@ -1,0 +1,32 @@
+// The serving mode of a helper run under bounds (bounded_child.h): started
+// once with the bounds, descriptors and environment of a bounded child, the
+// helper waits on its socket (descriptor 3) for runs. Each request holds the
+// run's memory and CPU bounds and its arguments, with the run's input and the
+// write end of its output pipe passed along. For each it makes a fresh child
+// as a child of its own parent (CLONE_PARENT), which then waits for, kills and
+// reaps it; the child takes a group of its own, SIGKILL at its parent's end,
+// the input as descriptor 3 and the pipe as standard output, every other
+// descriptor closed, a fresh working directory where nothing can be made and
+// its own limits, then runs run(args) and exits with its result. The answer is
+// the child's process number, or -1 when none could be made. The server ends
+// when its socket's other end is closed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The argument that starts a helper in this mode.
+inline constexpr const char *ServeArgument = "--serve";
+
+struct ServedRequest {
+    std::uint64_t Memory;
+    std::int32_t CpuSeconds;
+    std::int32_t Reserved;
+    // then each argument, ended by a zero byte
+};
+inline constexpr std::size_t ServedRequestBytes = 4096;
+
+// Serves until the socket's other end is closed (0), or it fails (1).
+int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args));
