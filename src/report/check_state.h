@@ -53,6 +53,7 @@ struct CheckState {
     // Another editor holds the plan lock: a plan and partial copies are its
     // operation's, at work.
     bool OperationAtWork = false;
+    bool PlanNameStray = false;  // one of the plan's names holds something else: no plan is read
     bool PlanStands = false;     // a plan stands while nobody holds its lock
     bool PlanFinishable = false; // and the editor's next start can finish it
 };

@@ -1,10 +1,12 @@
 // The words in which an interrupted operation's plan is told: on the
 // start-up screen before it is finished (shell/interrupted.h), and by
-// `vfedit check`, which reports a standing plan in the same words.
+// `vfedit check`, which reports a standing plan in the same words. So are
+// the program's own names that hold something else (shell/own_files.h).
 #pragma once
 
 #include <string>
 
+#include "dos/own_file.h"
 #include "transfer/plan.h"
 
 // "Moving Tagged Files" ..., for "Function: ".
@@ -23,3 +25,13 @@ inline const std::string PlanKeptText = "It Can Not Be Finished; Nothing Was Cha
 inline const std::string PlanLookAtText = "Please Look At: ";
 inline const std::string PlanStaysText =
     "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.";
+
+// The program's own names in the board directory that the plan takes.
+inline const std::string PlanNames[] = {PlanFileName, PlanFileName + ".new", PlanLockName};
+// A name of the program's own under which something else stands, as the
+// screens name it: ".vfedit-lock Is a Directory".
+std::string StrayFileText(const std::string &name, OwnFileKind kind);
+inline const std::string StrayFilesTitle = "A File of the Editor Is Not Its Own";
+// "Nothing Was Followed or Changed; Please Remove It." (or "Them").
+std::string StrayFilesLeftText(std::size_t count);
+inline const std::string StrayPlanFileText = "Until Then No Move or Deletion Starts.";
