@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "import/offline_table.h"
 #include "mkboard/board.h"
+#include "report/check.h"
 #include "report/report_board.h"
 #include "support/run_command.h"
 
@@ -462,4 +464,24 @@ TEST(Check, APartialCopyBesideAStrayPlanNameIsKept) {
               "interrupted move across drives: whether a plan stands cannot be told while the "
               "plan's name holds something else, so keep it until that is removed.");
     EXPECT_EQ(report["summary"]["counts"]["not-its-own"], 1);
+}
+
+// The offline screen's table holds its swap file newfiler.vxa as the file
+// list's table holds filer.vxa: no finding while it lives; one once its
+// holder ended without erasing it.
+TEST(Check, TheOfflineScreensSwapFileIsNoFindingWhileItsTableLives) {
+    CleanBoard board;
+    const CommandRun live = RunInChild(board.Dir.Path, [] {
+        CreateOfflineTable();
+        return RunCheckCommand({});
+    });
+    EXPECT_EQ(live.Status, 0) << live.Out;
+    EXPECT_EQ(SummaryCount(live.Out, "swap-file"), 0);
+    // The child ended at once, its table's swap file left behind.
+    ASSERT_TRUE(board.Exists("newfiler.vxa"));
+    const CommandRun left = RunVfedit(board, {"check"});
+    EXPECT_EQ(left.Status, 1);
+    EXPECT_EQ(FindingsPart(left.Out),
+              "Board directory\n  swap-file: The swap file newfiler.vxa is left over from an "
+              "editor that ended without cleaning up; it can be erased.\n");
 }
