@@ -106,9 +106,14 @@ void CheckStandingPlan(CheckState &state) {
                      std::to_string(plan.Entries.size()) + PlanUnitText(plan.Kind);
     f.Message += ")";
     state.PlanFinishable = look.Finishable;
-    if (look.Finishable) {
+    state.PlanTakenBack = !look.TakenBack.empty();
+    if (look.Finishable && look.TakenBack.empty()) {
         f.Problem = "plan";
         f.Message += ": the editor's next start finishes it";
+    } else if (look.Finishable) {
+        f.Problem = "plan-taken-back";
+        f.Message += ", and the editor's next start cannot finish it but takes the rest back (" +
+                     PlanMovedStaysText + " " + look.TakenBack + " " + PlanTakenBackText + ")";
     } else {
         f.Problem = "plan-cannot-be-finished";
         f.Message += ", and the editor's next start cannot finish it (" + PlanKeptText + " " +

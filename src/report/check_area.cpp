@@ -334,6 +334,8 @@ void ReportUnlisted(AreaCheck &a) {
 }
 
 std::string PartialCopyFate(const CheckState &state) {
+    if (state.PlanFinishable && state.PlanTakenBack)
+        return "the editor's next start erases it as it takes the move back";
     if (state.PlanFinishable) return "the editor's next start erases it as it finishes the move";
     if (state.PlanStands) return "it stays with the plan until the plan can be finished";
     if (state.PlanNameStray)

@@ -23,6 +23,10 @@ std::string UnreadPlanProblem(PlanFound found);
 inline const std::string PlanFinishedAtStartText = "Press a Key to Finish It.";
 inline const std::string PlanKeptText = "It Can Not Be Finished; Nothing Was Changed.";
 inline const std::string PlanLookAtText = "Please Look At: ";
+// A move its finishing takes back: what was moved stays, the rest goes back.
+inline const std::string PlanMovedStaysText =
+    "It Could Not Be Finished; What Was Moved Stays Moved.";
+inline const std::string PlanTakenBackText = "The Rest Was Taken Back, and Its Plan Erased.";
 inline const std::string PlanStaysText =
     "Its Plan Stays in " + PlanFileName + " Until It Can Be Finished.";
 
