@@ -7,8 +7,11 @@
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
+#include "dos/own_file.h"
 #include "dos/own_lock.h"
 #include "dos/runtime_error.h"
+#include "filebase/file_table.h"
+#include "import/offline_table.h"
 #include "kit/swap_lock.h"
 #include "report/board_read.h"
 #include "report/check_state.h"
@@ -17,11 +20,46 @@
 
 namespace {
 
-const std::string SwapFileNames[] = {"filer.vxa", "newfiler.vxa"};
+const std::string SwapFileNames[] = {std::string(FileTableSwapFile),
+                                     std::string(OfflineTableSwapFile)};
+
+// Something else under one of the program's own names (a link, a directory,
+// a FIFO), named as the start-up screen names it and never followed. While
+// one of the plan's names holds one, no plan is looked at, as at start-up.
+void CheckStrayOwnFile(CheckState &state, const std::string &name, bool planName) {
+    const OwnFileKind kind = KindOfOwnFile(name);
+    if (kind == OwnFileKind::None || kind == OwnFileKind::Regular) return;
+    if (planName) state.PlanNameStray = true;
+    Finding f;
+    f.Kind = FindingKind::NotItsOwn;
+    f.Problem = kind == OwnFileKind::Link        ? "link"
+                : kind == OwnFileKind::Directory ? "directory"
+                : kind == OwnFileKind::Fifo      ? "fifo"
+                                                 : "special-file";
+    f.At.File = name;
+    f.Message = "The name " + name + ", one of the editor's own, holds something else; it " +
+                "was neither followed nor changed, and ";
+    f.Message += planName ? "until it is removed no move or deletion starts" : "it can be removed";
+    f.Message +=
+        " (" + StrayFilesTitle + ": " + StrayFileText(name, kind) + ". " + StrayFilesLeftText(1);
+    if (planName) f.Message += " " + StrayPlanFileText;
+    f.Message += ")";
+    WriteFinding(state.Writer, f);
+}
+
+void CheckStrayOwnFiles(CheckState &state) {
+    EnterPlace(state.Writer, 0, 0, "");
+    for (const std::string &name : PlanNames)
+        CheckStrayOwnFile(state, name, true);
+    for (const std::string &name : SwapFileNames)
+        CheckStrayOwnFile(state, name, false);
+}
 
 void CheckSwapFiles(CheckState &state) {
     EnterPlace(state.Writer, 0, 0, "");
     for (const std::string &name : SwapFileNames) {
+        // Only a file of the program's own can be a swap file (CheckStrayOwnFiles).
+        if (KindOfOwnFile(name) != OwnFileKind::Regular) continue;
         const SwapFileUse use = LookAtSwapFile(name);
         if (use == SwapFileUse::None || use == SwapFileUse::InUse) continue;
         Finding f;
@@ -41,7 +79,7 @@ void CheckSwapFiles(CheckState &state) {
 // A plan that stands while nobody holds its lock: an operation that ended
 // before its last step, finished (or not) at the editor's next start.
 void CheckStandingPlan(CheckState &state) {
-    if (state.OperationAtWork) return;
+    if (state.OperationAtWork || state.PlanNameStray) return;
     Plan plan;
     const PlanFound found = ReadStandingPlan(plan);
     if (found == PlanFound::None) return;
@@ -68,9 +106,14 @@ void CheckStandingPlan(CheckState &state) {
                      std::to_string(plan.Entries.size()) + PlanUnitText(plan.Kind);
     f.Message += ")";
     state.PlanFinishable = look.Finishable;
-    if (look.Finishable) {
+    state.PlanTakenBack = !look.TakenBack.empty();
+    if (look.Finishable && look.TakenBack.empty()) {
         f.Problem = "plan";
         f.Message += ": the editor's next start finishes it";
+    } else if (look.Finishable) {
+        f.Problem = "plan-taken-back";
+        f.Message += ", and the editor's next start cannot finish it but takes the rest back (" +
+                     PlanMovedStaysText + " " + look.TakenBack + " " + PlanTakenBackText + ")";
     } else {
         f.Problem = "plan-cannot-be-finished";
         f.Message += ", and the editor's next start cannot finish it (" + PlanKeptText + " " +
@@ -147,6 +190,7 @@ int RunCheckCommand(const CheckOptions &options) {
     StartProgress(state.Shown);
     StartFindings(state.Writer);
     state.OperationAtWork = OwnLockHeld(PlanLockName);
+    CheckStrayOwnFiles(state);
     CheckSwapFiles(state);
     CheckStandingPlan(state);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference)

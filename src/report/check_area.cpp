@@ -334,8 +334,13 @@ void ReportUnlisted(AreaCheck &a) {
 }
 
 std::string PartialCopyFate(const CheckState &state) {
+    if (state.PlanFinishable && state.PlanTakenBack)
+        return "the editor's next start erases it as it takes the move back";
     if (state.PlanFinishable) return "the editor's next start erases it as it finishes the move";
     if (state.PlanStands) return "it stays with the plan until the plan can be finished";
+    if (state.PlanNameStray)
+        return "whether a plan stands cannot be told while the plan's name holds something "
+               "else, so keep it until that is removed";
     return "no plan stands to finish it, so it can be erased";
 }
 

@@ -53,8 +53,10 @@ struct CheckState {
     // Another editor holds the plan lock: a plan and partial copies are its
     // operation's, at work.
     bool OperationAtWork = false;
+    bool PlanNameStray = false;  // one of the plan's names holds something else: no plan is read
     bool PlanStands = false;     // a plan stands while nobody holds its lock
     bool PlanFinishable = false; // and the editor's next start can finish it
+    bool PlanTakenBack = false;  // only by taking the move back
 };
 
 // The user the command runs as, by name: what it may open is what the

@@ -26,6 +26,7 @@ const KindText Kinds[FindingKinds] = {
     {"swap-file", "swap files left in the board directory"},
     {"interrupted", "operations interrupted, and their partial copies"},
     {"not-shown", "areas and entries the editor cannot show"},
+    {"not-its-own", "the editor's own names holding something else"},
 };
 
 const KindText &TextOf(FindingKind kind) {

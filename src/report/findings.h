@@ -26,8 +26,9 @@ enum class FindingKind : std::uint8_t {
     SwapFile,    // a swap file left in the board directory
     Interrupted, // a standing plan of an operation, a partial copy of a move
     NotShown,    // what the editor cannot show: entries past the list's end, a conference
+    NotItsOwn,   // a link, directory or FIFO under one of the program's own names
 };
-constexpr int FindingKinds = 11;
+constexpr int FindingKinds = 12;
 
 // Where a finding is: conference 0 for the board directory, area 0 for a
 // conference's area directory file, record -1 for an area or a file.

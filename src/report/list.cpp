@@ -8,7 +8,6 @@
 
 #include "areas/area_dir.h"
 #include "areas/conference.h"
-#include "dos/date_time.h"
 #include "dos/runtime_error.h"
 #include "filebase/data_file.h"
 #include "report/board_read.h"
@@ -80,24 +79,6 @@ void PassOn(ListState &s) {
     if (s.Out.empty()) return;
     PutOutput(s.Output, s.Out);
     s.Out.clear();
-}
-
-// "yyyy-mm-dd", as scripts sort dates.
-char *PutIsoDate(char *out, std::uint32_t stamp) {
-    DateTime dt;
-    UnpackTime(stamp, dt);
-    const int year = dt.Year; // a packed year has four digits: 1980 to 2107
-    *out++ = static_cast<char>('0' + year / 1000 % 10);
-    *out++ = static_cast<char>('0' + year / 100 % 10);
-    *out++ = static_cast<char>('0' + year / 10 % 10);
-    *out++ = static_cast<char>('0' + year % 10);
-    *out++ = '-';
-    *out++ = static_cast<char>('0' + dt.Month / 10 % 10);
-    *out++ = static_cast<char>('0' + dt.Month % 10);
-    *out++ = '-';
-    *out++ = static_cast<char>('0' + dt.Day / 10 % 10);
-    *out++ = static_cast<char>('0' + dt.Day % 10);
-    return out;
 }
 
 void StartListing(ListState &s) {
@@ -188,7 +169,7 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = PutNumberIn(at, entry.ByteSize.Get(), SizeColumn);
         *at++ = ' ';
         *at++ = ' ';
-        at = PutDateText(at, entry.UploadStamp.Get());
+        at = PutShownDate(at, entry.UploadStamp.Get());
         *at++ = ' ';
         *at++ = ' ';
         at = PutField(at, entry.Description, '\x7F', '\x7F', text);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/date_time.h"
+#include "filebase/data_file.h"
 #include "kit/cp437.h"
 
 namespace {
@@ -230,6 +232,57 @@ std::string BoardText(std::string_view cp437, bool raw) {
     std::string out;
     AppendBoardText(out, cp437, raw);
     return out;
+}
+
+namespace {
+
+// A packed date is its year (7 bits, from 1980) above its month and day (9
+// bits): each format writes the two apart, so each is a table of its texts.
+struct DateTexts {
+    char MonthDay[512][8]; // "mm/dd/" or "-mm-dd", padded to a fixed copy
+    char Year[128][4];
+};
+
+DateTexts MakeDateTexts(char *(*put)(char *, std::uint32_t), std::size_t monthDayAt,
+                        std::size_t yearAt) {
+    DateTexts t{};
+    char text[16];
+    for (std::uint32_t monthDay = 0; monthDay < 512; ++monthDay) {
+        put(text, monthDay << 16);
+        std::memcpy(t.MonthDay[monthDay], text + monthDayAt, 6);
+    }
+    for (std::uint32_t year = 0; year < 128; ++year) {
+        put(text, year << 25);
+        std::memcpy(t.Year[year], text + yearAt, 4);
+    }
+    return t;
+}
+
+// "yyyy-mm-dd" the slow way, for its table.
+char *WriteIsoDate(char *out, std::uint32_t stamp) {
+    DateTime dt;
+    UnpackTime(stamp, dt);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dt.Year % 10000, dt.Month % 100,
+                  dt.Day % 100);
+    std::memcpy(out, text, 10);
+    return out + 10;
+}
+
+} // namespace
+
+char *PutShownDate(char *out, std::uint32_t stamp) {
+    static const DateTexts texts = MakeDateTexts(PutDateText, 0, 6);
+    std::memcpy(out, texts.MonthDay[(stamp >> 16) & 511], 8);
+    std::memcpy(out + 6, texts.Year[stamp >> 25], 4);
+    return out + 10;
+}
+
+char *PutIsoDate(char *out, std::uint32_t stamp) {
+    static const DateTexts texts = MakeDateTexts(WriteIsoDate, 4, 0);
+    std::memcpy(out, texts.Year[stamp >> 25], 4);
+    std::memcpy(out + 4, texts.MonthDay[(stamp >> 16) & 511], 8);
+    return out + 10;
 }
 
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width) {

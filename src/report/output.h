@@ -45,6 +45,13 @@ char *PutJsonChars(char *out, std::string_view cp437);
 // a comma, a quote, CR or LF; at most twice Utf8Bytes per character and two.
 char *PutCsvText(char *out, std::string_view cp437, bool raw);
 
+// A stamp's date as the text listing writes it, as the screens show it
+// ("mm/dd/yyyy", DateText), and as scripts sort it ("yyyy-mm-dd"); the place
+// behind it. Each is put from tables of its parts made once, in two copies of
+// a fixed size: up to 12 bytes at out are written, 10 kept.
+char *PutShownDate(char *out, std::uint32_t stamp);
+char *PutIsoDate(char *out, std::uint32_t stamp);
+
 // number right-aligned in width characters (wider numbers take what they need);
 // at most 20 characters more than width.
 char *PutNumberIn(char *out, std::int64_t number, std::size_t width);

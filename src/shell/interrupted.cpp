@@ -54,9 +54,9 @@ void ShowKept(OwnLock &planLock, const std::string &problem, bool changed = fals
 // stays moved, the rest is back where it was, the plan is gone.
 void ShowTakenBack(const std::string &notMoved) {
     WriteAt(12, 16, Blanks(60));
-    WriteAt(12, 16, "It Could Not Be Finished; What Was Moved Stays Moved.");
+    WriteAt(12, 16, PlanMovedStaysText);
     WriteAt(12, 17, notMoved);
-    WriteAt(12, 18, "The Rest Was Taken Back, and Its Plan Erased.");
+    WriteAt(12, 18, PlanTakenBackText);
     WriteAt(12, 20, "Press a Key for the Conference Menu.");
     WaitForKey();
 }

@@ -1,5 +1,6 @@
 #include "shell/own_files.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,13 @@
 #include "import/offline_table.h"
 #include "kit/console.h"
 #include "transfer/plan.h"
-#include "transfer/plan_screens.h"
+#include "transfer/plan_words.h"
 #include "ui/screen_helpers.h"
 
 bool ShowStrayOwnFiles() {
-    const std::string names[] = {PlanFileName, PlanFileName + ".new", PlanLockName,
-                                 std::string(FileTableSwapFile), std::string(OfflineTableSwapFile)};
+    std::vector<std::string> names(std::begin(PlanNames), std::end(PlanNames));
+    names.emplace_back(FileTableSwapFile);
+    names.emplace_back(OfflineTableSwapFile);
     std::vector<std::string> stray;
     for (const std::string &name : names) {
         const OwnFileKind kind = KindOfOwnFile(name);
@@ -22,12 +24,11 @@ bool ShowStrayOwnFiles() {
     }
     if (stray.empty()) return false;
     DrawTitleFrame();
-    WriteAt(23, 7, "A File of the Editor Is Not Its Own");
+    WriteAt(23, 7, StrayFilesTitle);
     int row = 10;
     for (const std::string &text : stray) WriteAt(12, row++, "    File: " + text);
-    WriteAt(12, 16, stray.size() == 1 ? "Nothing Was Followed or Changed; Please Remove It."
-                                      : "Nothing Was Followed or Changed; Please Remove Them.");
-    WriteAt(12, 17, "Until Then No Move or Deletion Starts.");
+    WriteAt(12, 16, StrayFilesLeftText(stray.size()));
+    WriteAt(12, 17, StrayPlanFileText);
     WriteAt(12, 20, "Press a Key for the Conference Menu.");
     WaitForKey();
     return true;

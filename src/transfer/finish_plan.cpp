@@ -61,6 +61,9 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
         const FileState state = LookAtDosFile(entry);
         // The take-back meets it: the move goes back there, unless its entry
         // is recorded already, which only a moved file's is.
+        // Not recorded yet: the finishing meets it and takes the move back.
+        if (state == FileState::Blocked && k >= recorded && look.TakenBack.empty())
+            look.TakenBack = TakeBackText(plan, k);
         if (state == FileState::Unexplained || (state == FileState::Blocked && k < recorded))
             Note(look, "File Not As Planned: " + (entry.Step == FileStep::Erase ||
                                                           !DosNameExists(entry.Target)
@@ -76,16 +79,22 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
 // program running meets them: taken back as it does it (TakeBackRun).
 RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
                 std::string &named) {
-    const PlannedEntry &entry = plan.Entries[run.At];
-    named = "Not Moved: " + entry.Source +
-            (DosNameExists(entry.Source) ? ", " + entry.Target + " Exists." : ", Not Found.");
-    const std::size_t left = plan.Entries.size() - run.At - 1;
-    if (left > 0) named += " " + std::to_string(left) + " More Not Moved.";
+    named = TakeBackText(plan, run.At);
     return TakeBackRun(plan, true, run, source, dest) == RunEnd::Finished ? RunEnd::TakenBack
                                                                           : RunEnd::Unexplained;
 }
 
 } // namespace
+
+std::string TakeBackText(const Plan &plan, std::size_t at) {
+    const PlannedEntry &entry = plan.Entries[at];
+    std::string text =
+        "Not Moved: " + entry.Source +
+        (DosNameExists(entry.Source) ? ", " + entry.Target + " Exists." : ", Not Found.");
+    const std::size_t left = plan.Entries.size() - at - 1;
+    if (left > 0) text += " " + std::to_string(left) + " More Not Moved.";
+    return text;
+}
 
 void LookAtPlan(const Plan &plan, PlanLook &look, bool toRead) {
     look = PlanLook{};

@@ -16,7 +16,14 @@ struct PlanLook {
     std::string Problem;  // what the operator must look at, when it is not
     bool Counted = false; // the data files could be looked at
     std::size_t Done = 0; // entries (files, for the operations on files) done
+    // A move that can be finished only by taking it back: what its finishing
+    // will name as not moved ("Not Moved: …", TakeBackText), else empty.
+    std::string TakenBack;
 };
+
+// The first file of a move not moved, and why, as the take-back names it:
+// "Not Moved: C:\A\F3.ZIP, D:\B\F3.ZIP Exists. 1 More Not Moved."
+std::string TakeBackText(const Plan &plan, std::size_t at);
 
 // toRead: the data files opened for reading only (the reports, which write
 // nothing); the start opens them as the finishing will.

@@ -4,6 +4,7 @@
 
 #include "dos/own_file.h"
 #include "kit/digest.h"
+#include "transfer/plan_words.h"
 
 bool PlanFilesWritten = true;
 
@@ -237,7 +238,7 @@ bool DecodePlan(const std::string &bytes, Plan &plan) {
 }
 
 bool StrayPlanFile(std::string &name, OwnFileKind &kind) {
-    for (const std::string &own : {PlanFileName, PlanFileName + ".new", PlanLockName}) {
+    for (const std::string &own : PlanNames) {
         kind = KindOfOwnFile(own);
         if (kind != OwnFileKind::None && kind != OwnFileKind::Regular) {
             name = own;

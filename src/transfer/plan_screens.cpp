@@ -13,19 +13,3 @@ void StopWithPlanKept() {
     WriteLineEnd();
     StopWithMessage("A Data File Was Changed Meanwhile: Start the Editor Again to Look.");
 }
-
-std::string StrayFileText(const std::string &name, OwnFileKind kind) {
-    switch (kind) {
-    case OwnFileKind::Link:
-        return name + " Is a Link";
-    case OwnFileKind::Directory:
-        return name + " Is a Directory";
-    case OwnFileKind::Fifo:
-        return name + " Is a FIFO";
-    case OwnFileKind::None:
-    case OwnFileKind::Regular:
-    case OwnFileKind::Special:
-        break;
-    }
-    return name + " Is a Special File";
-}

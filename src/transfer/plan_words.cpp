@@ -34,3 +34,24 @@ std::string UnreadPlanProblem(PlanFound found) {
     return (found == PlanFound::OtherVersion ? "Plan of Another Version: " : "Damaged Plan: ") +
            PlanFileName;
 }
+
+std::string StrayFileText(const std::string &name, OwnFileKind kind) {
+    switch (kind) {
+    case OwnFileKind::Link:
+        return name + " Is a Link";
+    case OwnFileKind::Directory:
+        return name + " Is a Directory";
+    case OwnFileKind::Fifo:
+        return name + " Is a FIFO";
+    case OwnFileKind::None:
+    case OwnFileKind::Regular:
+    case OwnFileKind::Special:
+        break;
+    }
+    return name + " Is a Special File";
+}
+
+std::string StrayFilesLeftText(std::size_t count) {
+    return count == 1 ? "Nothing Was Followed or Changed; Please Remove It."
+                      : "Nothing Was Followed or Changed; Please Remove Them.";
+}

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "filebase/file_record.h"
-#include "transfer/plan.h"
-#include "transfer/plan_screens.h"
 #include "kit/console.h"
+#include "transfer/plan.h"
+#include "transfer/plan_words.h"
 #include "ui/screen_helpers.h"
 
 namespace {

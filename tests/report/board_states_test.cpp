@@ -142,7 +142,8 @@ const char *const StatesReport =
     "  path                       2  paths naming no usable place, or another area's\n"
     "  swap-file                  1  swap files left in the board directory\n"
     "  interrupted                2  operations interrupted, and their partial copies\n"
-    "  not-shown                  2  areas and entries the editor cannot show\n";
+    "  not-shown                  2  areas and entries the editor cannot show\n"
+    "  not-its-own                0  the editor's own names holding something else\n";
 
 // The report names the user the command ran as: "root" in the texts above.
 std::string AsThisUser(std::string text) {
@@ -199,7 +200,7 @@ TEST(CheckStates, TheJsonOfEveryStateIsTheTextsFindings) {
         "checked": {"conferences": 2, "areas": 6, "entries": 2007, "files": 2009},
         "counts": {"offline": 0, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 0,
                    "same-content": null, "size": 0, "damage": 1, "path": 2, "swap-file": 1,
-                   "interrupted": 2, "not-shown": 2},
+                   "interrupted": 2, "not-shown": 2, "not-its-own": 0},
         "findings": 9
       }
     })json"));

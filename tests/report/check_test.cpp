@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "import/offline_table.h"
 #include "mkboard/board.h"
+#include "report/check.h"
 #include "report/report_board.h"
 #include "support/run_command.h"
 
@@ -27,7 +31,8 @@ const char *const CleanSummary =
     "  path                       0  paths naming no usable place, or another area's\n"
     "  swap-file                  0  swap files left in the board directory\n"
     "  interrupted                0  operations interrupted, and their partial copies\n"
-    "  not-shown                  0  areas and entries the editor cannot show\n";
+    "  not-shown                  0  areas and entries the editor cannot show\n"
+    "  not-its-own                0  the editor's own names holding something else\n";
 
 TEST(Check, CleanBoardGivesTheSummaryAloneAndStatusZero) {
     CleanBoard board;
@@ -372,3 +377,111 @@ TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
 }
 
 } // namespace
+
+namespace {
+
+// Something else under one of the program's own names, as someone else may
+// leave it there: a link to a file of the board that holds no plan, a
+// directory with a file in it, or a FIFO.
+enum class Stray { Link, Directory, Fifo };
+
+void PutStray(const TestBoard &board, const std::string &name, Stray kind) {
+    const std::string at = board.Path(name);
+    switch (kind) {
+    case Stray::Link:
+        ASSERT_TRUE(WriteHostFile(board.Path("REACHED.TXT"), "not a plan"));
+        ASSERT_EQ(::symlink("REACHED.TXT", at.c_str()), 0);
+        break;
+    case Stray::Directory:
+        ASSERT_EQ(::mkdir(at.c_str(), 0755), 0);
+        ASSERT_TRUE(WriteHostFile(at + "/inside", "inside"));
+        break;
+    case Stray::Fifo:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        break;
+    }
+}
+
+} // namespace
+
+// Each is named in the start-up screen's words ("A File of the Editor Is Not
+// Its Own"), followed by nothing and changed by nothing; while one of the
+// plan's names holds one, no plan is read, as at start-up.
+TEST(Check, ANameOfTheEditorsOwnHoldingSomethingElseIsNamedAsTheStartUpScreenNamesIt) {
+    const std::pair<Stray, const char *> kinds[] = {{Stray::Link, " Is a Link"},
+                                                    {Stray::Directory, " Is a Directory"},
+                                                    {Stray::Fifo, " Is a FIFO"}};
+    for (const std::string name :
+         {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock", "filer.vxa", "newfiler.vxa"}) {
+        for (const auto &[kind, text] : kinds) {
+            SCOPED_TRACE(name + text);
+            CleanBoard board;
+            PutStray(board, name, kind);
+            const bool planName = name[0] == '.';
+            const CommandRun run = RunVfedit(board, {"check"});
+            EXPECT_EQ(run.Status, 1) << run.Err;
+            EXPECT_EQ(run.Err, "");
+            EXPECT_EQ(FindingsPart(run.Out),
+                      "Board directory\n  not-its-own: The name " + name +
+                          ", one of the editor's own, holds something else; it was neither "
+                          "followed nor changed, and " +
+                          (planName ? "until it is removed no move or deletion starts"
+                                    : "it can be removed") +
+                          " (A File of the Editor Is Not Its Own: " + name + text +
+                          ". Nothing Was Followed or Changed; Please Remove It." +
+                          (planName ? " Until Then No Move or Deletion Starts." : "") + ").\n");
+            EXPECT_EQ(SummaryCount(run.Out, "not-its-own"), 1);
+            if (kind == Stray::Link) {
+                EXPECT_EQ(board.ReadBytes("REACHED.TXT"), "not a plan");
+            }
+            if (kind == Stray::Directory) {
+                EXPECT_EQ(board.ReadBytes(name + "/inside"), "inside");
+            }
+            struct stat st;
+            ASSERT_EQ(::lstat(board.Path(name).c_str(), &st), 0);
+            EXPECT_TRUE(kind == Stray::Link        ? S_ISLNK(st.st_mode)
+                        : kind == Stray::Directory ? S_ISDIR(st.st_mode)
+                                                   : S_ISFIFO(st.st_mode));
+        }
+    }
+}
+
+// A partial copy while the plan's name holds something else: whether a plan
+// stands to finish it cannot be told, so it is not called erasable.
+TEST(Check, APartialCopyBesideAStrayPlanNameIsKept) {
+    CleanBoard board;
+    PutStray(board, ".vfedit-plan", Stray::Directory);
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/CAFE/.vfedit-part-E.ZIP"), std::string(600, 'x')));
+    const CommandRun run = RunVfedit(board, {"check", "--json"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const auto report = nlohmann::json::parse(run.Out);
+    ASSERT_EQ(report["findings"].size(), 2u) << run.Out;
+    EXPECT_EQ(report["findings"][0]["kind"], "not-its-own");
+    EXPECT_EQ(report["findings"][0]["problem"], "directory");
+    EXPECT_EQ(report["findings"][0]["file"], ".vfedit-plan");
+    EXPECT_EQ(report["findings"][1]["message"],
+              "C:\\FILES\\CAFE\\.vfedit-part-E.ZIP (600 bytes) is a partial copy of an "
+              "interrupted move across drives: whether a plan stands cannot be told while the "
+              "plan's name holds something else, so keep it until that is removed.");
+    EXPECT_EQ(report["summary"]["counts"]["not-its-own"], 1);
+}
+
+// The offline screen's table holds its swap file newfiler.vxa as the file
+// list's table holds filer.vxa: no finding while it lives; one once its
+// holder ended without erasing it.
+TEST(Check, TheOfflineScreensSwapFileIsNoFindingWhileItsTableLives) {
+    CleanBoard board;
+    const CommandRun live = RunInChild(board.Dir.Path, [] {
+        CreateOfflineTable();
+        return RunCheckCommand({});
+    });
+    EXPECT_EQ(live.Status, 0) << live.Out;
+    EXPECT_EQ(SummaryCount(live.Out, "swap-file"), 0);
+    // The child ended at once, its table's swap file left behind.
+    ASSERT_TRUE(board.Exists("newfiler.vxa"));
+    const CommandRun left = RunVfedit(board, {"check"});
+    EXPECT_EQ(left.Status, 1);
+    EXPECT_EQ(FindingsPart(left.Out),
+              "Board directory\n  swap-file: The swap file newfiler.vxa is left over from an "
+              "editor that ended without cleaning up; it can be erased.\n");
+}

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "filebase/data_file.h"
 #include "kit/cp437.h"
 #include "report/output.h"
 
@@ -71,6 +73,20 @@ TEST(ReportOutput, NumbersRightAlignedInTheirWidth) {
             AppendNumberIn(put, n, width);
             EXPECT_EQ(put, text);
         }
+}
+
+// Every packed date there is, whatever the time beside it: as the screens
+// show it, and year, month and day as scripts sort them.
+TEST(ReportOutput, DatesOfEveryStampAsTheScreensShowThemAndAsScriptsSortThem) {
+    for (std::uint32_t date = 0; date < 65536; ++date) {
+        const std::uint32_t stamp = date << 16 | (date * 40503u & 0xFFFF);
+        char out[16];
+        ASSERT_EQ(std::string(out, PutShownDate(out, stamp)), DateText(stamp)) << date;
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", 1980 + (date >> 9), (date >> 5) & 15,
+                      date & 31);
+        ASSERT_EQ(std::string(out, PutIsoDate(out, stamp)), iso) << date;
+    }
 }
 
 } // namespace

@@ -143,6 +143,40 @@ TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
     EXPECT_NE(lines[0].find(Trimmed(RowText(started.Screens[0], 17))), std::string::npos);
 }
 
+// A namesake at the target of the file being copied: the finishing takes the
+// move back, and the check says so in the words of the take-back screen.
+TEST(InterruptedCheck, AMoveThatItsFinishingTakesBackSaysWhatTheTakeBackScreenSays) {
+    static const int n = FirstKillLeaving(Move, InTheThirdCopy);
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    WriteHostFile(board.Path("DRIVE_D/FILES/F3.ZIP"), "a namesake");
+    const CheckRun run = RunCheck(board);
+    const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_NE(lines[0].find(", and the editor's next start cannot finish it but takes the rest "
+                            "back (It Could Not Be Finished; What Was Moved Stays Moved. Not "
+                            "Moved: C:\\FILES\\F3.ZIP, D:\\FILES\\F3.ZIP Exists. 1 More Not "
+                            "Moved. The Rest Was Taken Back, and Its Plan Erased.)."),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("the editor's next start erases it as it takes the move back."),
+              std::string::npos)
+        << lines[1];
+    const std::string partial = board.Path(PartialCopy);
+    // The start-up screen's take-back, each of its rows in the report.
+    const ScenarioResult started = Restart(board, 0);
+    const ScreenSnapshot *takeBack = nullptr;
+    for (const ScreenSnapshot &s : started.Screens)
+        if (Trimmed(RowText(s, 18)) == "The Rest Was Taken Back, and Its Plan Erased.")
+            takeBack = &s;
+    ASSERT_NE(takeBack, nullptr) << ScreenPicture(started.Last());
+    for (int row = 16; row <= 18; ++row)
+        EXPECT_NE(lines[0].find(Trimmed(RowText(*takeBack, row))), std::string::npos)
+            << RowText(*takeBack, row);
+    EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
 } // namespace
 
 #endif
