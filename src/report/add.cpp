@@ -19,6 +19,7 @@
 #include "report/board_read.h"
 #include "report/entry_files.h"
 #include "transfer/plan.h"
+#include "transfer/plan_words.h"
 
 void (*AddStepHook)(AddStep step, std::uint16_t conference, std::uint16_t area) = nullptr;
 
@@ -228,11 +229,25 @@ void SayPlanStands(bool during) {
                  PlanFileName.c_str(), during ? "nothing more was added" : "nothing was added");
 }
 
+// Something other than a file of the editor's own under a plan's name: no
+// plan can be told to stand or not, so nothing is added, in the start-up
+// screen's words.
+bool SayStrayPlanFile() {
+    std::string name;
+    OwnFileKind kind;
+    if (!StrayPlanFile(name, kind)) return false;
+    std::fprintf(stderr,
+                 "vfedit add: %s: %s. %s Nothing was added.\n", StrayFilesTitle.c_str(),
+                 StrayFileText(name, kind).c_str(), StrayFilesLeftText(1).c_str());
+    return true;
+}
+
 } // namespace
 
 int RunAddCommand(const AddOptions &options) {
     ReportRuntimeErrorsOnStandardError("vfedit add");
     IgnoreFileSizeSignal();
+    if (SayStrayPlanFile()) return 2;
     if (PlanOnDisk()) {
         SayPlanStands(false);
         return 2;

@@ -64,6 +64,24 @@ TEST(AddBesideBoard, NothingIsAddedWhileAPlanStands) {
     }
 }
 
+// Something other than a plan under a plan's name: whether a plan stands
+// cannot be told, so nothing is added, in the start-up screen's words, and
+// nothing under the name is followed.
+TEST(AddBesideBoard, NothingIsAddedWhileAPlansNameHoldsSomethingElse) {
+    UploadBoard board;
+    ASSERT_TRUE(WriteHostFile(board.Path("elsewhere"), "a plan"));
+    std::filesystem::create_symlink("elsewhere", board.Path(".vfedit-plan"));
+    const auto before = LightPicture(board);
+    const CommandRun run = RunVfedit(board, {"add"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "vfedit add: A File of the Editor Is Not Its Own: .vfedit-plan Is a Link. "
+                       "Nothing Was Followed or Changed; Please Remove It. Nothing was added.\n");
+    EXPECT_EQ(LightPicture(board), before);
+    EXPECT_EQ(board.ReadBytes("elsewhere"), "a plan");
+    EXPECT_TRUE(std::filesystem::is_symlink(board.Path(".vfedit-plan")));
+}
+
 // A move that another editor starts, and is killed in, while the run
 // describes the files of Games.
 void PlanDuringGames(AddStep step, std::uint16_t conference, std::uint16_t area) {
