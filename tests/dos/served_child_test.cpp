@@ -13,12 +13,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dos/bounded_child.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,24 +62,6 @@ class ServedChild : public ::testing::Test {
     int Input = -1;
 };
 
-// This process's children that have not ended (their numbers), read from
-// /proc; as the subreaper it is also given those its children left behind.
-std::vector<int> OwnChildren() {
-    std::vector<int> children;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(in, line)) continue;
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        int parent = 0;
-        if (rest >> state >> parent && parent == getpid() && state != 'Z')
-            children.push_back(std::stoi(entry.path().filename()));
-    }
-    return children;
-}
 
 TEST_F(ServedChild, GetsWhatAStartedChildGets) {
     // A descriptor left open without close-on-exec must not reach the child.
@@ -127,7 +109,8 @@ TEST_F(ServedChild, AChildPastABoundGivesNothingAndTheNextRunWorks) {
         EXPECT_LT(run.Took, c.Time + 500ms) << c.Why;
         const int server = ChildServerProcess();
         std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(OwnChildren(), std::vector<int>{server}) << c.Why << ": a child is left";
+        EXPECT_EQ(ChildProcesses(getpid(), false), std::vector<int>{server})
+            << c.Why << ": a child is left";
         const ServedRun next = Run("echo");
         EXPECT_TRUE(next.Done) << c.Why;
         EXPECT_EQ(next.Output, "the upload") << c.Why;
@@ -173,13 +156,13 @@ TEST_F(ServedChild, AServerGoneIsStartedAnewAndEndedLeavesNothing) {
     EXPECT_FALSE(unanswered.Done);
     EXPECT_LT(unanswered.Took, 800ms);
     EXPECT_EQ(ChildServerProcess(), -1);
-    EXPECT_EQ(OwnChildren(), std::vector<int>{}) << "the stopped server is left";
+    EXPECT_EQ(ChildProcesses(getpid(), false), std::vector<int>{}) << "the stopped server is left";
     EXPECT_TRUE(Run("echo").Done);
     // Ended, nothing of it is left: no child, no zombie.
     const int last = ChildServerProcess();
     EndChildServer();
     EXPECT_EQ(ChildServerProcess(), -1);
-    EXPECT_EQ(OwnChildren(), std::vector<int>{});
+    EXPECT_EQ(ChildProcesses(getpid(), false), std::vector<int>{});
     EXPECT_EQ(kill(last, 0), -1) << "the server is not reaped";
     EXPECT_TRUE(Run("echo").Done) << "a server is started again after its end";
 }

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/processes.h"
+
 constexpr std::chrono::milliseconds DefaultDeadline{30000};
 
 struct PaneCell {
@@ -48,10 +50,8 @@ struct PaneScreen {
 // as tmux writes them.
 PaneScreen ParseCapture(std::string_view captured, int width, int height);
 
-// The first process found whose parent is parent (read from /proc).
+// The first process found whose parent is parent (ChildProcesses).
 bool ChildProcess(int parent, int &child);
-// Every child of parent.
-std::vector<int> ChildProcesses(int parent);
 
 struct TmuxSession {
     std::string Socket;
