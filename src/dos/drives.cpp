@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,20 +41,58 @@ bool CanonicalDirectory(const std::string &path, std::string &canonical) {
     return IsDirectory(canonical);
 }
 
-// Read afresh at every use: the current directory, and the map with it, may
-// change between calls.
-void LoadDriveMap(DriveMap &map) {
+// The letter entries of dosdevices/ ("c:", "D:" ...), sorted, as last read, and
+// the folder's identity and change times before that reading. Adding, removing
+// or replacing an entry changes them, so the names are read again then; what an
+// entry leads to is looked up at every use, as a link's target can change while
+// the folder does not.
+struct DriveEntries {
+    bool Trusted = false; // false: read the names again at the next use
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    timespec Modified{}, Changed{};
+    std::vector<std::string> Names;
+};
+
+DriveEntries Entries;
+
+bool SameStamp(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool EarlierStamp(const timespec &a, const timespec &b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+const std::vector<std::string> &CurrentDriveEntries() {
+    // The coarse clock is the one that stamps a change. Names read while the
+    // folder's stamps are not yet behind it could be followed by a change within
+    // the same tick that leaves the stamps as they are; those are read again.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    struct stat st;
+    if (::stat("dosdevices", &st) != 0) {
+        Entries = DriveEntries{};
+        return Entries.Names;
+    }
+    if (Entries.Trusted && st.st_dev == Entries.Device && st.st_ino == Entries.Inode &&
+        SameStamp(st.st_mtim, Entries.Modified) && SameStamp(st.st_ctim, Entries.Changed))
+        return Entries.Names;
+    Entries = DriveEntries{};
     std::vector<std::string> names;
-    if (!ReadHostNames("dosdevices", names)) return;
+    ReadHostNames("dosdevices", names);
+    for (std::string &name : names)
+        if (name.size() == 2 && name[1] == ':' && DriveOfLetter(name[0]) != 0)
+            Entries.Names.push_back(std::move(name));
     // Upper case sorts first, so the lower-case entry (the form Wine writes)
     // wins when both lead to a directory.
-    std::sort(names.begin(), names.end());
-    for (const std::string &name : names) {
-        if (name.size() != 2 || name[1] != ':') continue;
-        int drive = DriveOfLetter(name[0]);
-        std::string root;
-        if (drive != 0 && CanonicalDirectory("dosdevices/" + name, root)) map.Root[drive] = root;
-    }
+    std::sort(Entries.Names.begin(), Entries.Names.end());
+    Entries.Device = st.st_dev;
+    Entries.Inode = st.st_ino;
+    Entries.Modified = st.st_mtim;
+    Entries.Changed = st.st_ctim;
+    Entries.Trusted = EarlierStamp(st.st_mtim, now) && EarlierStamp(st.st_ctim, now);
+    return Entries.Names;
 }
 
 bool CurrentHostDir(std::string &dir) {
@@ -62,6 +101,18 @@ bool CurrentHostDir(std::string &dir) {
     dir = cwd;
     std::free(cwd);
     return true;
+}
+
+// Where each drive leads (only the drive given, unless it is 0), looked up
+// afresh at every use: the current directory, and the map with it, may change
+// between calls, and so may where a link leads.
+void LoadDriveMap(DriveMap &map, int only = 0) {
+    for (const std::string &name : CurrentDriveEntries()) {
+        const int drive = DriveOfLetter(name[0]);
+        std::string root;
+        if ((only == 0 || drive == only) && CanonicalDirectory("dosdevices/" + name, root))
+            map.Root[drive] = root;
+    }
 }
 
 bool HoldsPath(const std::string &root, const std::string &dir) {
@@ -174,6 +225,15 @@ bool ResolveDosParts(std::string_view dosPath, ResolvedPath &path) {
     path = ResolvedPath{};
     if (dosPath.empty()) return false;
     DriveMap map;
+    // A path rooted on a named drive needs that drive alone.
+    if (dosPath.size() >= 3 && dosPath[1] == ':' && IsSeparator(dosPath[2])) {
+        const int drive = DriveOfLetter(dosPath[0]);
+        if (drive == 0) return false;
+        LoadDriveMap(map, drive);
+        if (map.Root[drive].empty()) return false;
+        path.Root = map.Root[drive];
+        return WalkComponents(dosPath.substr(2), path);
+    }
     LoadDriveMap(map);
     std::string cwd;
     const bool haveCwd = CurrentHostDir(cwd);
@@ -214,7 +274,7 @@ bool DriveRoot(int drive, std::string &hostDir) {
     if (drive == 0) drive = CurrentDrive();
     if (drive < 1 || drive > DriveCount) return false;
     DriveMap map;
-    LoadDriveMap(map);
+    LoadDriveMap(map, drive);
     if (map.Root[drive].empty()) return false;
     hostDir = map.Root[drive];
     return true;

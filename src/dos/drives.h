@@ -10,7 +10,9 @@
 //
 // "C:NAME" goes on from that drive's current directory: the DOS current
 // directory on the current drive, the root on any other. An entry "c:" wins over
-// "C:" when both lead to a directory. The map is read afresh at every call.
+// "C:" when both lead to a directory. Where each entry leads is looked up at
+// every call; the entries themselves are read again whenever dosdevices/ has
+// changed since they were read.
 //
 // Resolution: "\" and "/" both separate, repeated separators count as one, "."
 // is skipped, ".." goes up one level but never above the drive's root. Each

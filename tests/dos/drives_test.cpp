@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "dos/drives.h"
 #include "dos_board.h"
@@ -147,6 +151,45 @@ TEST_F(Drives, DriveMapIsReadFromTheCurrentDirectory) {
     EXPECT_FALSE(DriveExists(3));
     std::string host;
     EXPECT_FALSE(ResolveDosPath("C:\\FILES", host));
+}
+
+// One process sees every change of the map as it is made: entries added,
+// removed and replaced, a link's target replaced, and the folder itself.
+TEST_F(Drives, EveryResolutionSeesTheMapAsItIsThen) {
+    const auto resolves = [](const char *dos) {
+        std::string host;
+        return ResolveDosPath(dos, host) ? host : std::string("nothing");
+    };
+    const std::string map = "c/BBS/dosdevices/";
+    EXPECT_EQ(resolves("E:\\SUB\\"), "nothing");
+    Link("../../../d", map + "e:");
+    EXPECT_EQ(resolves("E:\\SUB\\"), Host("d/SUB"));
+    EXPECT_TRUE(DriveExists(5));
+    // D: retargeted by a link renamed over its entry.
+    Link("../..", map + "new");
+    ASSERT_EQ(::rename(Host(map + "new").c_str(), Host(map + "D:").c_str()), 0);
+    EXPECT_EQ(resolves("D:\\FILES"), Host("c/FILES"));
+    EXPECT_EQ(resolves("D:\\SUB\\"), "nothing");
+    // E:'s target renamed away and another made in its place; then gone.
+    ASSERT_EQ(::rename(Host("d").c_str(), Host("d-old").c_str()), 0);
+    MakeDir("d");
+    MakeDir("d/OTHER");
+    EXPECT_EQ(resolves("E:\\SUB\\"), "nothing");
+    EXPECT_EQ(resolves("E:\\OTHER"), Host("d/OTHER"));
+    std::filesystem::remove_all(Host("d"));
+    EXPECT_FALSE(DriveExists(5));
+    EXPECT_EQ(UnmappedDriveText(5), "dosdevices/e: points to ../../../d, which is not there");
+    // The entry removed, then the whole folder replaced by one mapping F: alone.
+    ASSERT_EQ(::unlink(Host(map + "e:").c_str()), 0);
+    EXPECT_EQ(UnmappedDriveText(5), "");
+    EXPECT_EQ(resolves("E:\\SUB\\"), "nothing");
+    MakeDir("c/BBS/other");
+    Link("../../../d-old", "c/BBS/other/f:");
+    std::filesystem::remove_all(Host("c/BBS/dosdevices"));
+    ASSERT_EQ(::rename(Host("c/BBS/other").c_str(), Host("c/BBS/dosdevices").c_str()), 0);
+    EXPECT_EQ(resolves("F:\\SUB\\"), Host("d-old/SUB"));
+    EXPECT_EQ(resolves("C:\\FILES"), "nothing");
+    EXPECT_EQ(CurrentDrive(), 0);
 }
 
 // Why a drive is not mapped, as the start-up and the check name it.
