@@ -143,16 +143,18 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
                              " cannot be opened for reading by user " + CommandUser());
         return;
     }
-    if (!contents.OpensToWrite)
-        WriteFinding(state.Writer,
-                     {.Kind = FindingKind::NotShown,
-                      .Problem = "conference-not-shown",
-                      .At = {conference, 0, -1, name},
-                      .Message = "The area directory file " + name +
-                                 " cannot be opened for reading and writing by user " +
-                                 CommandUser() + ", so the editor shows conference " +
-                                 std::to_string(conference) +
-                                 " as \"Conference has no file areas\""});
+    if (!contents.OpensToWrite) {
+        Finding notShown;
+        notShown.Kind = FindingKind::NotShown;
+        notShown.Problem = "conference-not-shown";
+        notShown.At.Conference = conference;
+        notShown.At.File = name;
+        notShown.Message = "The area directory file " + name +
+                           " cannot be opened for reading and writing by user " + CommandUser() +
+                           ", so the editor shows conference " + std::to_string(conference) +
+                           " as \"Conference has no file areas\"";
+        WriteFinding(state.Writer, notShown);
+    }
     ++state.Writer.Counts.Conferences;
     if (contents.PartialBytes)
         ConferenceDamage(state, conference, "partial-record",

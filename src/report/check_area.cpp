@@ -147,7 +147,8 @@ void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, Fi
     for (const auto &[s, word] : problems)
         if (s == stand) problem = word;
     const std::string full = entry.FilePath.Text() + entry.DosName.Text();
-    std::string how = " " + FileStandText(stand, full);
+    std::string how = " ";
+    how += FileStandText(stand, full);
     if (stand == FileStand::Refused || stand == FileStand::Unreadable)
         how += " by user " + CommandUser();
     Write(a, {.Kind = FindingKind::Offline,

@@ -88,11 +88,21 @@ RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
 
 std::string TakeBackText(const Plan &plan, std::size_t at) {
     const PlannedEntry &entry = plan.Entries[at];
-    std::string text =
-        "Not Moved: " + entry.Source +
-        (DosNameExists(entry.Source) ? ", " + entry.Target + " Exists." : ", Not Found.");
+    std::string text = "Not Moved: ";
+    text += entry.Source;
+    if (DosNameExists(entry.Source)) {
+        text += ", ";
+        text += entry.Target;
+        text += " Exists.";
+    } else {
+        text += ", Not Found.";
+    }
     const std::size_t left = plan.Entries.size() - at - 1;
-    if (left > 0) text += " " + std::to_string(left) + " More Not Moved.";
+    if (left > 0) {
+        text += ' ';
+        text += std::to_string(left);
+        text += " More Not Moved.";
+    }
     return text;
 }
 
