@@ -9,21 +9,10 @@
 
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
+#include "support/run_command.h"
 #include "support/test_board.h"
 
 namespace {
-
-struct CheckRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-CheckRun RunCheck(const TestBoard &board) {
-    CheckRun run;
-    EXPECT_TRUE(
-        RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
-    return run;
-}
 
 bool Killed(const PaneScreen &s) {
     std::string whole;
@@ -38,7 +27,7 @@ TEST(CheckE2E, ARunningEditorsSwapFileIsNoFindingAndAKilledEditorsIs) {
     board.WriteEntries("DATA/FILES.dir", {PlainEntry("ONE.ZIP", 10), PlainEntry("TWO.ZIP", 20)});
     board.WriteFile("FILES/ONE.ZIP", 10);
     board.WriteFile("FILES/TWO.ZIP", 20);
-    ASSERT_EQ(RunCheck(board).Status, 0);
+    ASSERT_EQ(RunVfedit(board, {"check"}).Status, 0);
 
     TmuxSession tmux;
     PaneScreen screen;
@@ -49,7 +38,7 @@ TEST(CheckE2E, ARunningEditorsSwapFileIsNoFindingAndAKilledEditorsIs) {
         << screen.Picture();
     ASSERT_TRUE(board.Exists("filer.vxa"));
 
-    const CheckRun open = RunCheck(board);
+    const CommandRun open = RunVfedit(board, {"check"});
     EXPECT_EQ(open.Status, 0) << open.Out;
     EXPECT_EQ(open.Out.find("swap-file:"), std::string::npos) << open.Out;
 
@@ -59,7 +48,7 @@ TEST(CheckE2E, ARunningEditorsSwapFileIsNoFindingAndAKilledEditorsIs) {
     ASSERT_TRUE(tmux.WaitForScreen(Killed, screen)) << screen.Picture();
     ASSERT_TRUE(board.Exists("filer.vxa"));
 
-    const CheckRun left = RunCheck(board);
+    const CommandRun left = RunVfedit(board, {"check"});
     EXPECT_EQ(left.Status, 1);
     EXPECT_EQ(left.Out.rfind("Board directory\n"
                              "  swap-file: The swap file filer.vxa is left over from an editor "

@@ -67,15 +67,6 @@ void CleanBoard::Rewrite() const {
     WriteEntries("DATA/CAFE.dir", Cafe);
 }
 
-CommandRun RunVfedit(const TestBoard &board, const std::vector<std::string> &args) {
-    CommandRun run;
-    std::vector<std::string> argv = {VfeditBinary()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    if (!RunCommand(argv, board.Dir.Path, run.Status, run.Out, run.Err))
-        throw std::runtime_error("cannot run " + argv[0]);
-    return run;
-}
-
 CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, bool errTerminal) {
     CommandRun run;
     std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *opens = std::tmpfile();

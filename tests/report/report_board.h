@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/test_board.h"
 
 struct CleanBoard : TestBoard {
@@ -29,15 +30,6 @@ struct CleanBoard : TestBoard {
 // 10:30:02 on 5 March 1995, and the other stamps of the board.
 extern const std::uint32_t BoardStamp;
 
-struct CommandRun {
-    int Status = -1;
-    std::string Out, Err;
-    std::vector<std::pair<std::string, int>> Opens; // host path and flags, in a child
-};
-
-// The built vfedit with args in the board directory; stdin is /dev/null,
-// stdout and stderr pipes.
-CommandRun RunVfedit(const TestBoard &board, const std::vector<std::string> &args);
 // body in a forked child whose current directory is dir; its result is the
 // exit status. With errTerminal, standard error is a pseudo-terminal whose
 // output comes back in Err.

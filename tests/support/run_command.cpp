@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 
 std::string VfeditBinary() {
     const char *path = std::getenv("VFEDIT_BINARY");
@@ -79,4 +80,13 @@ bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, in
         if (errno != EINTR) return false;
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return true;
+}
+
+CommandRun RunVfedit(const TestBoard &board, const std::vector<std::string> &args) {
+    CommandRun run;
+    std::vector<std::string> argv = {VfeditBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (!RunCommand(argv, board.Dir.Path, run.Status, run.Out, run.Err))
+        throw std::runtime_error("cannot run " + argv[0]);
+    return run;
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/test_board.h"
 
 std::string VfeditBinary();
 
@@ -12,3 +15,13 @@ std::string VfeditBinary();
 // status (128 + signal when a signal ended it). False when it could not run.
 bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, int &status,
                 std::string &out, std::string &err);
+
+struct CommandRun {
+    int Status = -1;
+    std::string Out, Err;
+    std::vector<std::pair<std::string, int>> Opens; // host path and flags, in a child
+};
+
+// The built vfedit with args in the board directory; stdin is /dev/null,
+// stdout and stderr pipes. Throws when it cannot be run at all.
+CommandRun RunVfedit(const TestBoard &board, const std::vector<std::string> &args);

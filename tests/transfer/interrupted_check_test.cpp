@@ -27,18 +27,6 @@ bool InTheThirdCopy(const TestBoard &board) {
            std::filesystem::file_size(board.Path(PartialCopy)) < 8200;
 }
 
-struct CheckRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-CheckRun RunCheck(const TestBoard &board) {
-    CheckRun run;
-    EXPECT_TRUE(
-        RunCommand({VfeditBinary(), "check"}, board.Dir.Path, run.Status, run.Out, run.Err));
-    return run;
-}
-
 // The report's lines of a kind, each with the heading it stands under.
 std::vector<std::string> LinesOf(const std::string &report, const std::string &kind) {
     std::vector<std::string> lines;
@@ -66,7 +54,7 @@ TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen)
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
     const auto partSize = std::filesystem::file_size(board.Path(PartialCopy));
     const BoardState before = StateOf(board);
-    const CheckRun run = RunCheck(board);
+    const CommandRun run = RunVfedit(board, {"check"});
     EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_EQ(StateOf(board), before); // the check changed nothing
     const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
@@ -109,12 +97,12 @@ TEST(InterruptedCheck, APlanWhoseLockAnotherEditorHoldsIsNoFinding) {
     held.l_whence = SEEK_SET;
     held.l_len = 1;
     ASSERT_EQ(::fcntl(lock, F_OFD_SETLK, &held), 0);
-    const CheckRun atWork = RunCheck(board);
+    const CommandRun atWork = RunVfedit(board, {"check"});
     EXPECT_EQ(LinesOf(atWork.Out, "interrupted"), std::vector<std::string>{}) << atWork.Out;
     EXPECT_NE(atWork.Out.find("  interrupted                0  "), std::string::npos) << atWork.Out;
     ::close(lock);
     // Let go, the same plan is an interrupted one again.
-    EXPECT_EQ(LinesOf(RunCheck(board).Out, "interrupted").size(), 2u);
+    EXPECT_EQ(LinesOf(RunVfedit(board, {"check"}).Out, "interrupted").size(), 2u);
 }
 
 TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
@@ -126,7 +114,7 @@ TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
     const std::string dest = board.Path("DATA/DST.dir");
     std::filesystem::copy_file(dest, dest + ".new");
     std::filesystem::rename(dest + ".new", dest);
-    const CheckRun run = RunCheck(board);
+    const CommandRun run = RunVfedit(board, {"check"});
     const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
     ASSERT_EQ(lines.size(), 2u) << run.Out;
     EXPECT_NE(lines[0].find(", and the editor's next start cannot finish it (It Can Not Be "
@@ -151,7 +139,7 @@ TEST(InterruptedCheck, AMoveThatItsFinishingTakesBackSaysWhatTheTakeBackScreenSa
     WriteKillBoard(board, Move);
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
     WriteHostFile(board.Path("DRIVE_D/FILES/F3.ZIP"), "a namesake");
-    const CheckRun run = RunCheck(board);
+    const CommandRun run = RunVfedit(board, {"check"});
     const std::vector<std::string> lines = LinesOf(run.Out, "interrupted");
     ASSERT_EQ(lines.size(), 2u) << run.Out;
     EXPECT_NE(lines[0].find(", and the editor's next start cannot finish it but takes the rest "
