@@ -111,17 +111,20 @@ TEST(Kills, ADeletionKilledAtAnyStep) { KillAtEveryStep(Deletion); }
 TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) { KillAtEveryStep(DeletionWithFiles); }
 TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) { KillAtEveryStep(OfflineAreas); }
 
-// Three entries alike (one name, path and upload time) and another, each of
-// the alike rows tagged in turn: the invariant holds entry by entry.
+// Three, four and five entries alike (one name, path and upload time) and
+// another before, among or behind them, each of the alike rows tagged in
+// turn: the invariant holds entry by entry.
 void KillEachOfEntriesAlikeAtEveryStep(const Flow &flow) {
-    const std::string entries = "AAOA";
-    for (std::size_t row : {0, 1, 3}) {
-        Flow alike = flow;
-        alike.Entries = entries;
-        alike.Tags = std::string(entries.size(), '.');
-        alike.Tags[row] = 'T';
-        KillAtEveryStep(alike);
-    }
+    for (const std::string entries : {"AAOA", "OAAAA", "AAOAAA"})
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            if (entries[row] != 'A') continue;
+            Flow alike = flow;
+            alike.Entries = entries;
+            alike.Tags = std::string(entries.size(), '.');
+            alike.Tags[row] = 'T';
+            SCOPED_TRACE(entries + ", row " + std::to_string(row + 1) + " tagged");
+            KillAtEveryStep(alike);
+        }
 }
 
 TEST(Kills, EntriesAlikeInAMoveAcrossDrivesKilledAtAnyStep) {
