@@ -270,6 +270,23 @@ int CurrentDrive() {
     return CurrentHostDir(cwd) ? DriveHolding(map, cwd, rest) : 0;
 }
 
+bool CurrentDosDirectory(std::string &dosDir) {
+    DriveMap map;
+    LoadDriveMap(map);
+    std::string cwd;
+    std::vector<std::string> parts;
+    const int drive = CurrentHostDir(cwd) ? DriveHolding(map, cwd, parts) : 0;
+    if (drive == 0) return false;
+    dosDir = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+    for (const std::string &part : parts) {
+        for (const char c : part)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        dosDir += UpCaseName(part) + "\\";
+    }
+    return true;
+}
+
 bool DriveRoot(int drive, std::string &hostDir) {
     if (drive == 0) drive = CurrentDrive();
     if (drive < 1 || drive > DriveCount) return false;

@@ -33,6 +33,9 @@ bool DriveExists(int drive);            // drive 0 asks for the current drive
 // Whether the folder dosdevices/ is here at all (a directory, or a link to one).
 bool DriveMapPresent();
 bool DriveRoot(int drive, std::string &hostDir);
+// The current directory's DOS name ("C:\\", "C:\\BBS\\"); false when no drive
+// holds it or one of its names is not plain ASCII.
+bool CurrentDosDirectory(std::string &dosDir);
 // Why a drive that is not mapped is not, when its entry is there but leads
 // nowhere: "dosdevices/d: points to /media/cdrom, which is not there" (or
 // "..., which is not a directory"); empty when the drive has no entry at all

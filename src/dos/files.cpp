@@ -245,17 +245,33 @@ void WriteDosRecord(DosFile &file, const void *record) {
     if (static_cast<std::size_t>(put) != file.RecordSize) RuntimeError(ErrDiskWrite);
 }
 
-void AppendDosRecord(DosFile &file, const void *record) {
+namespace {
+
+// No room left: the one failure of a write the operator can mend by making room.
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// False, the record cut back, when the disk is full and the caller gives up.
+bool AppendRecord(DosFile &file, const void *record, bool giveUpWhenFull) {
     RequireOpen(file);
     SeekDosFile(file, ByteLength(file) / file.RecordSize);
     const off_t end = BytePos(file);
     const ssize_t put = HostWriteAll(file.Handle, record, file.RecordSize);
-    if (put == static_cast<ssize_t>(file.RecordSize)) return;
-    const int code = put < 0 ? RuntimeCodeForErrno(errno, ErrDiskWrite) : ErrDiskWrite;
+    if (put == static_cast<ssize_t>(file.RecordSize)) return true;
+    // A short write is the disk taking no more.
+    const int error = put < 0 ? errno : ENOSPC;
     // Whatever part of the record landed goes again; if even that fails, the
     // write's error is the one reported.
-    HostTruncate(file.Handle, end);
-    RuntimeError(code);
+    const bool cut = HostTruncate(file.Handle, end) == 0;
+    if (giveUpWhenFull && cut && DiskFull(error)) return false;
+    RuntimeError(put < 0 ? RuntimeCodeForErrno(error, ErrDiskWrite) : ErrDiskWrite);
+}
+
+} // namespace
+
+void AppendDosRecord(DosFile &file, const void *record) { AppendRecord(file, record, false); }
+
+bool AppendDosRecordUnlessFull(DosFile &file, const void *record) {
+    return AppendRecord(file, record, true);
 }
 
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size) {
@@ -271,13 +287,6 @@ void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
     if (put < 0) FailWith(ErrDiskWrite);
     if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
 }
-
-namespace {
-
-// No room left: the one failure of a write the operator can mend by making room.
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
-
-} // namespace
 
 bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied) {
     RequireOpen(from);

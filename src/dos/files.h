@@ -98,6 +98,9 @@ void WriteDosRecord(DosFile &file, const void *record); // a short write is erro
 // fails part-way is cut back before the runtime error, so the file is left
 // with whole records only. The position ends behind the record.
 void AppendDosRecord(DosFile &file, const void *record);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
+// false, the file cut back to its whole records.
+bool AppendDosRecordUnlessFull(DosFile &file, const void *record);
 // Blocks of bytes at the byte position of any open file (a record file too):
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);

@@ -26,28 +26,34 @@ void FlushHere() {
     if (HostFsyncDirectory(".") != 0) FailWith(ErrDiskWrite);
 }
 
-// name.new, written whole and flushed.
-std::string WriteFlushed(const std::string &name, const std::string &bytes) {
-    const std::string fresh = name + ".new";
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// A write of name.new that failed: gone again when the disk is full and the
+// caller gives up (false), else the runtime error.
+bool GiveUpFresh(int fd, const std::string &fresh, int error, bool giveUpWhenFull, int fallback) {
+    if (fd >= 0) ::close(fd);
+    if (giveUpWhenFull && DiskFull(error)) {
+        if (fd >= 0) Unlink(fresh);
+        return false;
+    }
+    errno = error;
+    FailWith(fallback);
+}
+
+// fresh: name.new, written whole and flushed.
+bool WriteFlushed(const std::string &name, const std::string &bytes, std::string &fresh,
+                  bool giveUpWhenFull = false) {
+    fresh = name + ".new";
     if (Exists(fresh)) Unlink(fresh);
     const int fd =
         HostOpen(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) FailWith(ErrAccessDenied);
+    if (fd < 0) return GiveUpFresh(fd, fresh, errno, giveUpWhenFull, ErrAccessDenied);
     const ssize_t put = HostWriteAll(fd, bytes.data(), bytes.size());
-    if (put < 0 || static_cast<std::size_t>(put) != bytes.size()) {
-        const int error = put < 0 ? errno : ENOSPC;
-        ::close(fd);
-        errno = error;
-        FailWith(ErrDiskWrite);
-    }
-    if (HostFsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        FailWith(ErrDiskWrite);
-    }
+    if (put < 0 || static_cast<std::size_t>(put) != bytes.size())
+        return GiveUpFresh(fd, fresh, put < 0 ? errno : ENOSPC, giveUpWhenFull, ErrDiskWrite);
+    if (HostFsync(fd) != 0) return GiveUpFresh(fd, fresh, errno, giveUpWhenFull, ErrDiskWrite);
     if (::close(fd) != 0 && errno != EINTR) FailWith(ErrDiskWrite);
-    return fresh;
+    return true;
 }
 
 } // namespace
@@ -64,7 +70,8 @@ OwnFileKind KindOfOwnFile(const std::string &name) {
 
 bool WriteNewOwnFile(const std::string &name, const std::string &bytes) {
     if (Exists(name)) return false;
-    const std::string fresh = WriteFlushed(name, bytes);
+    std::string fresh;
+    WriteFlushed(name, bytes, fresh);
     if (HostRename(fresh.c_str(), name.c_str()) != 0) {
         if (errno != EEXIST) FailWith(ErrAccessDenied);
         Unlink(fresh);
@@ -74,10 +81,24 @@ bool WriteNewOwnFile(const std::string &name, const std::string &bytes) {
     return true;
 }
 
-void ReplaceOwnFile(const std::string &name, const std::string &bytes) {
-    const std::string fresh = WriteFlushed(name, bytes);
+namespace {
+
+bool Replace(const std::string &name, const std::string &bytes, bool giveUpWhenFull) {
+    std::string fresh;
+    if (!WriteFlushed(name, bytes, fresh, giveUpWhenFull)) return false;
     if (HostRenameOver(fresh.c_str(), name.c_str()) != 0) FailWith(ErrAccessDenied);
     FlushHere();
+    return true;
+}
+
+} // namespace
+
+void ReplaceOwnFile(const std::string &name, const std::string &bytes) {
+    Replace(name, bytes, false);
+}
+
+bool ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes) {
+    return Replace(name, bytes, true);
 }
 
 bool ReadOwnFile(const std::string &name, std::string &bytes) {

@@ -22,6 +22,9 @@ OwnFileKind KindOfOwnFile(const std::string &name);
 bool WriteNewOwnFile(const std::string &name, const std::string &bytes);
 // Whatever stands under name is replaced in one step.
 void ReplaceOwnFile(const std::string &name, const std::string &bytes);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) for name.new is no
+// runtime error: false, the old file as it was and no name.new left.
+bool ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes);
 // False when there is no such file (or the directory cannot be searched).
 bool ReadOwnFile(const std::string &name, std::string &bytes);
 // The file or a leftover name.new is there.

@@ -53,6 +53,10 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
 
 void AppendFileRecord(DosFile &file, const FileRecord &entry) { AppendDosRecord(file, &entry); }
 
+bool AppendFileRecordUnlessFull(DosFile &file, const FileRecord &entry) {
+    return AppendDosRecordUnlessFull(file, &entry);
+}
+
 bool IsSameDataFile(const DosFile &file, std::string_view name) {
     HostIdentity other;
     return IdentityOfDosName(name, other) && other == IdentityOfDosFile(file);
@@ -71,7 +75,7 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     RemoveRecordsFrom(file, records, *first, count);
 }
 
-void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
                        std::int64_t written, std::int64_t count,
                        const RecordsAppended &appended) {
     // Only records the file held when the removal began go; the numbers past
@@ -120,12 +124,12 @@ void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
         const std::int64_t bytes = DosFileBytes(file);
         const std::int64_t now = bytes / static_cast<std::int64_t>(sizeof(FileRecord));
         if (now > count) {
-            if (appended) appended(count, now);
+            if (appended && !appended(count, now)) return false;
             count = now;
             continue;
         }
         if (bytes != write * static_cast<std::int64_t>(sizeof(FileRecord))) TruncateDosFile(file);
-        return;
+        return true;
     }
 }
 

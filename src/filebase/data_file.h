@@ -69,6 +69,8 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
 // record as the file is at that moment (AppendDosRecord), so no gap, zero
 // record or partial record is ever left, whatever another handle did to it.
 void AppendFileRecord(DosFile &file, const FileRecord &entry);
+// False, nothing of the entry left, when the disk is full.
+bool AppendFileRecordUnlessFull(DosFile &file, const FileRecord &entry);
 
 // True when name (a DataPath followed by ".dir", however spelled) reaches the
 // host file that file has open. A name that reaches nothing is another file.
@@ -79,8 +81,9 @@ bool IsSameDataFile(const DosFile &file, std::string_view name);
 // LockRecordsFrom from the first of them.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
 // Told, before any of them moves, that whole records [count, now) were
-// appended meanwhile behind the count records the removal began with.
-using RecordsAppended = std::function<void(std::int64_t count, std::int64_t now)>;
+// appended meanwhile behind the count records the removal began with; false
+// stops the removal there, with nothing more written.
+using RecordsAppended = std::function<bool(std::int64_t count, std::int64_t now)>;
 // Carries on such a removal from where it stands: the file held count records
 // when it began; every place below written holds its final record already,
 // every place from there on (but written itself, which the pass writes over)
@@ -88,8 +91,9 @@ using RecordsAppended = std::function<void(std::int64_t count, std::int64_t now)
 // rewrote it since: the pass moves records as they are. Before the cut the
 // length is looked at again, and records appended behind count meanwhile are
 // carried down behind the survivors (appended told first), until no more come.
-// A file already at its end state is left as it is.
-void RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+// A file already at its end state is left as it is. False when appended
+// stopped it.
+bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
                        std::int64_t written, std::int64_t count,
                        const RecordsAppended &appended = nullptr);
 // Removes record r - 1 of DataFile (r counts from 1); FileCount is the caller's.

@@ -279,7 +279,7 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
     return found;
 }
 
-void CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+bool CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
                     const RemovalPoint &point, std::int64_t count,
                     const RecordsAppended &appended) {
     for (const auto &[to, from] : point.Carried) {
@@ -287,5 +287,5 @@ void CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
         ReadFileRecord(file, from, entry);
         WriteFileRecord(file, to, entry);
     }
-    RemoveRecordsFrom(file, records, point.Written, count, appended);
+    return RemoveRecordsFrom(file, records, point.Written, count, appended);
 }

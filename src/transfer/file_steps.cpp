@@ -37,12 +37,6 @@ bool CopyBlocks(DosFile &from, DosFile &to, CopyShown shown, bool full) {
     return true;
 }
 
-// The directory part of a full DOS name, as DOS compares names.
-std::string DirectoryOf(const std::string &name) {
-    const std::size_t cut = name.find_last_of("\\/:");
-    return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
-}
-
 // The name reaches the file the plan recorded as the entry's source: its
 // identity, size and times. A rename of it (renamed) changes its inode's
 // time, never its bytes'.
@@ -168,6 +162,11 @@ bool TakeSource(PlannedEntry &planned) {
 }
 
 } // namespace
+
+std::string DirectoryOf(const std::string &name) {
+    const std::size_t cut = name.find_last_of("\\/:");
+    return UpCaseName(name.substr(0, cut == std::string::npos ? 0 : cut + 1));
+}
 
 bool MovesByRename(const std::string &source, const std::string &target) {
     return !source.empty() && !target.empty() && source[0] == target[0] &&

@@ -34,6 +34,9 @@ PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
                            const std::string &destPath);
 PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, bool eraseDosFile);
 
+// The directory part of a full DOS name ("D:\\FILES\\"), as DOS compares names.
+std::string DirectoryOf(const std::string &name);
+
 // The entry's DOS file into its target; placed: this call put it there,
 // which UndoDosFileMove undoes. False, with nothing left behind, when it
 // cannot be put there: the target's directory is missing, another file

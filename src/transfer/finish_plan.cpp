@@ -77,11 +77,11 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
 
 // A move stopped by a namesake at a target or a source gone, as the
 // program running meets them: taken back as it does it (TakeBackRun).
-RunEnd TakeBack(Plan &plan, const PlanRun &run, DosFile &source, DosFile &dest,
-                std::string &named) {
+RunEnd TakeBack(Plan &plan, PlanRun &run, DosFile &source, DosFile &dest, std::string &named) {
     named = TakeBackText(plan, run.At);
-    return TakeBackRun(plan, true, run, source, dest) == RunEnd::Finished ? RunEnd::TakenBack
-                                                                          : RunEnd::Unexplained;
+    const RunEnd end = TakeBackRun(plan, true, run, source, dest);
+    if (end == RunEnd::DiskFull) return end;
+    return end == RunEnd::Finished ? RunEnd::TakenBack : RunEnd::Unexplained;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dos/drives.h"
 #include "dos/own_file.h"
 #include "kit/digest.h"
 #include "transfer/plan_words.h"
@@ -262,6 +263,15 @@ bool WritePlan(const Plan &plan) {
 
 void ReplacePlan(const Plan &plan) {
     if (PlanFilesWritten) ReplaceOwnFile(PlanFileName, EncodePlan(plan));
+}
+
+std::string PlanDirectoryText() {
+    std::string dosDir;
+    return CurrentDosDirectory(dosDir) ? dosDir : "The Board Directory";
+}
+
+bool ReplacePlanUnlessFull(const Plan &plan) {
+    return !PlanFilesWritten || ReplaceOwnFileUnlessFull(PlanFileName, EncodePlan(plan));
 }
 
 void ErasePlan() {

@@ -133,6 +133,11 @@ bool PlanOnDisk();
 // operation's, not finished yet).
 bool WritePlan(const Plan &plan);
 void ReplacePlan(const Plan &plan);
+// The same, but false, the plan on the disk as it was, when the disk is full.
+bool ReplacePlanUnlessFull(const Plan &plan);
+// The board directory, where the plan stands, as the screen names it: its DOS
+// name when a drive holds it ("C:\\BBS\\"), else "The Board Directory".
+std::string PlanDirectoryText();
 // The plan and any leftover of its writing.
 void ErasePlan();
 // OtherVersion: a plan of another version of the program, which this one

@@ -24,12 +24,15 @@ bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded,
     return !partial || (recorded == 0 && bytes == plan.Dest.StartBytes);
 }
 
-void RecordEntry(DosFile &source, DosFile &dest, const Plan &plan, const PlannedEntry &entry) {
+bool RecordEntry(DosFile &source, DosFile &dest, const Plan &plan, const PlannedEntry &entry,
+                 bool giveUpWhenFull) {
     FileRecord now;
     ReadFileRecord(source, entry.Record, now);
     FileRecord after = IsSameEntry(now, entry.Before) ? now : entry.Before;
     after.FilePath.Assign(plan.DestPath);
+    if (giveUpWhenFull) return AppendFileRecordUnlessFull(dest, after);
     AppendFileRecord(dest, after);
+    return true;
 }
 
 void CutPartialRecord(DosFile &file) {
@@ -143,15 +146,24 @@ void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
     if (written) FlushDosFile(dest);
 }
 
-void RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point) {
-    if (plan.Entries.empty() || point.Done) return;
-    const auto joinPlan = [&source, &plan](std::int64_t count, std::int64_t now) {
+bool RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point, bool giveUpWhenFull) {
+    if (plan.Entries.empty() || point.Done) return true;
+    const auto joinPlan = [&source, &plan, giveUpWhenFull](std::int64_t count, std::int64_t now) {
         const RemovalDigests more = RemovalDigestsFrom(source, count, now);
         RemovalDigests &digests = plan.Digests;
+        const std::size_t had = digests.Records.size();
         digests.Records.insert(digests.Records.end(), more.Records.begin(), more.Records.end());
         digests.Entries.insert(digests.Entries.end(), more.Entries.begin(), more.Entries.end());
         plan.SourceRecords = now;
-        ReplacePlan(plan);
+        if (!giveUpWhenFull) {
+            ReplacePlan(plan);
+            return true;
+        }
+        if (ReplacePlanUnlessFull(plan)) return true;
+        digests.Records.resize(had);
+        digests.Entries.resize(had);
+        plan.SourceRecords = count;
+        return false;
     };
-    CarryOnRemoval(source, RemovedRecords(plan), point, plan.SourceRecords, joinPlan);
+    return CarryOnRemoval(source, RemovedRecords(plan), point, plan.SourceRecords, joinPlan);
 }

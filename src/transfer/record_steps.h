@@ -28,8 +28,10 @@ bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded,
 // record at the entry's place as it is now, when it still holds the entry
 // (a download the board counted since), else the plan's; with the
 // destination's FilePath. The source's place is the planned one: its
-// entries leave it only once every one is appended.
-void RecordEntry(DosFile &source, DosFile &dest, const Plan &plan, const PlannedEntry &entry);
+// entries leave it only once every one is appended. False, nothing of the
+// entry appended, when giveUpWhenFull and the destination's disk is full.
+bool RecordEntry(DosFile &source, DosFile &dest, const Plan &plan, const PlannedEntry &entry,
+                 bool giveUpWhenFull = false);
 // A partial record left behind the last whole one by a write cut short.
 void CutPartialRecord(DosFile &file);
 
@@ -55,5 +57,8 @@ void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
 // The plan's entries out of the source, the removal carried on from point.
 // Records appended behind the plan's count meanwhile join the plan (its
 // count and digests, written over the one on the disk) before the first of
-// them moves, so that the finishing after a kill explains them too.
-void RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point);
+// them moves, so that the finishing after a kill explains them too. False
+// when giveUpWhenFull and that plan found no room: the removal stops there,
+// as a kill would stop it, the plan on the disk and in memory as it was.
+bool RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point,
+                      bool giveUpWhenFull = false);

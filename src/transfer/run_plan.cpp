@@ -1,5 +1,7 @@
 #include "transfer/run_plan.h"
 
+#include <utility>
+
 #include "dos/files.h"
 #include "transfer/record_steps.h"
 
@@ -21,7 +23,10 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
         if (!MoveDosFile(entry, show.Copied, run.Placed, run.GiveUpWhenFull ? &run.FullAt : nullptr))
             return run.FullAt.empty() ? RunEnd::Refused : RunEnd::DiskFull;
         if (k >= run.Recorded) {
-            RecordEntry(source, dest, plan, entry);
+            if (!RecordEntry(source, dest, plan, entry, run.GiveUpWhenFull)) {
+                run.FullAt = DirectoryOf(plan.Dest.DosName);
+                return RunEnd::DiskFull;
+            }
             run.Recorded = k + 1;
         }
         // A copy's source goes once the entry that names the copy is on the disk.
@@ -37,24 +42,34 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
     return RunEnd::Finished;
 }
 
+// A plan rewrite that found no room: the board directory is full.
+RunEnd PlanDiskFull(PlanRun &run) {
+    run.FullAt = PlanDirectoryText();
+    return RunEnd::DiskFull;
+}
+
 // A run that knows the removal has not begun goes from its first place; any
 // other looks where it stands.
-bool RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show, PlanRun &run) {
+RunEnd RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
+                     PlanRun &run) {
     if (show.CleaningUp) show.CleaningUp();
     RemovalPoint point;
     if (run.Known && !run.Removing) {
-        if (!RemovalNotBegun(source, plan, point)) return false;
+        if (!RemovalNotBegun(source, plan, point)) return RunEnd::Unexplained;
     } else {
         SourceLook look;
         LookAtSource(source, dest, plan, look);
-        if (look.Found != RemovalFound::Found) return false;
+        if (look.Found != RemovalFound::Found) return RunEnd::Unexplained;
         point = look.Point;
         if (IsMove(plan)) CarryRewritesToDest(source, dest, plan, point);
     }
     run.Removing = true;
-    RemoveFromSource(source, plan, point);
+    if (!RemoveFromSource(source, plan, point, run.GiveUpWhenFull)) {
+        FlushDosFile(source);
+        return PlanDiskFull(run);
+    }
     FlushDosFile(source);
-    return true;
+    return RunEnd::Finished;
 }
 
 void EraseFiles(const Plan &plan, const PlanShow &show) {
@@ -72,10 +87,12 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
     if (IsMove(plan)) {
         const RunEnd moved = MoveEntries(plan, source, dest, show, run);
         if (moved != RunEnd::Finished) return moved;
-        if (!RemoveEntries(plan, source, dest, show, run)) return RunEnd::Unexplained;
+        const RunEnd removed = RemoveEntries(plan, source, dest, show, run);
+        if (removed != RunEnd::Finished) return removed;
     } else {
         run.At = plan.Entries.size();
-        if (!RemoveEntries(plan, source, dest, show, run)) return RunEnd::Unexplained;
+        const RunEnd removed = RemoveEntries(plan, source, dest, show, run);
+        if (removed != RunEnd::Finished) return removed;
         if (plan.Kind == PlanKind::DeletionWithFiles) EraseFiles(plan, show);
     }
     FlushPlanDirectories(plan);
@@ -83,11 +100,19 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
     return RunEnd::Finished;
 }
 
-RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                          DosFile &dest) {
+RunEnd FinishRecordedPart(Plan &plan, bool planned, PlanRun &run, DosFile &source, DosFile &dest) {
     if (planned && run.Recorded < plan.Entries.size()) {
-        plan.Entries.resize(run.Recorded);
-        if (!plan.Entries.empty()) ReplacePlan(plan);
+        // With no room for the shorter plan the finishing keeps the whole
+        // one, on the disk and here.
+        if (run.GiveUpWhenFull && run.Recorded > 0) {
+            Plan recorded = plan;
+            recorded.Entries.resize(run.Recorded);
+            if (!ReplacePlanUnlessFull(recorded)) return PlanDiskFull(run);
+            plan = std::move(recorded);
+        } else {
+            plan.Entries.resize(run.Recorded);
+            if (!plan.Entries.empty()) ReplacePlan(plan);
+        }
     }
     if (!planned || plan.Entries.empty()) {
         ErasePlan();
@@ -97,10 +122,13 @@ RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile 
     again.Known = run.Known;
     again.Recorded = run.Recorded;
     again.Removing = run.Removing;
-    return RunPlan(plan, source, dest, PlanShow{}, again);
+    again.GiveUpWhenFull = run.GiveUpWhenFull;
+    const RunEnd end = RunPlan(plan, source, dest, PlanShow{}, again);
+    run.FullAt = again.FullAt;
+    return end;
 }
 
-RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest) {
+RunEnd TakeBackRun(Plan &plan, bool planned, PlanRun &run, DosFile &source, DosFile &dest) {
     if (planned && run.At < plan.Entries.size() && run.Recorded <= run.At)
         UndoDosFileMove(plan.Entries[run.At], run.Placed);
     return FinishRecordedPart(plan, planned, run, source, dest);

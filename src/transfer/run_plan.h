@@ -40,8 +40,10 @@ struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
     std::size_t Recorded = 0;
-    // In: a copy that meets a full disk is given up, its partial copy erased
-    // (DiskFull, FullAt its target's directory), rather than the runtime error.
+    // In: a copy, an append or a rewrite of the plan that meets a full disk is
+    // given up, nothing of it left (DiskFull, FullAt the directory whose disk
+    // is full: the copy's target's, the destination data file's, the board
+    // directory), rather than the runtime error.
     bool GiveUpWhenFull = false;
     std::string FullAt;
     bool Known = false;
@@ -53,7 +55,8 @@ enum class RunEnd {
     Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
     Unexplained, // a data file holds what the plan cannot explain: nothing more is done
     InUse,       // a data file's lock was not granted (FinishPlan): nothing was done
-    DiskFull,    // a copy met a full disk (GiveUpWhenFull): given up, the plan kept
+    DiskFull,    // a copy, an append or the plan's rewrite met a full disk
+                 // (GiveUpWhenFull): given up, the plan kept
     TakenBack    // FinishPlan met what the take-back meets, and took the move back
 };
 
@@ -70,8 +73,7 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
 // (by what run knows, when it is Known); with none, or when the plan never
 // reached the disk (planned false), the plan and any leftover of its writing
 // are erased. Finished then; else what the finishing of the rest met.
-RunEnd FinishRecordedPart(Plan &plan, bool planned, const PlanRun &run, DosFile &source,
-                          DosFile &dest);
+RunEnd FinishRecordedPart(Plan &plan, bool planned, PlanRun &run, DosFile &source, DosFile &dest);
 // The take-back of a move stopped at run.At: that entry's DOS file taken
 // back unless its entry is recorded (UndoDosFileMove), then FinishRecordedPart.
-RunEnd TakeBackRun(Plan &plan, bool planned, const PlanRun &run, DosFile &source, DosFile &dest);
+RunEnd TakeBackRun(Plan &plan, bool planned, PlanRun &run, DosFile &source, DosFile &dest);

@@ -1,10 +1,14 @@
-// A disk that fills up while the next start finishes a move: the copy is
-// given up and its partial copy erased, the plan is kept, the screen of the
-// interrupted operation says which disk is full and the program goes on to
-// the menu; a start with room finishes the move.
+// A disk that fills up while the next start finishes a move: the copy, the
+// append of an entry to the destination or the plan's rewrite is given up
+// and nothing of it left (the partial copy erased, the record cut back, the
+// plan as it was), the plan is kept, the screen of the interrupted operation
+// says which disk is full and the program goes on to the menu; a start with
+// room finishes the move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +24,20 @@
 namespace {
 
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
+const char *const SourceData = "DATA/SRC.dir";
+const char *const DestData = "DATA/DST.dir";
+const FileRecord Upload = FullEntry("UP1.ZIP", "C:\\FILES\\", 11);
+
+std::string Bytes(const FileRecord &entry) {
+    return std::string(reinterpret_cast<const char *>(&entry), sizeof entry);
+}
+
+// The board's upload into the source area between the kill and the next
+// start: the finishing's removal finds it and writes it into the plan.
+void UploadIntoTheSource(const TestBoard &board) {
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/UP1.ZIP"), "upload 1"));
+    std::ofstream(board.Path(SourceData), std::ios::binary | std::ios::app) << Bytes(Upload);
+}
 
 // The move killed as soon as its plan stood: the finishing takes every step.
 void LeavePlanOnly(const TestBoard &board) {
@@ -29,49 +47,82 @@ void LeavePlanOnly(const TestBoard &board) {
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
 }
 
-// Which fsync of the finishing flushes F3's copy, from a logged finishing.
-int FsyncOfTheThirdCopy() {
+// Which operation of its kind in the finishing is the nth of that kind on
+// a path ending in pathEnd, from a logged finishing.
+int NthOn(const char *kind, const char *pathEnd, int nth, bool upload = false) {
     TestBoard board;
     LeavePlanOnly(board);
+    if (upload) UploadIntoTheSource(board);
     RestartWith(board, [] {
         DisarmFault();
         KeepOperationsIn("ops-log");
     });
     std::istringstream lines(board.ReadBytes("ops-log"));
+    const std::string end = pathEnd;
     std::string line;
-    int fsyncs = 0;
+    int ofKind = 0;
     while (std::getline(lines, line)) {
-        if (line.rfind("fsync\t", 0) != 0) continue;
-        ++fsyncs;
-        if (line.find("/.vfedit-part-F3.ZIP") != std::string::npos) return fsyncs;
+        if (line.rfind(std::string(kind) + "\t", 0) != 0) continue;
+        ++ofKind;
+        const std::size_t tab = line.find('\t', line.find('\t') + 1);
+        const std::string path = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        if (path.size() >= end.size() &&
+            path.compare(path.size() - end.size(), end.size(), end) == 0 && --nth == 0)
+            return ofKind;
     }
-    ADD_FAILURE() << "no flush of F3's copy";
+    ADD_FAILURE() << "no " << kind << " on " << pathEnd;
     return 0;
 }
 
-TEST(FullDisk, TheFinishingKeepsItsPlanErasesThePartialCopyAndFinishesWithRoom) {
+// The bytes of a data file as records, each a string, for comparing them
+// record by record; a partial record behind them is one too.
+std::vector<std::string> Records(const std::string &bytes) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at < bytes.size(); at += sizeof(FileRecord))
+        records.push_back(bytes.substr(at, sizeof(FileRecord)));
+    return records;
+}
+
+TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) {
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(Move, operations);
+    const std::vector<std::string> endDest = Records(ends.back().at(DestData));
     const struct Case {
         const char *Name;
         HostOperation Kind;
         int Nth;
         std::size_t Part;
+        bool Upload; // the board uploads into the source before the start
         const char *Said;
+        const char *FullAt;
         std::vector<std::string> Copied; // in D:\FILES\ after it
+        std::size_t Appended;            // entries in the destination after it
     } cases[] = {
-        {"the first copy, at once", HostOperation::Copy, 1, 0,
-         "It Can Not Be Finished; Nothing Was Changed.", {"OWN.ZIP"}},
-        {"the third copy, part-way", HostOperation::Copy, 3, 4000,
-         "It Could Not Be Finished; What Was Done Stays Done.", {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}},
-        {"the third copy's flush", HostOperation::Fsync, FsyncOfTheThirdCopy(), 0,
-         "It Could Not Be Finished; What Was Done Stays Done.", {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}},
+        {"the first copy, at once", HostOperation::Copy, 1, 0, false,
+         "It Can Not Be Finished; Nothing Was Changed.", "D:\\FILES\\ ", {"OWN.ZIP"}, 0},
+        {"the third copy, part-way", HostOperation::Copy, 3, 4000, false,
+         "It Could Not Be Finished; What Was Done Stays Done.", "D:\\FILES\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 2},
+        {"the third copy's flush", HostOperation::Fsync, NthOn("fsync", "/.vfedit-part-F3.ZIP", 1),
+         0, false, "It Could Not Be Finished; What Was Done Stays Done.", "D:\\FILES\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 2},
+        {"the second entry's append, part-way", HostOperation::Write,
+         NthOn("write", "/DATA/DST.dir", 2), 40, false,
+         "It Could Not Be Finished; What Was Done Stays Done.", "C:\\DATA\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 1},
+        {"the plan's rewrite for an upload, part-way", HostOperation::Write,
+         NthOn("write", "/.vfedit-plan.new", 1, true), 10, true,
+         "It Could Not Be Finished; What Was Done Stays Done.", "C:\\ ",
+         {"F1.ZIP", "F2.ZIP", "F3.ZIP", "OWN.ZIP"}, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         TestBoard board;
         LeavePlanOnly(board);
+        if (c.Upload) UploadIntoTheSource(board);
         const std::string f3 = board.ReadBytes("FILES/F3.ZIP");
+        const std::string plan = board.ReadBytes(".vfedit-plan");
+        const std::string source = board.ReadBytes(SourceData);
         const ScenarioResult r =
             RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [c] {
                 ArmFaultOn(c.Kind, c.Nth, ENOSPC, c.Part);
@@ -83,20 +134,41 @@ TEST(FullDisk, TheFinishingKeepsItsPlanErasesThePartialCopyAndFinishesWithRoom) 
         EXPECT_TRUE(HasTextAt(*kept, 27, 7, "An Operation Was Interrupted"));
         EXPECT_TRUE(HasTextAt(*kept, 12, 10, "Function: Moving Tagged Files"));
         EXPECT_TRUE(HasTextAt(*kept, 12, 16, c.Said));
-        EXPECT_TRUE(HasTextAt(*kept, 12, 17, "Please Look At: Disk Full: D:\\FILES\\ "));
+        EXPECT_TRUE(HasTextAt(*kept, 12, 17, std::string("Please Look At: Disk Full: ") + c.FullAt))
+            << ScreenPicture(*kept);
         EXPECT_TRUE(HasTextAt(*kept, 12, 18,
                               "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(*kept, 12, 20, "Press a Key for the Conference Menu."));
         EXPECT_EQ(AttrAt(*kept, 12, 17), 0x1E);
         EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
-        // No partial copy takes the room; the plan and F3's source stay.
+        // Nothing partial takes the room: no partial copy, no partial record,
+        // no new plan; the plan stands as it was.
         EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), c.Copied);
-        EXPECT_TRUE(board.Exists(".vfedit-plan"));
-        EXPECT_EQ(board.ReadBytes("FILES/F3.ZIP"), f3);
+        EXPECT_EQ(board.ReadBytes(".vfedit-plan"), plan);
+        EXPECT_FALSE(board.Exists(".vfedit-plan.new"));
+        const std::vector<std::string> dest = Records(board.ReadBytes(DestData));
+        const std::size_t before = endDest.size() - 4; // the move's four entries
+        ASSERT_EQ(dest.size(), before + c.Appended);
+        EXPECT_TRUE(std::equal(dest.begin(), dest.end(), endDest.begin()));
+        if (c.Upload) {
+            // The removal stopped where a kill would have: whole records,
+            // each one the source held before.
+            const std::vector<std::string> had = Records(source);
+            for (const std::string &record : Records(board.ReadBytes(SourceData)))
+                EXPECT_NE(std::find(had.begin(), had.end(), record), had.end());
+        } else {
+            EXPECT_EQ(board.ReadBytes(SourceData), source);
+            EXPECT_EQ(board.ReadBytes("FILES/F3.ZIP"), f3);
+        }
 
         EXPECT_EQ(Restart(board, 0).ExitCode, 1);
         const BoardState now = StateOf(board);
-        EXPECT_EQ(now, ends.back()) << Difference(now, ends.back());
+        BoardState expected = ends.back();
+        if (c.Upload) {
+            expected[SourceData] += Bytes(Upload);
+            expected["FILES/UP1.ZIP"] = "upload 1";
+        }
+        EXPECT_EQ(now, expected) << Difference(now, expected);
     }
 }
 
