@@ -127,6 +127,15 @@ bool Unknown(std::string_view option, std::string &problem) {
     return false;
 }
 
+// An option that takes no value sets its flag; a null flag is an option the
+// command does not know.
+bool SetFlag(Words &words, std::string_view option, bool *flag, std::string &problem) {
+    if (!flag) return Unknown(option, problem);
+    if (!words.NoValue(option, problem)) return false;
+    *flag = true;
+    return true;
+}
+
 } // namespace
 
 bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
@@ -140,9 +149,7 @@ bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &
                      : option == "--cp437" ? &options.Cp437
                      : option == "--help"  ? &options.Help
                                            : nullptr;
-        if (!flag) return Unknown(option, problem);
-        if (!words.NoValue(option, problem)) return false;
-        *flag = true;
+        if (!SetFlag(words, option, flag, problem)) return false;
     }
     if (options.Json && options.Cp437 && !options.Help) {
         problem = "--cp437 goes with text only: JSON is UTF-8";
@@ -172,13 +179,12 @@ bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &op
         } else if (IsPlaceOption(option)) {
             if (!PlaceOption(words, option, options.Conference, options.Area, problem))
                 return false;
-        } else if (option == "--offline" || option == "--cp437" || option == "--help") {
-            if (!words.NoValue(option, problem)) return false;
-            (option == "--offline" ? options.OfflineOnly
-             : option == "--cp437" ? options.Cp437
-                                   : options.Help) = true;
         } else {
-            return Unknown(option, problem);
+            bool *flag = option == "--offline" ? &options.OfflineOnly
+                         : option == "--cp437" ? &options.Cp437
+                         : option == "--help"  ? &options.Help
+                                               : nullptr;
+            if (!SetFlag(words, option, flag, problem)) return false;
         }
     }
     if (options.Format == ListFormat::Json && options.Cp437 && !options.Help) {
@@ -206,9 +212,7 @@ bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &opti
                      : option == "--cp437"     ? &options.Cp437
                      : option == "--help"      ? &options.Help
                                                : nullptr;
-        if (!flag) return Unknown(option, problem);
-        if (!words.NoValue(option, problem)) return false;
-        *flag = true;
+        if (!SetFlag(words, option, flag, problem)) return false;
     }
     options.Describe = !noDescribe;
     if (options.Json && options.Cp437 && !options.Help) {

@@ -23,14 +23,6 @@ using Json = nlohmann::json;
 
 constexpr int BigAreaEntries = 2001;
 
-FileRecord Entry(const std::string &name, const std::string &path, std::int32_t size) {
-    return MakeEntry({.DosName = name,
-                      .FilePath = path,
-                      .ByteSize = size,
-                      .UploadStamp = BoardStamp,
-                      .ValidationStamp = BoardStamp});
-}
-
 // The clean board with every state written into it.
 struct StatesBoard : CleanBoard {
     std::vector<AreaRecord> Areas2;
@@ -42,7 +34,7 @@ struct StatesBoard : CleanBoard {
         // ByteSize, the directory's lists.
         Util[0].ValidationStamp.Set(0);
         Util[1].UploadStamp.Set(0);
-        Util.push_back(Entry("BIG.ZIP", "C:\\FILES\\UTIL\\", 2147483647));
+        Util.push_back(StampedEntry("BIG.ZIP", "C:\\FILES\\UTIL\\", 2147483647));
         WriteFile("FILES/UTIL/BIG.ZIP", 0);
         std::filesystem::resize_file(Path("FILES/UTIL/BIG.ZIP"), 3221225472ull);
         WriteFile("FILES/UTIL/FILES.BBS", 10);
@@ -61,7 +53,7 @@ struct StatesBoard : CleanBoard {
         Conference2.push_back(MakeArea("Many", "C:\\FILES\\MANY\\", "C:\\DATA\\MANY"));
         for (int k = 0; k < BigAreaEntries; ++k) {
             const std::string name = "M" + std::to_string(k) + ".ZIP";
-            Big.push_back(Entry(name, "C:\\FILES\\MANY\\", 0));
+            Big.push_back(StampedEntry(name, "C:\\FILES\\MANY\\", 0));
             WriteFile("FILES/MANY/" + name, 0);
         }
         WriteEntries("DATA/MANY.dir", Big);

@@ -66,14 +66,6 @@ std::function<void(CleanBoard &)> Records(std::function<void(CleanBoard &)> chan
     };
 }
 
-FileRecord Entry(const std::string &name, const std::string &path, std::int32_t size) {
-    return MakeEntry({.DosName = name,
-                      .FilePath = path,
-                      .ByteSize = size,
-                      .UploadStamp = BoardStamp,
-                      .ValidationStamp = BoardStamp});
-}
-
 TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
     struct Case {
         const char *Name;
@@ -110,14 +102,14 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          "offline",
          1},
         {"an entry on a drive that is not mapped",
-         Records([](CleanBoard &b) { b.Util.push_back(Entry("E.ZIP", "E:\\OLD\\", 5)); }),
+         Records([](CleanBoard &b) { b.Util.push_back(StampedEntry("E.ZIP", "E:\\OLD\\", 5)); }),
          {},
          "Conference 1, area 1: Utilities\n"
          "  offline: Record 2, E.ZIP: E:\\OLD\\E.ZIP is on drive E:, which is not mapped.\n",
          "offline",
          1},
         {"an entry in a directory that is not there",
-         Records([](CleanBoard &b) { b.Util.push_back(Entry("F.ZIP", "C:\\GONE\\", 5)); }),
+         Records([](CleanBoard &b) { b.Util.push_back(StampedEntry("F.ZIP", "C:\\GONE\\", 5)); }),
          {},
          "Conference 1, area 1: Utilities\n"
          "  offline: Record 2, F.ZIP: C:\\GONE\\F.ZIP is in a directory that is not there.\n",
@@ -131,7 +123,9 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          "unlisted",
          1},
         {"a name entered twice in an area, in another case",
-         Records([](CleanBoard &b) { b.Util.push_back(Entry("a.zip", "C:\\FILES\\UTIL\\", 100)); }),
+         Records([](CleanBoard &b) {
+             b.Util.push_back(StampedEntry("a.zip", "C:\\FILES\\UTIL\\", 100));
+         }),
          {},
          "Conference 1, area 1: Utilities\n"
          "  name-twice: A.ZIP is entered in records 0 and 2.\n",
@@ -139,7 +133,7 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          1},
         {"a name entered in two areas",
          Records([](CleanBoard &b) {
-             b.Games.push_back(Entry("A.ZIP", "D:\\GAMES\\", 100));
+             b.Games.push_back(StampedEntry("A.ZIP", "D:\\GAMES\\", 100));
              b.WriteFile("DRIVE_D/GAMES/A.ZIP", 100);
          }),
          {},
@@ -360,7 +354,7 @@ TEST(Check, ADataFileOverThe32767RecordsTheBoardCounts) {
     for (const std::size_t records : {32767u, 32768u}) {
         SCOPED_TRACE(records);
         CleanBoard board;
-        std::vector<FileRecord> many(records, Entry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
+        std::vector<FileRecord> many(records, StampedEntry("A.ZIP", "C:\\FILES\\UTIL\\", 100));
         for (std::size_t k = 0; k < many.size(); ++k)
             many[k].DosName.Assign("F" + std::to_string(k));
         board.WriteEntries("DATA/GAMES.dir", many);

@@ -19,6 +19,14 @@
 
 const std::uint32_t BoardStamp = Stamp(1995, 3, 5, 10, 30, 2);
 
+FileRecord StampedEntry(const std::string &name, const std::string &path, std::int32_t size) {
+    return MakeEntry({.DosName = name,
+                      .FilePath = path,
+                      .ByteSize = size,
+                      .UploadStamp = BoardStamp,
+                      .ValidationStamp = BoardStamp});
+}
+
 namespace {
 
 FileRecord BoardEntry(const std::string &name, const std::string &path, std::int32_t size,

@@ -29,6 +29,8 @@ struct CleanBoard : TestBoard {
 
 // 10:30:02 on 5 March 1995, and the other stamps of the board.
 extern const std::uint32_t BoardStamp;
+// An entry of the board's stamps, every other field empty or 0.
+FileRecord StampedEntry(const std::string &name, const std::string &path, std::int32_t size);
 
 // body in a forked child whose current directory is dir; its result is the
 // exit status. With errTerminal, standard error is a pseudo-terminal whose
