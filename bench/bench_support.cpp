@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "e2e/tmux_session.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
-#include "kit/string_table.h"
-#include "kit/terminal_script.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
+#include "dos/string_table.h"
+#include "tui/terminal_script.h"
 
 std::string BoardsDirectory() {
     const char *named = std::getenv("TMPDIR");

@@ -23,10 +23,10 @@
 
 #include "bench_support.h"
 #include "describe/describe.h"
-#include "dos/bounded_child.h"
-#include "filebase/record_editor.h"
-#include "kit/form.h"
-#include "kit/keys.h"
+#include "host/bounded_child.h"
+#include "screens/filebase/record_editor.h"
+#include "tui/form.h"
+#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "processes.h"
 

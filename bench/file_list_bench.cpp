@@ -4,14 +4,14 @@
 // the same key in a 20-row list.
 #include <benchmark/benchmark.h>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "bench_support.h"
-#include "filebase/data_file.h"
-#include "filebase/file_list.h"
-#include "filebase/file_table.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
-#include "kit/terminal.h"
+#include "board/data_file.h"
+#include "screens/filebase/file_list.h"
+#include "board/file_table.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
+#include "tui/terminal.h"
 #include "processes.h"
 
 namespace {

@@ -8,15 +8,15 @@
 
 #include <stdexcept>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "bench_support.h"
-#include "filebase/data_file.h"
-#include "filebase/file_list.h"
-#include "filebase/file_table.h"
-#include "kit/keys.h"
-#include "kit/string_table.h"
-#include "transfer/delete_entries.h"
+#include "board/data_file.h"
+#include "screens/filebase/file_list.h"
+#include "board/file_table.h"
+#include "tui/keys.h"
+#include "dos/string_table.h"
+#include "screens/transfer/delete_entries.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "bench_support.h"
 #include "processes.h"
-#include "transfer/file_steps.h"
-#include "transfer/move_shown.h"
+#include "plan/file_steps.h"
+#include "screens/transfer/move_shown.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "bench_support.h"
-#include "import/offline_files.h"
-#include "kit/keys.h"
+#include "screens/import/offline_files.h"
+#include "tui/keys.h"
 #include "processes.h"
 
 namespace {

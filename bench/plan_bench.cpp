@@ -8,15 +8,15 @@
 
 #include <filesystem>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "bench_support.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "kit/string_table.h"
-#include "transfer/delete_entries.h"
-#include "transfer/move_files.h"
-#include "transfer/plan.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "dos/string_table.h"
+#include "screens/transfer/delete_entries.h"
+#include "screens/transfer/move_files.h"
+#include "plan/plan.h"
 
 namespace {
 

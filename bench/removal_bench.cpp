@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "filebase/data_file.h"
+#include "board/data_file.h"
 #include "processes.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/terminal_curses.h"
-#include "report/add.h"
-#include "report/check.h"
-#include "report/list.h"
+#include "tui/terminal_curses.h"
+#include "commands/add.h"
+#include "commands/check.h"
+#include "commands/list.h"
 #include "shell/arguments.h"
 #include "shell/board_check.h"
 #include "shell/startup.h"

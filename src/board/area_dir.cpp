@@ -1,4 +1,4 @@
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 
 #include "dos/disk.h"
 

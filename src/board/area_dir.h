@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_record.h"
+#include "board/area_record.h"
 #include "dos/files.h"
 
 constexpr std::uint16_t MaxAreas = 50;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "kit/short_string.h"
+#include "base/short_string.h"
 
 struct AreaRecord {
     ShortString<80> Name;      // shown in the lists and headings

@@ -1,4 +1,4 @@
-#include "areas/conference.h"
+#include "board/conference.h"
 
 std::uint16_t CurrentConference = 1;
 std::uint16_t SourceConference = 1;

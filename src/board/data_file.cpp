@@ -1,4 +1,4 @@
-#include "filebase/data_file.h"
+#include "board/data_file.h"
 
 #include <algorithm>
 

@@ -32,7 +32,7 @@
 
 #include "dos/files.h"
 #include "dos/locks.h"
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 extern DosFile DataFile;     // the area being worked on
 extern DosFile DestDataFile; // the destination area of a move

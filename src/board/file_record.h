@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kit/little_endian.h"
-#include "kit/short_string.h"
+#include "base/little_endian.h"
+#include "base/short_string.h"
 
 struct FileRecord {
     ShortString<30> Uploader;

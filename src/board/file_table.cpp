@@ -1,9 +1,9 @@
-#include "filebase/file_table.h"
+#include "board/file_table.h"
 
 #include <cstdio>
 
-#include "filebase/data_file.h"
-#include "filebase/record_digest.h"
+#include "board/data_file.h"
+#include "board/record_digest.h"
 
 StringTable *FileTable = nullptr;
 std::vector<std::uint64_t> FileRowDigests;

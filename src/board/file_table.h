@@ -22,8 +22,8 @@
 constexpr std::string_view FileTableSwapFile = "filer.vxa";
 
 #include "dos/files.h"
-#include "filebase/file_record.h"
-#include "kit/string_table.h"
+#include "board/file_record.h"
+#include "dos/string_table.h"
 
 constexpr std::uint16_t FileTableRows = 2000;
 

@@ -1,4 +1,4 @@
-#include "import/offline_entry.h"
+#include "board/offline_entry.h"
 
 #include <algorithm>
 #include <cstring>

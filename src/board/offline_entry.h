@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "areas/area_record.h"
-#include "filebase/file_record.h"
+#include "board/area_record.h"
+#include "board/file_record.h"
 
 // False when the area's FilePath is longer than an entry's FilePath holds: its
 // entries would name another directory. Such an area takes no offline files.

@@ -1,7 +1,7 @@
-#include "import/offline_table.h"
+#include "board/offline_table.h"
 
-#include "filebase/data_file.h"
-#include "ui/screen_helpers.h"
+#include "board/data_file.h"
+#include "base/byte_figures.h"
 
 StringTable *OfflineTable = nullptr;
 

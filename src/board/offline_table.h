@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dos/find.h"
-#include "kit/string_table.h"
+#include "dos/string_table.h"
 
 constexpr std::string_view OfflineTableSwapFile = "newfiler.vxa";
 

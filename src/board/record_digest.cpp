@@ -1,4 +1,4 @@
-#include "filebase/record_digest.h"
+#include "board/record_digest.h"
 
 #include <cstring>
 

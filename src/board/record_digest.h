@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 std::uint64_t RecordDigest(const FileRecord &entry);
 

@@ -1,9 +1,9 @@
-#include "filebase/removal_point.h"
+#include "board/removal_point.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "filebase/record_digest.h"
+#include "board/record_digest.h"
 
 namespace {
 

@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "filebase/data_file.h"
-#include "filebase/file_record.h"
+#include "board/data_file.h"
+#include "board/file_record.h"
 
 // Of a run of a data file's records, one of each per record: the digest of
 // its bytes (RecordDigest) and of its entry (EntryDigest).

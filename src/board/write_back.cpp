@@ -1,4 +1,4 @@
-#include "filebase/write_back.h"
+#include "board/write_back.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dos/locks.h"
-#include "filebase/data_file.h"
-#include "filebase/record_digest.h"
+#include "board/data_file.h"
+#include "board/record_digest.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 // A record alike the entry when its form opened: where it stood, and its
 // RecordDigest.

@@ -1,25 +1,26 @@
-#include "report/add.h"
+#include "commands/add.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
-#include "dos/end_signals.h"
+#include "host/end_signals.h"
 #include "dos/listing.h"
 #include "dos/locks.h"
 #include "dos/runtime_error.h"
-#include "filebase/data_file.h"
-#include "import/offline_entry.h"
-#include "import/offline_search.h"
-#include "report/add_report.h"
-#include "report/board_read.h"
-#include "report/entry_files.h"
-#include "transfer/plan.h"
-#include "transfer/plan_words.h"
+#include "host/program_stop.h"
+#include "board/data_file.h"
+#include "board/offline_entry.h"
+#include "board/offline_lookups.h"
+#include "commands/add_report.h"
+#include "commands/board_read.h"
+#include "commands/entry_files.h"
+#include "plan/plan.h"
+#include "plan/plan_words.h"
 
 void (*AddStepHook)(AddStep step, std::uint16_t conference, std::uint16_t area) = nullptr;
 
@@ -245,7 +246,7 @@ bool SayStrayPlanFile() {
 } // namespace
 
 int RunAddCommand(const AddOptions &options) {
-    ReportRuntimeErrorsOnStandardError("vfedit add");
+    StopLinesToStandardError("vfedit add");
     IgnoreFileSizeSignal();
     if (SayStrayPlanFile()) return 2;
     if (PlanOnDisk()) {

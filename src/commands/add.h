@@ -2,7 +2,7 @@
 // regular files with DOS names that `vfedit check` reports unlisted, not the
 // directory's lists FILES.BBS and DESCRIPT.ION and not a move's partial
 // copies — entered in their areas, in the directory's order, each with the
-// entry "Add Offline Files" makes for it (import/offline_entry.h) and, unless
+// entry "Add Offline Files" makes for it (board/offline_entry.h) and, unless
 // Describe is off, the description its file carries as F2 reads it.
 //
 // Safe beside a running board and other editors. An area the screen would
@@ -18,7 +18,7 @@
 // entries the board's software counts. The new entries go behind the last
 // record as the file is then, all of one area with one stamp.
 //
-// While a plan of a move or a deletion stands (transfer/plan.h), finished or
+// While a plan of a move or a deletion stands (plan/plan.h), finished or
 // not, nothing is added: a move cut short may have renamed files into an
 // area whose entries it has still to write. That is looked at first and again
 // under each area's lock. A dry run writes nothing and takes no lock.
@@ -26,7 +26,7 @@
 // It needs no terminal and reads each description as F2 does, in the bounded
 // child, without a screen to keep. An end signal ends it at once, the child
 // with it: the entries of the areas appended before stay, and those of the
-// area being appended go in whole or not at all (dos/end_signals.h).
+// area being appended go in whole or not at all (host/end_signals.h).
 //
 // It never changes an existing entry, never moves or erases a file, and
 // writes nothing but the data files it appends to. The board directory is
@@ -36,7 +36,7 @@
 
 #include <cstdint>
 
-#include "report/options.h"
+#include "commands/options.h"
 
 // 0 when everything found was added (or there was nothing to add), 1 when
 // an area was skipped or a file left, 2 when a plan stands or the report

@@ -1,4 +1,4 @@
-#include "report/add_report.h"
+#include "commands/add_report.h"
 
 #include <nlohmann/json.hpp>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "filebase/file_record.h"
-#include "report/output.h"
+#include "board/file_record.h"
+#include "commands/output.h"
 
 struct AddReport {
     bool Json = false;

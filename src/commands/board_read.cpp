@@ -1,11 +1,11 @@
-#include "report/board_read.h"
+#include "commands/board_read.h"
 
 #include <algorithm>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "dos/listing.h"
 #include "dos/runtime_error.h"
-#include "filebase/data_file.h"
+#include "board/data_file.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_record.h"
+#include "board/area_record.h"
 #include "dos/files.h"
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 struct AreaDirContents {
     bool Exists = false;           // something has the name areadir.N

@@ -1,22 +1,23 @@
-#include "report/check.h"
+#include "commands/check.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "dos/own_file.h"
 #include "dos/own_lock.h"
 #include "dos/runtime_error.h"
-#include "filebase/file_table.h"
-#include "import/offline_table.h"
-#include "kit/swap_lock.h"
-#include "report/board_read.h"
-#include "report/check_state.h"
-#include "transfer/finish_plan.h"
-#include "transfer/plan_words.h"
+#include "host/program_stop.h"
+#include "board/file_table.h"
+#include "board/offline_table.h"
+#include "host/swap_lock.h"
+#include "commands/board_read.h"
+#include "commands/check_state.h"
+#include "plan/finish_plan.h"
+#include "plan/plan_words.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ std::string CommandUser() {
 }
 
 int RunCheckCommand(const CheckOptions &options) {
-    ReportRuntimeErrorsOnStandardError("vfedit check");
+    StopLinesToStandardError("vfedit check");
     CheckState state;
     state.Options = options;
     state.Writer.Json = options.Json;

@@ -14,7 +14,7 @@
 // a line on standard error and its number the exit status.
 #pragma once
 
-#include "report/options.h"
+#include "commands/options.h"
 
 // 0 when nothing was found, 1 when something was, 2 when the report could not
 // be written.

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "kit/cp437.h"
-#include "report/board_read.h"
-#include "report/check_state.h"
+#include "base/cp437.h"
+#include "commands/board_read.h"
+#include "commands/check_state.h"
 
 namespace {
 

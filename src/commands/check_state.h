@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_record.h"
+#include "board/area_record.h"
 #include "dos/files.h"
-#include "report/board_read.h"
-#include "report/entry_files.h"
-#include "report/findings.h"
-#include "report/options.h"
-#include "report/output.h"
+#include "commands/board_read.h"
+#include "commands/entry_files.h"
+#include "commands/findings.h"
+#include "commands/options.h"
+#include "commands/output.h"
 
 // A DOS name of an area in eight bytes: 48 bits of its hash above the area's
 // place in DataFiles. The names entered in several areas are looked for among

@@ -1,4 +1,4 @@
-#include "report/entry_files.h"
+#include "commands/entry_files.h"
 
 #include "dos/drives.h"
 

@@ -1,8 +1,8 @@
-#include "report/findings.h"
+#include "commands/findings.h"
 
 #include <nlohmann/json.hpp>
 
-#include "report/output.h"
+#include "commands/output.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/output.h"
+#include "commands/output.h"
 
 enum class FindingKind : std::uint8_t {
     Offline,     // an entry whose file is missing or cannot be opened

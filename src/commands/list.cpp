@@ -1,4 +1,4 @@
-#include "report/list.h"
+#include "commands/list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,13 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "dos/runtime_error.h"
-#include "filebase/data_file.h"
-#include "report/board_read.h"
-#include "report/entry_files.h"
-#include "report/output.h"
+#include "host/program_stop.h"
+#include "board/data_file.h"
+#include "commands/board_read.h"
+#include "commands/entry_files.h"
+#include "commands/output.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
 } // namespace
 
 int RunListCommand(const ListOptions &options) {
-    ReportRuntimeErrorsOnStandardError("vfedit list");
+    StopLinesToStandardError("vfedit list");
     ListState s{options};
     StartListing(s);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {

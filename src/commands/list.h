@@ -14,7 +14,7 @@
 // on standard error and its number the exit status.
 #pragma once
 
-#include "report/options.h"
+#include "commands/options.h"
 
 // 0 when listed, 2 when the listing could not be written.
 int RunListCommand(const ListOptions &options);

@@ -1,9 +1,9 @@
-#include "report/options.h"
+#include "commands/options.h"
 
 #include <charconv>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 
 const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437] [--help]";
 const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "

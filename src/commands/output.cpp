@@ -1,4 +1,4 @@
-#include "report/output.h"
+#include "commands/output.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "dos/date_time.h"
-#include "filebase/data_file.h"
-#include "kit/cp437.h"
+#include "board/data_file.h"
+#include "base/cp437.h"
 
 namespace {
 

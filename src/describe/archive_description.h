@@ -1,6 +1,6 @@
 // Inside the description reader: the FILE_ID.DIZ or DESC.SDI of an archive,
 // read by the reader's own program (vfedit-describe, src/describe/reader/) in
-// a child process under the bounds of DescribeLimits (dos/bounded_child.h):
+// a child process under the bounds of DescribeLimits (host/bounded_child.h):
 // libarchive for ZIP, LHA/LZH, RAR, 7-Zip, CAB and tar (plain, gzip, bzip2,
 // xz), The Unarchiver's lsar and unar for ARJ, ARC/PAK and ZOO, the kind told
 // by content. Only members at the top level count ("./" in front of a name is
@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "describe/describe_limits.h"
-#include "dos/bounded_child.h"
+#include "host/bounded_child.h"
 
 // The member's raw bytes; false when the file does not open for reading, is
 // no archive of a kind read, holds no such member within the limits, the

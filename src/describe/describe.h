@@ -17,7 +17,7 @@
 // Uploads are hostile input, so every reading is bounded (DescribeLimits): the
 // archive is read in a child process with its own limits on memory, CPU time
 // and output, which is killed at the deadline (archive_description.h,
-// dos/bounded_child.h); a damaged, truncated or crafted archive, a FIFO,
+// host/bounded_child.h); a damaged, truncated or crafted archive, a FIFO,
 // device or directory named like an archive all give false or a text, and
 // none of them can make the reading hang or the editor grow. Everything is
 // opened through the DOS layer for reading only; nothing is written, created
@@ -34,7 +34,7 @@
 #include <string_view>
 
 #include "describe/describe_limits.h"
-#include "dos/bounded_child.h"
+#include "host/bounded_child.h"
 
 using DescribeWait = ChildWait;
 

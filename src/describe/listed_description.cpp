@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

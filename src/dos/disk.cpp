@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/drives.h"
-#include "dos/host_call.h"
+#include "host/host_call.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dos/resolve.h"
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "dos/drives.h"
-#include "dos/host_call.h"
+#include "host/host_call.h"
 #include "dos/runtime_error.h"
 
 namespace {

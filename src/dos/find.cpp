@@ -7,7 +7,7 @@
 
 #include "dos/date_time.h"
 #include "dos/resolve.h"
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

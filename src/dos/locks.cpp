@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "dos/host_call.h"
+#include "host/host_call.h"
 
 int LockWaitMilliseconds = 1500;
 

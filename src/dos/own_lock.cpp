@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "dos/host_call.h"
+#include "host/host_call.h"
 #include "dos/runtime_error.h"
 
 namespace {

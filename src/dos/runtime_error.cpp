@@ -1,22 +1,17 @@
 #include "dos/runtime_error.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
-#include "kit/console.h"
-#include "kit/terminal.h"
+#include "host/program_stop.h"
 
 namespace {
 
 RuntimeCleanup Cleanup = nullptr;
-const char *StandardErrorProgram = nullptr; // the command reporting there
 
 } // namespace
 
 void SetRuntimeCleanup(RuntimeCleanup cleanup) { Cleanup = cleanup; }
-
-void ReportRuntimeErrorsOnStandardError(const char *program) { StandardErrorProgram = program; }
 
 int RuntimeCodeForErrno(int error, int fallback) {
     switch (error) {
@@ -51,12 +46,7 @@ int RuntimeCodeForErrno(int error, int fallback) {
 void RuntimeError(int code) {
     std::string line = "Runtime error ";
     line += std::to_string(code);
-    if (StandardErrorProgram) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", StandardErrorProgram, line.c_str());
-    } else {
-        WriteLine(line);
-    }
+    StopLine(line);
     // Taken out before it runs, so that a failure inside it ends the program.
     RuntimeCleanup cleanup = Cleanup;
     Cleanup = nullptr;

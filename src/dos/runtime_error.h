@@ -11,9 +11,9 @@
 // without a clean-up, with the code of that failure. An orderly end
 // (EndProgram) never runs it; an operation that stops itself cleans up first.
 //
-// The commands have no screen: after ReportRuntimeErrorsOnStandardError the
-// report is the line "<program>: Runtime error N" on standard error instead,
-// written after whatever the command had put out, and the exit status is N.
+// The report is written as every stop's last line is (host/program_stop.h):
+// on the console in the editor; a command, which has no screen, writes
+// "<program>: Runtime error N" on standard error, and the exit status is N.
 #pragma once
 
 enum RuntimeCode : int {
@@ -36,8 +36,5 @@ int RuntimeCodeForErrno(int error, int fallback);
 
 using RuntimeCleanup = void (*)();
 void SetRuntimeCleanup(RuntimeCleanup cleanup);
-
-// program names the command in the line ("vfedit check").
-void ReportRuntimeErrorsOnStandardError(const char *program);
 
 [[noreturn]] void RuntimeError(int code);

@@ -1,4 +1,4 @@
-#include "kit/string_table.h"
+#include "dos/string_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "kit/console.h"
-#include "kit/swap_lock.h"
-#include "kit/terminal.h"
+#include "host/program_stop.h"
+#include "host/swap_lock.h"
 
 namespace {
 
@@ -82,8 +81,7 @@ bool AllocationRefused() {
 
 [[noreturn]] void StopTable(TableError error) {
     LastTableError = error;
-    WriteLine(TableMessages[error]);
-    EndProgram(1);
+    StopWithMessage(TableMessages[error]);
 }
 
 template <typename T> T *AllocateArray(std::size_t count) {

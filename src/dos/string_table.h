@@ -6,8 +6,8 @@
 // and written by a copy, without a system call, so a pick list may ask for its
 // rows at every key.
 //
-// Nothing here returns a failure: each one writes its message and a line end on
-// the console and ends the program with exit code 1 (messages as listed in
+// Nothing here returns a failure: each one stops the program with its message
+// and exit code 1 (host/program_stop.h) (messages as listed in
 // string_table.cpp); so does a row or column outside the table. The swap file is
 // made when the table is created — an old file of that name is unlinked first and
 // the new one made with O_EXCL, mode 0600, so a symbolic link standing in its

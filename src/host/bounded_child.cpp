@@ -1,6 +1,6 @@
-#include "dos/bounded_child.h"
+#include "host/bounded_child.h"
 
-#include "dos/child_server.h"
+#include "host/child_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "dos/child_server.h"
+#include "host/child_server.h"
 
 #include <fcntl.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "dos/end_signals.h"
+#include "host/end_signals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The end signals of a command run from the command line or from cron
 // (SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2) end it at once, as
 // they end any command; the kernel lets go of its locks and kills the
-// description reader's child with it (dos/bounded_child.h). What must go in
+// description reader's child with it (host/bounded_child.h). What must go in
 // whole holds them for its scope (HeldEndSignals): one that comes meanwhile
 // waits, and ends the program as soon as the scope is left, so that a write
 // is never cut short by it and what the scope appends goes in whole or not

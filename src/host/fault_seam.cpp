@@ -1,6 +1,6 @@
 #ifdef VFEDIT_FAULT_SEAM
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "dos/host_call.h"
+#include "host/host_call.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dos/host_call.h"
+#include "host/host_call.h"
 
 #include <fcntl.h>
 #include <unistd.h>

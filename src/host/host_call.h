@@ -41,7 +41,7 @@ int HostFsync(int fd);
 int HostFsyncDirectory(const char *path);
 
 #ifdef VFEDIT_FAULT_SEAM
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 
 // What a counted operation is made on: a name (and the new name of a
 // rename), or an open file; a directory's flush names the directory.

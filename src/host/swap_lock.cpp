@@ -1,4 +1,4 @@
-#include "kit/swap_lock.h"
+#include "host/swap_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "transfer/file_steps.h"
+#include "plan/file_steps.h"
 
 #include <cstddef>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "dos/drives.h"
 #include "dos/files.h"
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

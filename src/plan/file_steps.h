@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "transfer/plan.h"
+#include "plan/plan.h"
 
 using CopyShown = void (*)(std::int64_t blocks); // after each block of a copy
 

@@ -1,8 +1,8 @@
-#include "transfer/finish_plan.h"
+#include "plan/finish_plan.h"
 
-#include "filebase/data_file.h"
-#include "transfer/file_steps.h"
-#include "transfer/record_steps.h"
+#include "board/data_file.h"
+#include "plan/file_steps.h"
+#include "plan/record_steps.h"
 
 namespace {
 

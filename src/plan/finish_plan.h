@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "transfer/plan.h"
-#include "transfer/run_plan.h"
+#include "plan/plan.h"
+#include "plan/run_plan.h"
 
 struct PlanLook {
     bool Finishable = false;

@@ -1,11 +1,11 @@
-#include "transfer/plan.h"
+#include "plan/plan.h"
 
 #include <cstring>
 
 #include "dos/drives.h"
 #include "dos/own_file.h"
-#include "kit/digest.h"
-#include "transfer/plan_words.h"
+#include "base/digest.h"
+#include "plan/plan_words.h"
 
 bool PlanFilesWritten = true;
 

@@ -41,8 +41,8 @@
 #include "dos/files.h"
 #include "dos/own_file.h"
 #include "dos/own_lock.h"
-#include "filebase/file_record.h"
-#include "filebase/removal_point.h"
+#include "board/file_record.h"
+#include "board/removal_point.h"
 
 inline const std::string PlanFileName = ".vfedit-plan";
 inline const std::string PlanLockName = ".vfedit-lock";

@@ -1,4 +1,4 @@
-#include "transfer/plan_words.h"
+#include "plan/plan_words.h"
 
 std::string PlanFunctionText(PlanKind kind) {
     switch (kind) {

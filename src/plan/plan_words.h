@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/own_file.h"
-#include "transfer/plan.h"
+#include "plan/plan.h"
 
 // "Moving Tagged Files" ..., for "Function: ".
 std::string PlanFunctionText(PlanKind kind);

@@ -1,7 +1,7 @@
-#include "transfer/record_steps.h"
+#include "plan/record_steps.h"
 
-#include "filebase/data_file.h"
-#include "filebase/record_digest.h"
+#include "board/data_file.h"
+#include "board/record_digest.h"
 
 bool CountRecorded(DosFile &dest, const Plan &plan, std::size_t &recorded,
                    std::vector<std::int64_t> &places) {

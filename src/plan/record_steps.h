@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "filebase/removal_point.h"
-#include "transfer/plan.h"
+#include "board/removal_point.h"
+#include "plan/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
 // the start, in the plan's order, each told by its entry (IsSameEntry), so

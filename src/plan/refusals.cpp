@@ -1,13 +1,13 @@
-#include "transfer/refusals.h"
+#include "plan/refusals.h"
 
 #include <string>
 #include <string_view>
 
-#include "filebase/file_record.h"
-#include "kit/console.h"
-#include "transfer/plan.h"
-#include "transfer/plan_words.h"
-#include "ui/screen_helpers.h"
+#include "board/file_record.h"
+#include "tui/console.h"
+#include "plan/plan.h"
+#include "plan/plan_words.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

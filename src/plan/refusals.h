@@ -4,7 +4,7 @@
 // MoveDone unchanged, so the destination pick is shown again.
 #pragma once
 
-#include "areas/area_record.h"
+#include "board/area_record.h"
 
 // The destination is the source conference and area itself.
 void RefuseSameArea();

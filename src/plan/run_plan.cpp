@@ -1,9 +1,9 @@
-#include "transfer/run_plan.h"
+#include "plan/run_plan.h"
 
 #include <utility>
 
 #include "dos/files.h"
-#include "transfer/record_steps.h"
+#include "plan/record_steps.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
-#include "transfer/file_steps.h"
-#include "transfer/plan.h"
+#include "plan/file_steps.h"
+#include "plan/plan.h"
 
 // What the screen at hand shows of a run; any of them may be left out.
 struct PlanShow {

@@ -4,7 +4,7 @@
 // write access to it) and a terminal, so main makes the same start-up checks
 // for all of them. --help and --version need neither; check, list and add
 // need the board but no terminal, and take their own options
-// (report/options.h) as operands. None of them needs to write in the board
+// (commands/options.h) as operands. None of them needs to write in the board
 // directory: check and list only read, and add writes only the data files it
 // appends to.
 //

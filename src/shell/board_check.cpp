@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "kit/console.h"
-#include "transfer/finish_plan.h"
-#include "transfer/plan_words.h"
-#include "ui/screen_helpers.h"
+#include "tui/console.h"
+#include "plan/finish_plan.h"
+#include "plan/plan_words.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // An operation interrupted by a kill, a power cut or a failure of its own
-// take-back leaves its plan (transfer/plan.h) in the board directory; start-up
+// take-back leaves its plan (plan/plan.h) in the board directory; start-up
 // shows it on a screen of its own before the conference menu. A plan that can
 // still be finished is finished after a key; one that cannot is kept, nothing
 // is changed, and the screen says what the operator must look at. Either way

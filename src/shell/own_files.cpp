@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "dos/own_file.h"
-#include "filebase/file_table.h"
-#include "import/offline_table.h"
-#include "kit/console.h"
-#include "transfer/plan.h"
-#include "transfer/plan_words.h"
-#include "ui/screen_helpers.h"
+#include "board/file_table.h"
+#include "board/offline_table.h"
+#include "tui/console.h"
+#include "plan/plan.h"
+#include "plan/plan_words.h"
+#include "tui/screen_helpers.h"
 
 bool ShowStrayOwnFiles() {
     std::vector<std::string> names(std::begin(PlanNames), std::end(PlanNames));

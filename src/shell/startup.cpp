@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "areas/area_list.h"
-#include "areas/conference.h"
-#include "filebase/file_list.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
-#include "kit/string_table.h"
-#include "kit/terminal.h"
+#include "screens/areas/area_list.h"
+#include "board/conference.h"
+#include "screens/filebase/file_list.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
+#include "dos/string_table.h"
+#include "tui/terminal.h"
 #include "shell/interrupted.h"
 #include "shell/own_files.h"
-#include "transfer/plan.h"
-#include "ui/screen_helpers.h"
+#include "plan/plan.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

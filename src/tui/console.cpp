@@ -1,10 +1,10 @@
-#include "kit/console.h"
+#include "tui/console.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 ScreenState Screen;
 

@@ -1,8 +1,8 @@
-#include "kit/curses_cells.h"
+#include "tui/curses_cells.h"
 
 #include <string_view>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

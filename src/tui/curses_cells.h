@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/console.h"
+#include "tui/console.h"
 
 enum ColourMode : std::uint8_t {
     NoColour,

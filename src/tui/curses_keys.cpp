@@ -1,10 +1,10 @@
 #define NCURSES_NOMACROS
-#include "kit/curses_keys.h"
+#include "tui/curses_keys.h"
 
 #include <curses.h>
 
-#include "kit/cp437.h"
-#include "kit/keys.h"
+#include "base/cp437.h"
+#include "tui/keys.h"
 
 namespace {
 

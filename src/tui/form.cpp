@@ -1,4 +1,4 @@
-#include "kit/form.h"
+#include "tui/form.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include <new>
 #include <utility>
 
-#include "kit/console.h"
-#include "kit/form_field.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "tui/console.h"
+#include "tui/form_field.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/short_string.h"
+#include "base/short_string.h"
 
 enum : std::uint8_t {
     FormNext = 26,     // PgDn

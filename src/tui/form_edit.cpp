@@ -1,5 +1,5 @@
 // Line editing inside one field (declared in form_field.h).
-#include "kit/form_field.h"
+#include "tui/form_field.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kit/form_field.h"
+#include "tui/form_field.h"
 
 #include <algorithm>
 #include <cstring>

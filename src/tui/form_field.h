@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/form.h"
+#include "tui/form.h"
 
 struct FieldEdit {
     std::string Text;       // the cells from the field's first column

@@ -1,4 +1,4 @@
-#include "kit/keys.h"
+#include "tui/keys.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
-#include "kit/pick.h"
+#include "tui/pick.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "kit/console.h"
-#include "kit/keys.h"
+#include "tui/console.h"
+#include "tui/keys.h"
 
 const PickColourSet PickColours = {7, 15, 112, 10, 7, 15};
 

@@ -1,9 +1,6 @@
-#include "kit/terminal.h"
+#include "tui/terminal.h"
 
 #include <poll.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -19,6 +16,16 @@ struct NoTerminal final : Terminal {
 NoTerminal Nothing;
 Terminal *Current = &Nothing;
 
+void FinishTerminal(int exitCode) {
+    Terminal *t = Current;
+    Current = &Nothing; // an end during Finish must not come back here
+    t->Finish(Screen, exitCode);
+}
+
+void WriteLineOnConsole(std::string_view line) {
+    WriteLine(line);
+}
+
 } // namespace
 
 bool Terminal::WaitBeside(int fd, int ms) {
@@ -33,16 +40,9 @@ void Terminal::EndAsSignalled() {
 
 void UseTerminal(Terminal *terminal) {
     Current = terminal ? terminal : &Nothing;
+    InstallProgramStop({WriteLineOnConsole, FinishTerminal});
 }
 
 Terminal *CurrentTerminal() {
     return Current;
-}
-
-void EndProgram(int exitCode) {
-    Terminal *t = Current;
-    Current = &Nothing; // an end during Finish must not come back here
-    t->Finish(Screen, exitCode);
-    std::fflush(stdout);
-    std::exit(exitCode);
 }

@@ -4,15 +4,17 @@
 // (terminal_curses.h), the tests the scripted one (terminal_script.h).
 //
 // Program end: every orderly end and every runtime error leaves through
-// EndProgram, which lets the backend restore the terminal and leave the final
-// screen readable, then exits with the code. A backend that meets an end
+// EndProgram (host/program_stop.h); UseTerminal installs the console as the
+// stop's writer and the backend's Finish, which restores the terminal and
+// leaves the final screen readable, before the exit. A backend that meets an end
 // condition while waiting for a key (a signal, a lost terminal, the end of a
 // script) calls EndProgram itself; nothing is ever cut short outside a key wait.
 #pragma once
 
 #include <cstdint>
 
-#include "kit/console.h"
+#include "host/program_stop.h"
+#include "tui/console.h"
 
 struct Terminal {
     virtual ~Terminal() = default;
@@ -36,4 +38,3 @@ struct Terminal {
 void UseTerminal(Terminal *terminal);
 Terminal *CurrentTerminal();
 
-[[noreturn]] void EndProgram(int exitCode);

@@ -1,5 +1,5 @@
 #define NCURSES_NOMACROS
-#include "kit/terminal_check.h"
+#include "tui/terminal_check.h"
 
 #include <curses.h>
 #include <term.h>

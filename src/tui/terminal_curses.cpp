@@ -1,5 +1,5 @@
 #define NCURSES_NOMACROS
-#include "kit/terminal_curses.h"
+#include "tui/terminal_curses.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -15,12 +15,12 @@
 #include <cstring>
 #include <cwchar>
 
-#include "kit/cp437.h"
-#include "kit/curses_cells.h"
-#include "kit/curses_keys.h"
-#include "kit/string_table.h"
-#include "kit/terminal.h"
-#include "kit/terminal_check.h"
+#include "base/cp437.h"
+#include "tui/curses_cells.h"
+#include "tui/curses_keys.h"
+#include "dos/string_table.h"
+#include "tui/terminal.h"
+#include "tui/terminal_check.h"
 
 namespace {
 

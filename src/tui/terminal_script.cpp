@@ -1,4 +1,4 @@
-#include "kit/terminal_script.h"
+#include "tui/terminal_script.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kit/terminal.h"
+#include "tui/terminal.h"
 
 namespace {
 

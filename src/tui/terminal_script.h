@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "kit/console.h"
+#include "tui/console.h"
 
 enum : std::uint8_t {
     SnapshotKeyWait = 0,   // waiting for the next key of the script

@@ -7,9 +7,9 @@
 #include <random>
 
 #include "dos/date_time.h"
-#include "dos/fault_seam.h"
-#include "filebase/data_file.h"
-#include "kit/terminal.h"
+#include "host/fault_seam.h"
+#include "board/data_file.h"
+#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "filebase/data_file.h"
-#include "filebase/removal_point.h"
-#include "kit/terminal.h"
+#include "board/data_file.h"
+#include "board/removal_point.h"
+#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 

@@ -31,7 +31,7 @@
 #include <thread>
 
 #include "board_writer/upload_entry.h"
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 namespace {
 

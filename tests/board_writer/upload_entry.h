@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 #include "mkboard/board.h"
 
 inline FileRecord UploadEntry(long n) {

@@ -12,7 +12,7 @@
 
 #include "board_writer/upload_entry.h"
 #include "mkboard/archives.h"
-#include "report/upload_board.h"
+#include "commands/upload_board.h"
 #include "support/running_board.h"
 
 namespace {

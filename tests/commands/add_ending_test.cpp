@@ -18,7 +18,7 @@
 
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
-#include "report/upload_board.h"
+#include "commands/upload_board.h"
 #include "support/run_command.h"
 
 namespace {

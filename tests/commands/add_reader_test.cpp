@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/upload_board.h"
+#include "commands/upload_board.h"
 #include "support/processes.h"
 
 namespace {

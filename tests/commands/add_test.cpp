@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/upload_board.h"
+#include "commands/upload_board.h"
 
 #ifdef VFEDIT_FAULT_SEAM
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #endif
 
 namespace {

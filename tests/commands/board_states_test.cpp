@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/swap_lock.h"
+#include "host/swap_lock.h"
 #include "mkboard/board.h"
-#include "report/report_board.h"
+#include "commands/report_board.h"
 
 namespace {
 

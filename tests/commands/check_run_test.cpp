@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "mkboard/board.h"
-#include "report/check.h"
-#include "report/report_board.h"
+#include "commands/check.h"
+#include "commands/report_board.h"
 #include "support/run_command.h"
 
 #ifdef VFEDIT_FAULT_SEAM
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #endif
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "import/offline_table.h"
+#include "board/offline_table.h"
 #include "mkboard/board.h"
-#include "report/check.h"
-#include "report/report_board.h"
+#include "commands/check.h"
+#include "commands/report_board.h"
 #include "support/run_command.h"
 
 namespace {

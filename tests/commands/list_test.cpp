@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "filebase/data_file.h"
-#include "kit/cp437.h"
-#include "report/report_board.h"
+#include "board/data_file.h"
+#include "base/cp437.h"
+#include "commands/report_board.h"
 
 namespace {
 

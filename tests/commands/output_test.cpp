@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "filebase/data_file.h"
-#include "kit/cp437.h"
-#include "report/output.h"
+#include "board/data_file.h"
+#include "base/cp437.h"
+#include "commands/output.h"
 
 namespace {
 

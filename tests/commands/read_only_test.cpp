@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "report/check.h"
-#include "report/list.h"
-#include "report/report_board.h"
+#include "commands/check.h"
+#include "commands/list.h"
+#include "commands/report_board.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report/report_board.h"
+#include "commands/report_board.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -14,7 +14,7 @@
 #include "support/run_command.h"
 
 #ifdef VFEDIT_FAULT_SEAM
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #endif
 
 const std::uint32_t BoardStamp = Stamp(1995, 3, 5, 10, 30, 2);

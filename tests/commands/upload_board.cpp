@@ -1,4 +1,4 @@
-#include "report/upload_board.h"
+#include "commands/upload_board.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "report/add.h"
-#include "report/report_board.h"
+#include "commands/add.h"
+#include "commands/report_board.h"
 
 struct UploadBoard : TestBoard {
     std::vector<FileRecord> Old; // of New Uploads

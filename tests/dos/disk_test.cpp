@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dos/disk.h"
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos_board.h"
 

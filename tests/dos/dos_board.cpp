@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "kit/console.h"
+#include "tui/console.h"
 #include "mkboard/board.h"
 
 void DosBoard::SetUp() {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos_board.h"
 #include "mkboard/board.h"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos/locks.h"
 #include "dos_board.h"

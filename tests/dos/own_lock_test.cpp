@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/locks.h"
 #include "dos/own_lock.h"
 #include "dos_board.h"

@@ -6,7 +6,7 @@
 
 #include "dos/files.h"
 #include "dos/runtime_error.h"
-#include "kit/console.h"
+#include "tui/console.h"
 #include "dos_board.h"
 #include "support/scenario.h"
 

@@ -1,4 +1,4 @@
-#include "kit/string_table.h"
+#include "dos/string_table.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/console.h"
-#include "kit/swap_lock.h"
-#include "kit/terminal.h"
+#include "tui/console.h"
+#include "host/swap_lock.h"
+#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 

@@ -20,7 +20,7 @@
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
 #include "support/test_board.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

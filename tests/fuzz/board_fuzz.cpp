@@ -21,20 +21,20 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_dir.h"
-#include "areas/area_list.h"
+#include "board/area_dir.h"
+#include "screens/areas/area_list.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
-#include "filebase/data_file.h"
-#include "filebase/file_list.h"
-#include "filebase/file_table.h"
+#include "board/data_file.h"
+#include "screens/filebase/file_list.h"
+#include "board/file_table.h"
 #include "fuzz_dir.h"
-#include "import/offline_table.h"
-#include "kit/console.h"
-#include "kit/string_table.h"
+#include "board/offline_table.h"
+#include "tui/console.h"
+#include "dos/string_table.h"
 #include "mkboard/board.h"
-#include "transfer/destination.h"
+#include "screens/transfer/destination.h"
 
 namespace {
 

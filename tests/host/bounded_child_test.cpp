@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/bounded_child.h"
+#include "host/bounded_child.h"
 #include "support/temp_dir.h"
 
 namespace {

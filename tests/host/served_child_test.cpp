@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "dos/bounded_child.h"
+#include "host/bounded_child.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "mkboard/board.h"
 #include "robust/robust_board.h"
 

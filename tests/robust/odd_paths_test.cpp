@@ -6,7 +6,7 @@
 // that DOS would find there, or to nothing; none reaches outside its drive.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "mkboard/board.h"
 #include "robust/robust_board.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;

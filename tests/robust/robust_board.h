@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "areas/area_record.h"
-#include "filebase/file_record.h"
+#include "board/area_record.h"
+#include "board/file_record.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 

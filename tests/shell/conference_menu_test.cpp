@@ -1,7 +1,7 @@
 // Start-up and the conference menu, run whole on the scripted terminal.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"

@@ -5,8 +5,8 @@
 
 #include "dos/locks.h"
 #include "dos/own_lock.h"
-#include "filebase/data_file.h"
-#include "transfer/plan.h"
+#include "board/data_file.h"
+#include "plan/plan.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 // A caller's upload: one entry behind the last.
 void AppendAsBoard(std::string_view dataName, const FileRecord &entry);
@@ -31,7 +31,7 @@ void ReleaseHeldLock(const std::string &copyTo);
 // a lock on any part of it.
 bool HoldsNoLock(std::string_view dataName);
 
-// Another editor's move or deletion at work: the plan lock (transfer/plan.h)
+// Another editor's move or deletion at work: the plan lock (plan/plan.h)
 // held by a handle of its own until ReleasePlanLock, which lets go of it as
 // that editor does at its end (its file erased).
 void HoldPlanLockAsOtherEditor();

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kit/cp437.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "base/cp437.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 const ScreenSnapshot &ScenarioResult::Last() const {
     static const ScreenSnapshot none{};

@@ -1,6 +1,6 @@
 // How the ncurses backend shows a cell: colours, attributes and pairs for each
 // kind of terminal, the glyphs where there is no Unicode, and the final text.
-#include "kit/curses_cells.h"
+#include "tui/curses_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What the ncurses backend makes of each key that wget_wch gives.
 #define NCURSES_NOMACROS
-#include "kit/curses_keys.h"
+#include "tui/curses_keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
+#include "tui/keys.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/console.h"
-#include "kit/form.h"
-#include "kit/keys.h"
+#include "tui/console.h"
+#include "tui/form.h"
+#include "tui/keys.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 

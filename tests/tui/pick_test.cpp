@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
 #include "support/scenario.h"
 
 namespace {

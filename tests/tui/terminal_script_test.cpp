@@ -2,9 +2,9 @@
 // recorded and before the key is taken.
 #include <gtest/gtest.h>
 
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/terminal_script.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal_script.h"
 #include "support/scenario.h"
 
 namespace {

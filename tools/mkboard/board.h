@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "areas/area_record.h"
-#include "filebase/file_record.h"
+#include "board/area_record.h"
+#include "board/file_record.h"
 
 AreaRecord MakeArea(std::string_view name, std::string_view filePath, std::string_view dataPath);
 

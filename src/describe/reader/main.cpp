@@ -1,5 +1,5 @@
 // vfedit-describe: the description reader's own program, which the editor
-// starts for each archive it reads (dos/bounded_child.h sets its bounds). It
+// starts for each archive it reads (host/bounded_child.h sets its bounds). It
 // reads the upload open as descriptor 3 and writes the raw bytes of its
 // FILE_ID.DIZ or DESC.SDI member (member_name.h) to standard output.
 //
@@ -10,7 +10,7 @@
 // upload is no archive read here or holds no such member that reads whole
 // within MEMBERS members; 2 on wrong arguments. It opens no file by name but
 // the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve it
-// is the pre-started reader (dos/child_server.h): each reading is a fresh
+// is the pre-started reader (host/child_server.h): each reading is a fresh
 // child of the editor's, made by it with the same two arguments.
 #include <unistd.h>
 
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "describe/reader/libarchive_member.h"
-#include "dos/child_server.h"
+#include "host/child_server.h"
 #include "describe/reader/unar_member.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Inside the reader program: what it is told to keep to. The hard bounds (time,
 // memory, output) are the host's, set by the editor before the program starts
-// (dos/bounded_child.h); these are the reading's own.
+// (host/bounded_child.h); these are the reading's own.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,14 @@
-#include "areas/area_list.h"
+#include "screens/areas/area_list.h"
 
-#include "areas/area_dir.h"
-#include "filebase/edit_entries.h"
-#include "filebase/file_list.h"
-#include "import/offline_files.h"
-#include "kit/console.h"
-#include "kit/pick.h"
-#include "transfer/destination.h"
-#include "ui/screen_helpers.h"
+#include "host/program_stop.h"
+#include "board/area_dir.h"
+#include "screens/filebase/edit_entries.h"
+#include "screens/filebase/file_list.h"
+#include "screens/import/offline_files.h"
+#include "tui/console.h"
+#include "tui/pick.h"
+#include "screens/transfer/destination.h"
+#include "tui/screen_helpers.h"
 
 std::string AreaRowText(std::uint16_t item) {
     const bool tagged = AreaTagged[item];

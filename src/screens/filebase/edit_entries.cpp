@@ -1,19 +1,19 @@
-#include "filebase/edit_entries.h"
+#include "screens/filebase/edit_entries.h"
 
 #include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "filebase/record_editor.h"
-#include "filebase/write_back.h"
-#include "kit/console.h"
-#include "kit/form.h"
-#include "ui/screen_helpers.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "screens/filebase/record_editor.h"
+#include "board/write_back.h"
+#include "tui/console.h"
+#include "tui/form.h"
+#include "tui/screen_helpers.h"
 
 bool EditEntries(std::uint16_t n) {
     ClearRegion();

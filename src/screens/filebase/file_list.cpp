@@ -1,4 +1,4 @@
-#include "filebase/file_list.h"
+#include "screens/filebase/file_list.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,17 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "areas/area_dir.h"
-#include "filebase/data_file.h"
-#include "filebase/edit_entries.h"
-#include "filebase/file_table.h"
-#include "kit/console.h"
-#include "kit/pick.h"
-#include "transfer/delete_entries.h"
-#include "transfer/destination.h"
-#include "transfer/move_state.h"
-#include "transfer/refusals.h"
-#include "ui/screen_helpers.h"
+#include "host/program_stop.h"
+#include "board/area_dir.h"
+#include "board/data_file.h"
+#include "screens/filebase/edit_entries.h"
+#include "board/file_table.h"
+#include "tui/console.h"
+#include "tui/pick.h"
+#include "screens/transfer/delete_entries.h"
+#include "screens/transfer/destination.h"
+#include "screens/transfer/move_state.h"
+#include "plan/refusals.h"
+#include "tui/screen_helpers.h"
 
 std::uint16_t ListMode = 0;
 std::int16_t TagCount = 0;

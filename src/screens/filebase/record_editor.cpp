@@ -1,4 +1,4 @@
-#include "filebase/record_editor.h"
+#include "screens/filebase/record_editor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include "describe/describe.h"
 #include "dos/date_time.h"
 #include "dos/files.h"
-#include "kit/console.h"
-#include "kit/form.h"
-#include "kit/keys.h"
-#include "ui/screen_helpers.h"
+#include "tui/console.h"
+#include "tui/form.h"
+#include "tui/keys.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

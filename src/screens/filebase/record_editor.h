@@ -1,4 +1,4 @@
-// The record editor: one FileRecord in a full-screen entry form (kit/form.h),
+// The record editor: one FileRecord in a full-screen entry form (tui/form.h),
 // with the size of the DOS file it names (or "[ OFFLINE ]"). It works on the
 // record in memory only; the caller decides from the command whether to write
 // it. The screen is cleared to black first and left as the form drew it.
@@ -27,10 +27,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "filebase/file_record.h"
-#include "ui/screen_helpers.h"
+#include "board/file_record.h"
+#include "tui/screen_helpers.h"
 
-// command: FormNext, FormPrevious, FormDone or FormQuit (kit/form.h).
+// command: FormNext, FormPrevious, FormDone or FormQuit (tui/form.h).
 void EditFileRecord(FileRecord &rec, std::uint8_t &command);
 // store is called for each command but FormQuit; nullptr when it took the
 // entry, else the note to show.

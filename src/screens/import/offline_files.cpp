@@ -1,20 +1,21 @@
-#include "import/offline_files.h"
+#include "screens/import/offline_files.h"
 
 #include <charconv>
 
-#include "areas/area_dir.h"
+#include "host/program_stop.h"
+#include "board/area_dir.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
-#include "filebase/data_file.h"
-#include "filebase/record_editor.h"
-#include "filebase/write_back.h"
-#include "import/offline_entry.h"
-#include "import/offline_search.h"
-#include "import/offline_table.h"
-#include "kit/console.h"
-#include "kit/form.h"
-#include "kit/pick.h"
-#include "ui/screen_helpers.h"
+#include "board/data_file.h"
+#include "screens/filebase/record_editor.h"
+#include "board/write_back.h"
+#include "board/offline_entry.h"
+#include "screens/import/offline_search.h"
+#include "board/offline_table.h"
+#include "tui/console.h"
+#include "tui/form.h"
+#include "tui/pick.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

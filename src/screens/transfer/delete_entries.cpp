@@ -1,21 +1,21 @@
-#include "transfer/delete_entries.h"
+#include "screens/transfer/delete_entries.h"
 
 #include <string>
 #include <vector>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "filebase/removal_point.h"
-#include "kit/console.h"
-#include "transfer/plan_screens.h"
-#include "transfer/refusals.h"
-#include "transfer/run_plan.h"
-#include "transfer/tagged_rows.h"
-#include "ui/screen_helpers.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "board/removal_point.h"
+#include "tui/console.h"
+#include "screens/transfer/plan_screens.h"
+#include "plan/refusals.h"
+#include "plan/run_plan.h"
+#include "screens/transfer/tagged_rows.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

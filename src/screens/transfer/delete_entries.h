@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filebase/file_table.h"
+#include "board/file_table.h"
 
 ListCheck DeleteTaggedEntries(bool eraseDosFiles);
 // The same for rows (ascending) whose tags were read before.

@@ -1,14 +1,15 @@
-#include "transfer/destination.h"
+#include "screens/transfer/destination.h"
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
-#include "kit/console.h"
-#include "kit/pick.h"
-#include "transfer/move_files.h"
-#include "transfer/move_offline.h"
-#include "transfer/move_state.h"
-#include "transfer/refusals.h"
-#include "ui/screen_helpers.h"
+#include "host/program_stop.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
+#include "tui/console.h"
+#include "tui/pick.h"
+#include "screens/transfer/move_files.h"
+#include "screens/transfer/move_offline.h"
+#include "screens/transfer/move_state.h"
+#include "plan/refusals.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

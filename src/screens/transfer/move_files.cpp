@@ -1,30 +1,30 @@
-#include "transfer/move_files.h"
+#include "screens/transfer/move_files.h"
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
 #include "dos/disk.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "filebase/removal_point.h"
-#include "kit/console.h"
-#include "kit/cp437.h"
-#include "kit/terminal.h"
-#include "transfer/file_steps.h"
-#include "transfer/move_shown.h"
-#include "transfer/move_state.h"
-#include "transfer/plan_screens.h"
-#include "transfer/refusals.h"
-#include "transfer/run_plan.h"
-#include "transfer/tagged_rows.h"
-#include "ui/screen_helpers.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "board/removal_point.h"
+#include "tui/console.h"
+#include "base/cp437.h"
+#include "tui/terminal.h"
+#include "plan/file_steps.h"
+#include "screens/transfer/move_shown.h"
+#include "screens/transfer/move_state.h"
+#include "screens/transfer/plan_screens.h"
+#include "plan/refusals.h"
+#include "plan/run_plan.h"
+#include "screens/transfer/tagged_rows.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 
 // Sets moveDone after a completed move and leaves it as it was otherwise.
 void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);

@@ -1,8 +1,8 @@
-#include "transfer/move_shown.h"
+#include "screens/transfer/move_shown.h"
 
 #include <string>
 
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 void ShowMoving(const PlannedEntry &entry) {
     std::string name = entry.Before.DosName.Text();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "transfer/plan.h"
+#include "plan/plan.h"
 
 void ShowMoving(const PlannedEntry &entry);
 void ShowCopied(std::int64_t blocks);

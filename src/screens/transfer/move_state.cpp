@@ -1,4 +1,4 @@
-#include "transfer/move_state.h"
+#include "screens/transfer/move_state.h"
 
 bool MoveDone = false;
 ListCheck MoveCheck = ListCheck::Passed;

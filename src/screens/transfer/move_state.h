@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "filebase/file_table.h"
+#include "board/file_table.h"
 
 extern bool MoveDone;
 extern ListCheck MoveCheck;

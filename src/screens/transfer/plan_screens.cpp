@@ -1,7 +1,8 @@
-#include "transfer/plan_screens.h"
+#include "screens/transfer/plan_screens.h"
 
-#include "kit/console.h"
-#include "ui/screen_helpers.h"
+#include "host/program_stop.h"
+#include "tui/console.h"
+#include "tui/screen_helpers.h"
 
 void ShowCleaningUp() {
     WriteAt(12, 10, Blanks(56));

@@ -1,7 +1,7 @@
-#include "transfer/tagged_rows.h"
+#include "screens/transfer/tagged_rows.h"
 
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
 
 std::vector<std::uint16_t> TaggedRows() {
     std::vector<std::uint16_t> rows;

@@ -1,4 +1,4 @@
-// served_probe: a helper in the serving mode (dos/child_server.h) whose
+// served_probe: a helper in the serving mode (host/child_server.h) whose
 // children say what they were given or run into a bound, so that the tests
 // see a served child as they see a started one.
 //
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/child_server.h"
+#include "host/child_server.h"
 
 extern char **environ;
 

@@ -1,7 +1,7 @@
 // The area list, run from the conference menu on boards written for each case.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"

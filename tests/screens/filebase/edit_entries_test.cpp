@@ -11,14 +11,14 @@
 #include "dos/clock.h"
 #include "dos/date_time.h"
 #include "dos/locks.h"
-#include "filebase/record_digest.h"
-#include "kit/keys.h"
+#include "board/record_digest.h"
+#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

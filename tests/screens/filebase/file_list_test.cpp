@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "areas/area_dir.h"
-#include "dos/fault_seam.h"
-#include "filebase/file_list.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
-#include "kit/string_table.h"
-#include "kit/terminal.h"
+#include "board/area_dir.h"
+#include "host/fault_seam.h"
+#include "screens/filebase/file_list.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
+#include "dos/string_table.h"
+#include "tui/terminal.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "dos/date_time.h"
-#include "filebase/record_editor.h"
-#include "kit/console.h"
-#include "kit/form.h"
-#include "kit/keys.h"
+#include "screens/filebase/record_editor.h"
+#include "tui/console.h"
+#include "tui/form.h"
+#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
 #include "support/scenario.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_dir.h"
+#include "board/area_dir.h"
 #include "dos/clock.h"
-#include "dos/fault_seam.h"
-#include "import/offline_files.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
+#include "host/fault_seam.h"
+#include "screens/import/offline_files.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
 #include "offline_board.h"
 #include "support/scenario.h"
 

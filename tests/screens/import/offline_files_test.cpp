@@ -13,13 +13,13 @@
 
 #include "dos/clock.h"
 #include "dos/locks.h"
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "offline_board.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

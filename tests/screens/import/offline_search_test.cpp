@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "filebase/data_file.h"
-#include "import/offline_search.h"
-#include "import/offline_table.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "board/data_file.h"
+#include "board/offline_lookups.h"
+#include "screens/import/offline_search.h"
+#include "board/offline_table.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 #include "offline_board.h"
 #include "support/scenario.h"
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/locks.h"
-#include "kit/keys.h"
-#include "kit/terminal_script.h"
+#include "tui/keys.h"
+#include "tui/terminal_script.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "transfer_board.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

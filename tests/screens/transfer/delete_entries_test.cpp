@@ -8,12 +8,12 @@
 
 #include <fstream>
 
-#include "filebase/data_file.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "board/data_file.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 #include "shell/startup.h"
-#include "transfer/delete_entries.h"
+#include "screens/transfer/delete_entries.h"
 #include "transfer_board.h"
 
 namespace {

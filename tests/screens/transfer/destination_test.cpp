@@ -2,12 +2,12 @@
 // boards written for each case.
 #include <gtest/gtest.h>
 
-#include "areas/area_dir.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/pick.h"
+#include "board/area_dir.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
 #include "shell/startup.h"
-#include "transfer/destination.h"
+#include "screens/transfer/destination.h"
 #include "transfer_board.h"
 
 namespace {

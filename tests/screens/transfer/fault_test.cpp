@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_seam.h"
-#include "filebase/data_file.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
-#include "transfer/delete_entries.h"
-#include "transfer/move_files.h"
+#include "host/fault_seam.h"
+#include "board/data_file.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
+#include "screens/transfer/delete_entries.h"
+#include "screens/transfer/move_files.h"
 #include "transfer_board.h"
 
 #ifdef VFEDIT_FAULT_SEAM

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "kill_board.h"
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "kill_board.h"
 #include "support/run_command.h"
 #include "support/scenario.h"

@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "dos/locks.h"
 #include "kill_board.h"
-#include "kit/digest.h"
-#include "kit/keys.h"
-#include "kit/terminal_script.h"
+#include "base/digest.h"
+#include "tui/keys.h"
+#include "tui/terminal_script.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
-#include "transfer/plan.h"
+#include "plan/plan.h"
 #include "transfer_board.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 

@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
-#include "dos/fault_seam.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
+#include "host/fault_seam.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 #include "shell/startup.h"
-#include "transfer/delete_entries.h"
-#include "transfer/move_files.h"
-#include "transfer/move_offline.h"
-#include "transfer/plan.h"
+#include "screens/transfer/delete_entries.h"
+#include "screens/transfer/move_files.h"
+#include "screens/transfer/move_offline.h"
+#include "plan/plan.h"
 #include "transfer_board.h"
 
 #ifdef VFEDIT_FAULT_SEAM

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_seam.h"
+#include "host/fault_seam.h"
 #include "kill_board.h"
 #include "transfer_board.h"
 

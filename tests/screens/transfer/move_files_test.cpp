@@ -6,18 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "areas/area_dir.h"
-#include "dos/fault_seam.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "board/area_dir.h"
+#include "host/fault_seam.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 #include "shell/startup.h"
-#include "transfer/file_steps.h"
-#include "transfer/move_files.h"
-#include "transfer/move_shown.h"
-#include "transfer/tagged_rows.h"
+#include "plan/file_steps.h"
+#include "screens/transfer/move_files.h"
+#include "screens/transfer/move_shown.h"
+#include "screens/transfer/tagged_rows.h"
 #include "transfer_board.h"
 
 namespace {

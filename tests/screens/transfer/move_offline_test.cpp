@@ -8,19 +8,19 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "areas/area_dir.h"
-#include "dos/fault_seam.h"
+#include "board/area_dir.h"
+#include "host/fault_seam.h"
 #include "dos/locks.h"
-#include "filebase/data_file.h"
-#include "kit/console.h"
-#include "kit/keys.h"
-#include "kit/terminal.h"
-#include "kit/terminal_script.h"
+#include "board/data_file.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
+#include "tui/terminal_script.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
-#include "transfer/move_offline.h"
+#include "screens/transfer/move_offline.h"
 #include "transfer_board.h"
-#include "ui/screen_helpers.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kill_board.h"
-#include "kit/keys.h"
+#include "tui/keys.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "areas/area_dir.h"
-#include "areas/conference.h"
-#include "filebase/data_file.h"
-#include "filebase/file_table.h"
-#include "kit/string_table.h"
+#include "board/area_dir.h"
+#include "board/conference.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "dos/string_table.h"
 
 FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
     FileRecord r = MakeEntry({.DosName = name,

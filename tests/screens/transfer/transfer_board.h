@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filebase/file_record.h"
+#include "board/file_record.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
 

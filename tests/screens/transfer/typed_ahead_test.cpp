@@ -3,8 +3,8 @@
 // ahead of "Delete File Entries?", change nothing.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
-#include "kit/terminal_script.h"
+#include "tui/keys.h"
+#include "tui/terminal_script.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
 
