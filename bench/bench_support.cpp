@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "board/area_dir.h"
+#include "dos/string_table.h"
 #include "e2e/tmux_session.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
-#include "dos/string_table.h"
 #include "tui/terminal_script.h"
 
 std::string BoardsDirectory() {

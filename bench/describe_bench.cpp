@@ -24,11 +24,11 @@
 #include "bench_support.h"
 #include "describe/describe.h"
 #include "host/bounded_child.h"
+#include "mkboard/archives.h"
+#include "processes.h"
 #include "screens/filebase/record_editor.h"
 #include "tui/form.h"
 #include "tui/keys.h"
-#include "mkboard/archives.h"
-#include "processes.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 // the same key in a 20-row list.
 #include <benchmark/benchmark.h>
 
-#include "board/area_dir.h"
 #include "bench_support.h"
+#include "board/area_dir.h"
 #include "board/data_file.h"
-#include "screens/filebase/file_list.h"
 #include "board/file_table.h"
+#include "processes.h"
+#include "screens/filebase/file_list.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
 #include "tui/terminal.h"
-#include "processes.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <stdexcept>
 
+#include "bench_support.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "bench_support.h"
 #include "board/data_file.h"
-#include "screens/filebase/file_list.h"
 #include "board/file_table.h"
-#include "tui/keys.h"
 #include "dos/string_table.h"
+#include "screens/filebase/file_list.h"
 #include "screens/transfer/delete_entries.h"
+#include "tui/keys.h"
 
 namespace {
 

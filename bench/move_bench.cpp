@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "processes.h"
 #include "plan/file_steps.h"
+#include "processes.h"
 #include "screens/transfer/move_shown.h"
 
 namespace {
@@ -73,11 +73,10 @@ struct MountApart {
     explicit MountApart(const std::string &dir) : Dir(dir) {
         const std::string uid = std::to_string(::getuid()), gid = std::to_string(::getgid());
         const bool apart =
-            ::unshare(CLONE_NEWNS) == 0 ||
-            (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
-             WriteWhole("/proc/self/setgroups", "deny") &&
-             WriteWhole("/proc/self/uid_map", "0 " + uid + " 1") &&
-             WriteWhole("/proc/self/gid_map", "0 " + gid + " 1"));
+            ::unshare(CLONE_NEWNS) == 0 || (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                            WriteWhole("/proc/self/setgroups", "deny") &&
+                                            WriteWhole("/proc/self/uid_map", "0 " + uid + " 1") &&
+                                            WriteWhole("/proc/self/gid_map", "0 " + gid + " 1"));
         Made = apart && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
     }

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "bench_support.h"
+#include "processes.h"
 #include "screens/import/offline_files.h"
 #include "tui/keys.h"
-#include "processes.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <filesystem>
 
+#include "bench_support.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "bench_support.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
 #include "dos/string_table.h"
+#include "plan/plan.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/move_files.h"
-#include "plan/plan.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ void MoveAll() {
     if (!done) throw std::runtime_error("the move did not run");
 }
 
-void DeleteAll() { DeleteTaggedEntries(true); }
+void DeleteAll() {
+    DeleteTaggedEntries(true);
+}
 
 void TimeWithAndWithoutPlan(benchmark::State &state, void (*operation)()) {
     BenchBoard board;
@@ -95,10 +97,14 @@ void TimeWithAndWithoutPlan(benchmark::State &state, void (*operation)()) {
     ReportFigure(state, vfedit, reference, 0);
 }
 
-void MoveWithPlan(benchmark::State &state) { TimeWithAndWithoutPlan(state, MoveAll); }
+void MoveWithPlan(benchmark::State &state) {
+    TimeWithAndWithoutPlan(state, MoveAll);
+}
 BENCHMARK(MoveWithPlan)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void DeleteWithPlan(benchmark::State &state) { TimeWithAndWithoutPlan(state, DeleteAll); }
+void DeleteWithPlan(benchmark::State &state) {
+    TimeWithAndWithoutPlan(state, DeleteAll);
+}
 BENCHMARK(DeleteWithPlan)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

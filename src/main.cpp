@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/terminal_curses.h"
 #include "commands/add.h"
 #include "commands/check.h"
 #include "commands/list.h"
 #include "shell/arguments.h"
 #include "shell/board_check.h"
 #include "shell/startup.h"
+#include "tui/terminal_curses.h"
 
 namespace {
 

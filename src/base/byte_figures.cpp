@@ -42,7 +42,8 @@ std::string ByteCountText(std::int64_t bytes, int places, std::string_view unit,
         negative ? ~static_cast<std::uint64_t>(bytes) + 1 : static_cast<std::uint64_t>(bytes);
     const bool roundUp = rounding == Rounding::Up;
     int power = 1;
-    while (power < 6 && magnitude >> (10 * (power + 1)) != 0) ++power;
+    while (power < 6 && magnitude >> (10 * (power + 1)) != 0)
+        ++power;
     std::string text;
     for (; power <= 6; ++power) {
         // A figure that reaches 1024 of a unit ("1024.0 GiB", rounded up) is

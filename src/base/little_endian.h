@@ -9,7 +9,8 @@ template <typename T, int Bytes> struct LittleEndian {
 
     T Get() const {
         std::uint32_t v = 0;
-        for (int i = Bytes - 1; i >= 0; --i) v = (v << 8) | Raw[i];
+        for (int i = Bytes - 1; i >= 0; --i)
+            v = (v << 8) | Raw[i];
         return static_cast<T>(v);
     }
     void Set(T value) {

@@ -19,9 +19,7 @@ template <std::size_t N> struct ShortString {
     std::uint8_t Chars[N];
 
     std::size_t Size() const { return Length > N ? N : Length; }
-    std::string Text() const {
-        return std::string(reinterpret_cast<const char *>(Chars), Size());
-    }
+    std::string Text() const { return std::string(reinterpret_cast<const char *>(Chars), Size()); }
     std::string_view View() const {
         return std::string_view(reinterpret_cast<const char *>(Chars), Size());
     }

@@ -51,7 +51,9 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
     WriteDosRecord(file, &entry);
 }
 
-void AppendFileRecord(DosFile &file, const FileRecord &entry) { AppendDosRecord(file, &entry); }
+void AppendFileRecord(DosFile &file, const FileRecord &entry) {
+    AppendDosRecord(file, &entry);
+}
 
 bool AppendFileRecordUnlessFull(DosFile &file, const FileRecord &entry) {
     return AppendDosRecordUnlessFull(file, &entry);
@@ -69,23 +71,24 @@ bool IsSameDataFile(const DosFile &file, std::string_view name) {
 // copied nearer the start.
 void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     auto first = records.begin();
-    while (first != records.end() && *first < 0) ++first;
+    while (first != records.end() && *first < 0)
+        ++first;
     const std::int64_t count = DosFileSize(file);
     if (first == records.end() || *first >= count) return;
     RemoveRecordsFrom(file, records, *first, count);
 }
 
 bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
-                       std::int64_t written, std::int64_t count,
-                       const RecordsAppended &appended) {
+                       std::int64_t written, std::int64_t count, const RecordsAppended &appended) {
     // Only records the file held when the removal began go; the numbers past
     // them name nothing, and records appended later stay.
-    const std::size_t last =
-        static_cast<std::size_t>(std::lower_bound(records.begin(), records.end(), count) - records.begin());
+    const std::size_t last = static_cast<std::size_t>(
+        std::lower_bound(records.begin(), records.end(), count) - records.begin());
     // The record that ends at written starts behind it by the removed records
     // up to its own place.
     std::size_t next = 0; // the next record number to remove
-    while (next < last && records[next] < 0) ++next;
+    while (next < last && records[next] < 0)
+        ++next;
     std::int64_t read = written;
     while (next < last && records[next] <= read) {
         ++next;

@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/file_record.h"
 #include "dos/files.h"
 #include "dos/locks.h"
-#include "board/file_record.h"
 
 extern DosFile DataFile;     // the area being worked on
 extern DosFile DestDataFile; // the destination area of a move

@@ -29,7 +29,8 @@ void KeepRowDigests(std::uint16_t row, const FileRecord &entry, bool withEntry) 
 } // namespace
 
 void CreateFileTable() {
-    CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, FileTableSwapFile, FreeHeap() - 1000);
+    CreateStringTable(FileTable, FileTableRows, FileTableColumns, 256, FileTableSwapFile,
+                      FreeHeap() - 1000);
     FileRowDigests.assign(FileTableRows, 0);
     FileRowEntryDigests.assign(FileTableRows, 0);
 }
@@ -63,7 +64,9 @@ void SetFileRowDigest(std::uint16_t row, const FileRecord &entry) {
     KeepRowDigests(row, entry, true);
 }
 
-bool FileRowTagged(std::uint16_t row) { return GetTableText(FileTable, row, FileColumnTag) == "TRUE"; }
+bool FileRowTagged(std::uint16_t row) {
+    return GetTableText(FileTable, row, FileColumnTag) == "TRUE";
+}
 
 bool RowsAsLoaded(const std::vector<std::uint16_t> &rows, std::int64_t first,
                   const std::vector<std::uint64_t> &digests) {

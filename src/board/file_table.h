@@ -21,8 +21,8 @@
 
 constexpr std::string_view FileTableSwapFile = "filer.vxa";
 
-#include "dos/files.h"
 #include "board/file_record.h"
+#include "dos/files.h"
 #include "dos/string_table.h"
 
 constexpr std::uint16_t FileTableRows = 2000;

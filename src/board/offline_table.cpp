@@ -1,7 +1,7 @@
 #include "board/offline_table.h"
 
-#include "board/data_file.h"
 #include "base/byte_figures.h"
+#include "board/data_file.h"
 
 StringTable *OfflineTable = nullptr;
 
@@ -12,8 +12,8 @@ constexpr std::size_t NameWidth = 12;
 } // namespace
 
 void CreateOfflineTable() {
-    CreateStringTable(OfflineTable, OfflineTableRows, OfflineTableColumns, 256, OfflineTableSwapFile,
-                      FreeHeap() - 1000);
+    CreateStringTable(OfflineTable, OfflineTableRows, OfflineTableColumns, 256,
+                      OfflineTableSwapFile, FreeHeap() - 1000);
 }
 
 void DisposeOfflineTable() {

@@ -7,7 +7,9 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-std::uint64_t RecordDigest(const FileRecord &entry) { return XXH3_64bits(&entry, sizeof entry); }
+std::uint64_t RecordDigest(const FileRecord &entry) {
+    return XXH3_64bits(&entry, sizeof entry);
+}
 
 bool IsSameEntry(const FileRecord &a, const FileRecord &b) {
     return std::memcmp(&a.DosName, &b.DosName, sizeof a.DosName) == 0 &&

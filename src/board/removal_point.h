@@ -40,9 +40,9 @@
 #include <utility>
 #include <vector>
 
-#include "dos/files.h"
 #include "board/data_file.h"
 #include "board/file_record.h"
+#include "dos/files.h"
 
 // Of a run of a data file's records, one of each per record: the digest of
 // its bytes (RecordDigest) and of its entry (EntryDigest).

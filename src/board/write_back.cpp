@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "dos/locks.h"
 #include "board/data_file.h"
 #include "board/record_digest.h"
+#include "dos/locks.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ void LookThroughRecords(DosFile &file,
         const std::size_t bytes =
             ReadDosBlock(file, block.data(), static_cast<std::size_t>(n) * sizeof(FileRecord));
         const std::size_t got = bytes / sizeof(FileRecord);
-        for (std::size_t k = 0; k < got; ++k) look(first + static_cast<std::int64_t>(k), block[k]);
+        for (std::size_t k = 0; k < got; ++k)
+            look(first + static_cast<std::int64_t>(k), block[k]);
         if (got < static_cast<std::size_t>(n)) return;
     }
 }
@@ -123,13 +124,15 @@ EntryPlace FindEntryPlace(DosFile &file, const LoadedEntry &loaded) {
     const bool stayed = AlikeStayed(file, loaded);
     const std::uint64_t digest = RecordDigest(loaded.Baseline);
     bool twin = false; // a record alike held the very bytes of the entry
-    for (const AlikeRecord &a : loaded.Alike) twin = twin || a.Digest == digest;
+    for (const AlikeRecord &a : loaded.Alike)
+        twin = twin || a.Digest == digest;
     std::vector<std::int64_t> exact;     // records of the baseline's bytes
     std::vector<std::int64_t> rewritten; // records of its entry, other bytes
     EntryPlace place{WriteBackResult::Changed};
     std::size_t next = 0; // the next of loaded.Alike, passed over where they stayed
     LookThroughRecords(file, [&](std::int64_t r, const FileRecord &record) {
-        while (next < loaded.Alike.size() && loaded.Alike[next].Record < r) ++next;
+        while (next < loaded.Alike.size() && loaded.Alike[next].Record < r)
+            ++next;
         if (stayed && next < loaded.Alike.size() && loaded.Alike[next].Record == r) return;
         if (SameBytes(record, loaded.Baseline)) {
             exact.push_back(r);

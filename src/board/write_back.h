@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "dos/files.h"
 #include "board/file_record.h"
+#include "dos/files.h"
 
 // A record alike the entry when its form opened: where it stood, and its
 // RecordDigest.

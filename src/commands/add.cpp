@@ -6,19 +6,19 @@
 
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "dos/clock.h"
-#include "dos/date_time.h"
-#include "host/end_signals.h"
-#include "dos/listing.h"
-#include "dos/locks.h"
-#include "dos/runtime_error.h"
-#include "host/program_stop.h"
 #include "board/data_file.h"
 #include "board/offline_entry.h"
 #include "board/offline_lookups.h"
 #include "commands/add_report.h"
 #include "commands/board_read.h"
 #include "commands/entry_files.h"
+#include "dos/clock.h"
+#include "dos/date_time.h"
+#include "dos/listing.h"
+#include "dos/locks.h"
+#include "dos/runtime_error.h"
+#include "host/end_signals.h"
+#include "host/program_stop.h"
 #include "plan/plan.h"
 #include "plan/plan_words.h"
 
@@ -237,8 +237,7 @@ bool SayStrayPlanFile() {
     std::string name;
     OwnFileKind kind;
     if (!StrayPlanFile(name, kind)) return false;
-    std::fprintf(stderr,
-                 "vfedit add: %s: %s. %s Nothing was added.\n", StrayFilesTitle.c_str(),
+    std::fprintf(stderr, "vfedit add: %s: %s. %s Nothing was added.\n", StrayFilesTitle.c_str(),
                  StrayFileText(name, kind).c_str(), StrayFilesLeftText(1).c_str());
     return true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/area_dir.h"
+#include "board/data_file.h"
 #include "dos/listing.h"
 #include "dos/runtime_error.h"
-#include "board/data_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/area_record.h"
-#include "dos/files.h"
 #include "board/file_record.h"
+#include "dos/files.h"
 
 struct AreaDirContents {
     bool Exists = false;           // something has the name areadir.N

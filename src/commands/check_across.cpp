@@ -73,8 +73,8 @@ void ReportNamesAcross(CheckState &state) {
     std::vector<std::pair<Place, const std::string *>> found;
     for (const auto &[name, at] : places) {
         const Place &front = at.front();
-        const bool inSeveral = std::any_of(at.begin(), at.end(),
-                                           [&front](const Place &p) { return !SameArea(p, front); });
+        const bool inSeveral = std::any_of(
+            at.begin(), at.end(), [&front](const Place &p) { return !SameArea(p, front); });
         if (inSeveral) found.emplace_back(front, &name);
     }
     std::sort(found.begin(), found.end(),

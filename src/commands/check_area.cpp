@@ -5,14 +5,14 @@
 #include <functional>
 #include <unordered_map>
 
+#include "base/cp437.h"
 #include "board/area_dir.h"
-#include "dos/date_time.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
 #include "board/offline_lookups.h"
-#include "base/cp437.h"
 #include "commands/board_read.h"
 #include "commands/check_state.h"
+#include "dos/date_time.h"
 
 namespace {
 

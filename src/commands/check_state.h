@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "board/area_record.h"
-#include "dos/files.h"
 #include "commands/board_read.h"
 #include "commands/entry_files.h"
 #include "commands/findings.h"
 #include "commands/options.h"
 #include "commands/output.h"
+#include "dos/files.h"
 
 // A DOS name of an area in eight bytes: 48 bits of its hash above the area's
 // place in DataFiles. The names entered in several areas are looked for among

@@ -8,12 +8,12 @@
 
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "dos/runtime_error.h"
-#include "host/program_stop.h"
 #include "board/data_file.h"
 #include "commands/board_read.h"
 #include "commands/entry_files.h"
 #include "commands/output.h"
+#include "dos/runtime_error.h"
+#include "host/program_stop.h"
 
 namespace {
 
@@ -163,7 +163,9 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     char *at = OutputRoom(s.Output, MostOfALine + s.AreaName.Size);
     switch (s.Options.Format) {
     case ListFormat::Text: {
-        const auto text = [raw](char *out, std::string_view t) { return PutBoardText(out, t, raw); };
+        const auto text = [raw](char *out, std::string_view t) {
+            return PutBoardText(out, t, raw);
+        };
         at = PutField(at, entry.DosName, '\x7F', '\x7F', text);
         // Padded by characters, not by the bytes a glyph takes in UTF-8.
         at = std::fill_n(at, NameColumn - entry.DosName.Size(), ' ');

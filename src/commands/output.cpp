@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/date_time.h"
-#include "board/data_file.h"
 #include "base/cp437.h"
+#include "board/data_file.h"
+#include "dos/date_time.h"
 
 namespace {
 

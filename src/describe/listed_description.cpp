@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "dos/files.h"
 #include "base/cp437.h"
+#include "dos/files.h"
 
 namespace {
 

@@ -44,7 +44,9 @@ void SetClockForTests(int year, int month, int day, int hour, int minute, int se
     Test.Step = stepSeconds;
 }
 
-void UseSystemClock() { Test.On = false; }
+void UseSystemClock() {
+    Test.On = false;
+}
 
 std::time_t LocalMoment(int year, int month, int day, int hour, int minute, int second) {
     std::tm local{};

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dos/resolve.h"
 #include "base/cp437.h"
+#include "dos/resolve.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ struct DriveMap {
     std::string Root[DriveCount + 1]; // by drive number; empty when not mapped
 };
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 int DriveOfLetter(char c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 1;
@@ -175,7 +177,8 @@ bool WalkComponents(std::string_view rest, ResolvedPath &path) {
     std::vector<std::string_view> names;
     for (std::size_t i = 0; i < rest.size();) {
         std::size_t end = i;
-        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
         if (end > i) names.push_back(rest.substr(i, end - i));
         i = end + 1;
     }

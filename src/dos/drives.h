@@ -29,7 +29,7 @@
 
 // 1 = A .. 26 = Z; 0 when the current directory lies on no mapped drive.
 int CurrentDrive();
-bool DriveExists(int drive);            // drive 0 asks for the current drive
+bool DriveExists(int drive); // drive 0 asks for the current drive
 // Whether the folder dosdevices/ is here at all (a directory, or a link to one).
 bool DriveMapPresent();
 bool DriveRoot(int drive, std::string &hostDir);

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "dos/drives.h"
-#include "host/host_call.h"
 #include "dos/runtime_error.h"
+#include "host/host_call.h"
 
 namespace {
 
-[[noreturn]] void FailWith(int fallback) { RuntimeError(RuntimeCodeForErrno(errno, fallback)); }
+[[noreturn]] void FailWith(int fallback) {
+    RuntimeError(RuntimeCodeForErrno(errno, fallback));
+}
 
 void RequireOpen(const DosFile &file) {
     if (!DosFileIsOpen(file)) RuntimeError(ErrFileNotOpen);
@@ -63,7 +65,9 @@ void HintCopied(const DosFile &from, const DosFile &to, off_t copied) {
 #endif
 }
 
-bool OpensForRead(const struct stat &st) { return S_ISREG(st.st_mode); }
+bool OpensForRead(const struct stat &st) {
+    return S_ISREG(st.st_mode);
+}
 
 // Looked at before opening so that a FIFO or device is never opened at all;
 // looked at again on the descriptor in case the name changed in between.
@@ -165,8 +169,8 @@ bool PlaceOfDirectoryOf(std::string_view dosName, PlaceOnHost &place) {
     if (!ResolveDosPath(dosName, host)) return false;
     const std::size_t slash = host.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string(".")
-                                  : slash == 0                ? std::string("/")
-                                                              : host.substr(0, slash);
+                                  : slash == 0               ? std::string("/")
+                                                             : host.substr(0, slash);
     struct statx st;
     if (::statx(AT_FDCWD, directory.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &st) != 0 ||
         !S_ISDIR(st.stx_mode))
@@ -200,7 +204,9 @@ bool CreateNewDosFile(DosFile &file, std::string_view dosName) {
     return true;
 }
 
-bool DosFileIsOpen(const DosFile &file) { return file.Handle >= 0; }
+bool DosFileIsOpen(const DosFile &file) {
+    return file.Handle >= 0;
+}
 
 void SeekDosFile(DosFile &file, std::int64_t record) {
     RequireOpen(file);
@@ -248,7 +254,9 @@ void WriteDosRecord(DosFile &file, const void *record) {
 namespace {
 
 // No room left: the one failure of a write the operator can mend by making room.
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
 
 // False, the record cut back, when the disk is full and the caller gives up.
 bool AppendRecord(DosFile &file, const void *record, bool giveUpWhenFull) {
@@ -268,7 +276,9 @@ bool AppendRecord(DosFile &file, const void *record, bool giveUpWhenFull) {
 
 } // namespace
 
-void AppendDosRecord(DosFile &file, const void *record) { AppendRecord(file, record, false); }
+void AppendDosRecord(DosFile &file, const void *record) {
+    AppendRecord(file, record, false);
+}
 
 bool AppendDosRecordUnlessFull(DosFile &file, const void *record) {
     return AppendRecord(file, record, true);

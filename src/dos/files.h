@@ -116,8 +116,8 @@ std::size_t CopyDosBlock(DosFile &from, DosFile &to, std::size_t size);
 // false, with what was copied left in to for the caller to erase.
 bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied);
 
-void TruncateDosFile(DosFile &file); // cut the file at the position
-void FlushDosFile(DosFile &file);    // to the disk (fsync)
+void TruncateDosFile(DosFile &file);        // cut the file at the position
+void FlushDosFile(DosFile &file);           // to the disk (fsync)
 bool FlushDosFileUnlessFull(DosFile &file); // false, not a runtime error, for a full disk
 void CloseDosFile(DosFile &file);
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/cp437.h"
 #include "dos/date_time.h"
 #include "dos/resolve.h"
-#include "base/cp437.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ constexpr std::size_t ExtLength = 3;
 // cannot be mistaken for a character.
 using PaddedName = std::string;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool IsDosNameByte(std::uint8_t c) {
     if (c < 0x20) return false;
@@ -177,7 +179,8 @@ bool IsDosName(std::string_view name) {
 bool FindFirst(std::string_view pattern, std::uint8_t attrMask, SearchRec &search) {
     search = SearchRec{};
     std::size_t cut = pattern.size();
-    while (cut > 0 && !IsSeparator(pattern[cut - 1])) --cut;
+    while (cut > 0 && !IsSeparator(pattern[cut - 1]))
+        --cut;
     if (cut == 0 && pattern.size() >= 2 && pattern[1] == ':') cut = 2;
     std::string_view dirPart = pattern.substr(0, cut);
     ResolvedPath dir;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/cp437.h"
 #include "dos/drives.h"
 #include "dos/resolve.h"
-#include "base/cp437.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ DosFileFacts FactsOf(const struct stat &st) {
     if (S_ISREG(st.st_mode)) {
         facts.Kind = DosFileKind::Regular;
         facts.Size = st.st_size;
-        facts.Modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                         st.st_mtim.tv_nsec;
+        facts.Modified =
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         facts.ReadOnly = (st.st_mode & 0222) == 0;
     } else {
         facts.Kind = S_ISDIR(st.st_mode) ? DosFileKind::Directory : DosFileKind::Other;

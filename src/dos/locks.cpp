@@ -58,8 +58,7 @@ std::int64_t NowMilliseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-bool TakeLock(DosFile &file, short type, std::int64_t start, std::int64_t length,
-              DosLock &lock) {
+bool TakeLock(DosFile &file, short type, std::int64_t start, std::int64_t length, DosLock &lock) {
     UnlockDosFile(lock);
     if (file.Handle < 0 || start < 0 || length < 0) return false;
     const std::int64_t giveUp = NowMilliseconds() + LockWaitMilliseconds;

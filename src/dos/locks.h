@@ -45,7 +45,7 @@ void UnlockDosFile(DosLock &lock);
 
 // Holds a lock for the scope that took it.
 class HeldDosLock {
-public:
+  public:
     HeldDosLock() = default;
     HeldDosLock(const HeldDosLock &) = delete;
     HeldDosLock &operator=(const HeldDosLock &) = delete;

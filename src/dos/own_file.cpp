@@ -6,12 +6,14 @@
 
 #include <cerrno>
 
-#include "host/host_call.h"
 #include "dos/runtime_error.h"
+#include "host/host_call.h"
 
 namespace {
 
-[[noreturn]] void FailWith(int fallback) { RuntimeError(RuntimeCodeForErrno(errno, fallback)); }
+[[noreturn]] void FailWith(int fallback) {
+    RuntimeError(RuntimeCodeForErrno(errno, fallback));
+}
 
 bool Exists(const std::string &name) {
     struct stat st;
@@ -26,7 +28,9 @@ void FlushHere() {
     if (HostFsyncDirectory(".") != 0) FailWith(ErrDiskWrite);
 }
 
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
 
 // A write of name.new that failed: gone again when the disk is full and the
 // caller gives up (false), else the runtime error.
@@ -127,7 +131,9 @@ bool ReadOwnFile(const std::string &name, std::string &bytes) {
     return true;
 }
 
-bool OwnFileOnDisk(const std::string &name) { return Exists(name) || Exists(name + ".new"); }
+bool OwnFileOnDisk(const std::string &name) {
+    return Exists(name) || Exists(name + ".new");
+}
 
 void EraseOwnFile(const std::string &name) {
     const bool there = Exists(name), fresh = Exists(name + ".new");

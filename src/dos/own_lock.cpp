@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "host/host_call.h"
 #include "dos/runtime_error.h"
+#include "host/host_call.h"
 
 namespace {
 

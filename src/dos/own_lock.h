@@ -38,7 +38,7 @@ bool OwnLockHeld(const std::string &name);
 
 // Holds an own lock for the scope that took it.
 class HeldOwnLock {
-public:
+  public:
     HeldOwnLock() = default;
     HeldOwnLock(const HeldOwnLock &) = delete;
     HeldOwnLock &operator=(const HeldOwnLock &) = delete;

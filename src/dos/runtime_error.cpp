@@ -11,7 +11,9 @@ RuntimeCleanup Cleanup = nullptr;
 
 } // namespace
 
-void SetRuntimeCleanup(RuntimeCleanup cleanup) { Cleanup = cleanup; }
+void SetRuntimeCleanup(RuntimeCleanup cleanup) {
+    Cleanup = cleanup;
+}
 
 int RuntimeCodeForErrno(int error, int fallback) {
     switch (error) {

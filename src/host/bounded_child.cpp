@@ -88,8 +88,8 @@ CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
     const rlim_t cpu = static_cast<rlim_t>(start.Bounds->CpuSeconds);
     const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, nothing{0, 0};
     if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
-        (cpu > 0 && setrlimit(RLIMIT_CPU, &time) != 0) ||
-        setrlimit(RLIMIT_FSIZE, &nothing) != 0 || setrlimit(RLIMIT_CORE, &nothing) != 0)
+        (cpu > 0 && setrlimit(RLIMIT_CPU, &time) != 0) || setrlimit(RLIMIT_FSIZE, &nothing) != 0 ||
+        setrlimit(RLIMIT_CORE, &nothing) != 0)
         _exit(126);
     static char path[] = "PATH=/usr/bin:/bin";
     static char locale[] = "LC_ALL=C.UTF-8";

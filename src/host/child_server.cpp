@@ -50,9 +50,9 @@ bool ReceiveRequest(int socket, Request &request, bool &ended) {
                 fds.push_back(fd);
             }
         }
-    const bool whole = !ended && fds.size() == 2 && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
-                       static_cast<std::size_t>(n) >= sizeof(ServedRequest) &&
-                       message[n - 1] == '\0';
+    const bool whole =
+        !ended && fds.size() == 2 && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+        static_cast<std::size_t>(n) >= sizeof(ServedRequest) && message[n - 1] == '\0';
     if (!whole) {
         for (const int fd : fds)
             close(fd);
@@ -110,8 +110,8 @@ int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args)) 
             continue;
         }
         // As fork, with the server's parent for the child's.
-        const long child = syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr,
-                                   nullptr);
+        const long child =
+            syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
         if (child == 0) RunChild(request, parent, run);
         close(request.Input);
         close(request.Output);

@@ -103,9 +103,13 @@ void ArmKillAt(int operation) {
     Fault.KillAt = operation > 0 ? operation : 0;
 }
 
-int FileOperationsSeen() { return Fault.Seen; }
+int FileOperationsSeen() {
+    return Fault.Seen;
+}
 
-const std::vector<int> &DirectoryFlushesSeen() { return Fault.DirectoryFlushes; }
+const std::vector<int> &DirectoryFlushesSeen() {
+    return Fault.DirectoryFlushes;
+}
 
 void NoteDirectoryFlush() {
     if (!InAction) Fault.DirectoryFlushes.push_back(Fault.Fsyncs);
@@ -119,22 +123,34 @@ void RunBeforeOperationOf(HostOperation kind, int nth, std::function<void()> act
     Before = ActionState{std::move(action), kind, nth, 0};
 }
 
-void PretendLocksFail(int error) { PretendedLockFailure = error; }
+void PretendLocksFail(int error) {
+    PretendedLockFailure = error;
+}
 
-int PretendedLockError() { return PretendedLockFailure; }
+int PretendedLockError() {
+    return PretendedLockFailure;
+}
 
-void PretendDiskFree(std::int64_t bytes) { PretendedFree = bytes; }
+void PretendDiskFree(std::int64_t bytes) {
+    PretendedFree = bytes;
+}
 
 bool PretendedDiskFree(std::int64_t &bytes) {
     bytes = PretendedFree;
     return PretendedFree >= 0;
 }
 
-void ForgetOpens() { Opens.clear(); }
+void ForgetOpens() {
+    Opens.clear();
+}
 
-const std::vector<OpenSeen> &OpensSeen() { return Opens; }
+const std::vector<OpenSeen> &OpensSeen() {
+    return Opens;
+}
 
-void NoteOpen(const char *path, int flags) { Opens.push_back({path, flags}); }
+void NoteOpen(const char *path, int flags) {
+    Opens.push_back({path, flags});
+}
 
 void KeepOperationsIn(const std::string &hostPath) {
     if (LogFile >= 0) ::close(LogFile);

@@ -190,7 +190,9 @@ namespace {
 
 // A filesystem that cannot flush a directory keeps its names as it keeps
 // them; that is no failure of the operation.
-int UnlessUnflushable(int result) { return result < 0 && errno == EINVAL ? 0 : result; }
+int UnlessUnflushable(int result) {
+    return result < 0 && errno == EINVAL ? 0 : result;
+}
 
 } // namespace
 

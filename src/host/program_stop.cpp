@@ -17,7 +17,9 @@ void WriteOnStandardError(std::string_view line) {
 
 } // namespace
 
-void InstallProgramStop(const ProgramStop &stop) { Installed = stop; }
+void InstallProgramStop(const ProgramStop &stop) {
+    Installed = stop;
+}
 
 void StopLinesToStandardError(const char *program) {
     StandardErrorProgram = program;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "dos/drives.h"
 #include "dos/files.h"
-#include "base/cp437.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
     planned.Source = entry.FilePath.Text() + entry.DosName.Text();
     planned.Target = destPath + entry.DosName.Text();
     if (!TakeSource(planned)) return planned;
-    planned.Step = MovesByRename(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
+    planned.Step =
+        MovesByRename(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
     ResolveDosPath(planned.Target, planned.TargetHost);
     return planned;
 }

@@ -5,8 +5,8 @@
 // operations end the program through the runtime error.
 //
 // A move within one drive and filesystem renames the file, never over
-// another. A move across drives or filesystems copies it under a temporary name in the target directory, shown as
-// 8192-byte blocks, flushes the copy, renames it to its name (never over
+// another. A move across drives or filesystems copies it under a temporary name in the target
+// directory, shown as 8192-byte blocks, flushes the copy, renames it to its name (never over
 // another) and flushes that directory: the name only ever stands for a whole
 // copy. The source goes (FinishDosFileMove) only once the entry that names the
 // copy is recorded and flushed.

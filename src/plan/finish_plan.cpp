@@ -65,10 +65,10 @@ void LookAtSteps(const Plan &plan, DosFile &source, DosFile &dest, PlanLook &loo
         if (state == FileState::Blocked && k >= recorded && look.TakenBack.empty())
             look.TakenBack = TakeBackText(plan, k);
         if (state == FileState::Unexplained || (state == FileState::Blocked && k < recorded))
-            Note(look, "File Not As Planned: " + (entry.Step == FileStep::Erase ||
-                                                          !DosNameExists(entry.Target)
-                                                      ? entry.Source
-                                                      : entry.Target));
+            Note(look, "File Not As Planned: " +
+                           (entry.Step == FileStep::Erase || !DosNameExists(entry.Target)
+                                ? entry.Source
+                                : entry.Target));
         const bool done = IsMove(plan) ? k < recorded && state == FileState::Done
                                        : removed && state == FileState::Done;
         if (done) ++look.Done;

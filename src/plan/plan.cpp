@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/digest.h"
 #include "dos/drives.h"
 #include "dos/own_file.h"
-#include "base/digest.h"
 #include "plan/plan_words.h"
 
 bool PlanFilesWritten = true;
@@ -19,7 +19,8 @@ struct PlanWriter {
     std::string Bytes;
 
     void Number(std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) Bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        for (int i = 0; i < size; ++i)
+            Bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
     void Text(const std::string &text) {
         Number(text.size(), 4);
@@ -124,7 +125,9 @@ struct PlanReader {
     }
 };
 
-bool KnownKind(std::uint64_t kind) { return kind >= 1 && kind <= 4; }
+bool KnownKind(std::uint64_t kind) {
+    return kind >= 1 && kind <= 4;
+}
 
 } // namespace
 
@@ -141,14 +144,16 @@ FileRecord RecordAfter(const Plan &plan, const PlannedEntry &entry) {
 std::vector<std::int64_t> RemovedRecords(const Plan &plan) {
     std::vector<std::int64_t> records;
     records.reserve(plan.Entries.size());
-    for (const PlannedEntry &entry : plan.Entries) records.push_back(entry.Record);
+    for (const PlannedEntry &entry : plan.Entries)
+        records.push_back(entry.Record);
     return records;
 }
 
 std::vector<FileRecord> RemovedEntries(const Plan &plan) {
     std::vector<FileRecord> entries;
     entries.reserve(plan.Entries.size());
-    for (const PlannedEntry &entry : plan.Entries) entries.push_back(entry.Before);
+    for (const PlannedEntry &entry : plan.Entries)
+        entries.push_back(entry.Before);
     return entries;
 }
 
@@ -254,7 +259,9 @@ bool TakePlanLock(OwnLock &lock) {
     return TakeOwnLock(PlanLockName, lock);
 }
 
-bool PlanOnDisk() { return OwnFileOnDisk(PlanFileName); }
+bool PlanOnDisk() {
+    return OwnFileOnDisk(PlanFileName);
+}
 
 bool WritePlan(const Plan &plan) {
     if (!PlanFilesWritten) return true;

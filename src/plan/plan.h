@@ -38,11 +38,11 @@
 #include <string>
 #include <vector>
 
+#include "board/file_record.h"
+#include "board/removal_point.h"
 #include "dos/files.h"
 #include "dos/own_file.h"
 #include "dos/own_lock.h"
-#include "board/file_record.h"
-#include "board/removal_point.h"
 
 inline const std::string PlanFileName = ".vfedit-plan";
 inline const std::string PlanLockName = ".vfedit-lock";
@@ -86,8 +86,8 @@ struct PlannedEntry {
 
 struct Plan {
     PlanKind Kind = PlanKind::Deletion;
-    PlannedArea From, To;        // To: moves only
-    std::string DestPath;        // the moved entries' FilePath
+    PlannedArea From, To;         // To: moves only
+    std::string DestPath;         // the moved entries' FilePath
     PlannedDataFile Source, Dest; // Dest: moves only
     std::int64_t SourceRecords = 0;
     std::vector<PlannedEntry> Entries; // ascending Record

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "board/file_record.h"
-#include "tui/console.h"
 #include "plan/plan.h"
 #include "plan/plan_words.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 namespace {
@@ -22,13 +22,17 @@ void ShowRefusal(const std::string &message,
 
 } // namespace
 
-void RefuseSameArea() { ShowRefusal("Message: Can not move files to same Conference & Area."); }
+void RefuseSameArea() {
+    ShowRefusal("Message: Can not move files to same Conference & Area.");
+}
 
 bool DestPathFits(const AreaRecord &area) {
     return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
 }
 
-void RefuseLongDestPath() { ShowRefusal("Message: Destination File Path is over 50 characters."); }
+void RefuseLongDestPath() {
+    ShowRefusal("Message: Destination File Path is over 50 characters.");
+}
 
 void RefuseWhilePlanStands() {
     ShowRefusal("Message: An Interrupted Operation Is Not Finished: " + PlanFileName,

@@ -20,7 +20,8 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
         run.At = k;
         run.Placed = false;
         if (entry.Step != FileStep::None && show.Moving) show.Moving(entry);
-        if (!MoveDosFile(entry, show.Copied, run.Placed, run.GiveUpWhenFull ? &run.FullAt : nullptr))
+        if (!MoveDosFile(entry, show.Copied, run.Placed,
+                         run.GiveUpWhenFull ? &run.FullAt : nullptr))
             return run.FullAt.empty() ? RunEnd::Refused : RunEnd::DiskFull;
         if (k >= run.Recorded) {
             if (!RecordEntry(source, dest, plan, entry, run.GiveUpWhenFull)) {

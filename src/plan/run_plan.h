@@ -23,9 +23,9 @@
 
 // What the screen at hand shows of a run; any of them may be left out.
 struct PlanShow {
-    void (*Moving)(const PlannedEntry &entry) = nullptr; // before a DOS file moves
-    CopyShown Copied = nullptr;                          // after each block of a copy
-    void (*CleaningUp)() = nullptr;                      // before the entries leave the source
+    void (*Moving)(const PlannedEntry &entry) = nullptr;   // before a DOS file moves
+    CopyShown Copied = nullptr;                            // after each block of a copy
+    void (*CleaningUp)() = nullptr;                        // before the entries leave the source
     void (*Deleting)(const PlannedEntry &entry) = nullptr; // a deletion's file, before it goes
     void (*Progress)(std::size_t done, std::size_t total) = nullptr; // after each entry
 };

@@ -38,8 +38,8 @@ bool ParseArguments(int argc, const char *const *argv, ProgramArguments &argumen
     const std::string_view name = none ? "" : argv[1];
     for (const CommandRow &row : Commands) {
         if (row.Name != name || (row.Name.empty() && !none)) continue;
-        arguments = ProgramArguments{row.Command, row.NeedsBoard, row.WritesBoard,
-                                     row.NeedsTerminal, {}};
+        arguments =
+            ProgramArguments{row.Command, row.NeedsBoard, row.WritesBoard, row.NeedsTerminal, {}};
         for (int k = 2; k < argc; ++k)
             arguments.Operands.emplace_back(argv[k]);
         if (!row.TakesOperands && !arguments.Operands.empty()) {

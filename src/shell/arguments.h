@@ -20,9 +20,9 @@ enum class ProgramCommand : std::uint8_t { Editor, Help, Version, Check, List, A
 
 struct ProgramArguments {
     ProgramCommand Command = ProgramCommand::Editor;
-    bool NeedsBoard = true;    // the start-up checks of the board directory run first
-    bool WritesBoard = true;   // and the current directory must be writable
-    bool NeedsTerminal = true; // the ncurses backend is started
+    bool NeedsBoard = true;            // the start-up checks of the board directory run first
+    bool WritesBoard = true;           // and the current directory must be writable
+    bool NeedsTerminal = true;         // the ncurses backend is started
     std::vector<std::string> Operands; // what follows the command's name
 };
 

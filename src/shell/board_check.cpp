@@ -66,7 +66,8 @@ bool CheckBoardDirectory(bool writes, std::string &problem) {
         // A rooted path stands on the current drive, which is C: on most boards.
         const char shown = letter == '@' ? 'C' : letter;
         const std::string drive = std::string(1, shown) + ":";
-        const std::string entry = "dosdevices/" + std::string(1, static_cast<char>(shown + 32)) + ":";
+        const std::string entry =
+            "dosdevices/" + std::string(1, static_cast<char>(shown + 32)) + ":";
         // An entry that is there but leads nowhere is named as it stands.
         const std::string nowhere = UnmappedDriveText(shown - 'A' + 1);
         const std::string why = !nowhere.empty() ? nowhere

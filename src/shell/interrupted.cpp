@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tui/console.h"
 #include "plan/finish_plan.h"
 #include "plan/plan_words.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "dos/own_file.h"
 #include "board/file_table.h"
 #include "board/offline_table.h"
-#include "tui/console.h"
+#include "dos/own_file.h"
 #include "plan/plan.h"
 #include "plan/plan_words.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 bool ShowStrayOwnFiles() {
@@ -26,7 +26,8 @@ bool ShowStrayOwnFiles() {
     DrawTitleFrame();
     WriteAt(23, 7, StrayFilesTitle);
     int row = 10;
-    for (const std::string &text : stray) WriteAt(12, row++, "    File: " + text);
+    for (const std::string &text : stray)
+        WriteAt(12, row++, "    File: " + text);
     WriteAt(12, 16, StrayFilesLeftText(stray.size()));
     WriteAt(12, 17, StrayPlanFileText);
     WriteAt(12, 20, "Press a Key for the Conference Menu.");

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "screens/areas/area_list.h"
 #include "board/conference.h"
+#include "dos/string_table.h"
+#include "plan/plan.h"
+#include "screens/areas/area_list.h"
 #include "screens/filebase/file_list.h"
+#include "shell/interrupted.h"
+#include "shell/own_files.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
-#include "dos/string_table.h"
-#include "tui/terminal.h"
-#include "shell/interrupted.h"
-#include "shell/own_files.h"
-#include "plan/plan.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void BindExtraKeys() {
         std::uint16_t Key;
     };
     const Binding bindings[] = {
-        {CmdTab, 0x0F09}, {CmdIns, 0x5200}, {CmdDel, 0x5300}, {CmdBracket, 0x1A5B}, {CmdPeriod, 0x342E},
+        {CmdTab, 0x0F09},     {CmdIns, 0x5200},    {CmdDel, 0x5300},
+        {CmdBracket, 0x1A5B}, {CmdPeriod, 0x342E},
     };
     for (const Binding &b : bindings)
         if (!BindPickKey(b.Command, 1, b.Key, 0)) StopWithMessage("Keyboard Error!");

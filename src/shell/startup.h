@@ -3,8 +3,8 @@
 // (Tab, Ins, Del, "[", "." to CmdTab .. CmdPeriod; "Keyboard Error!" and exit
 // code 1 if the pick refuses one), names the program's own files that are
 // not its own (own_files.h), finishes an operation that was interrupted
-// (interrupted.h) unless one of them is the plan's, and runs the conference menu, which ends the program
-// through the exit screen with exit code 1. It never returns.
+// (interrupted.h) unless one of them is the plan's, and runs the conference menu, which ends the
+// program through the exit screen with exit code 1. It never returns.
 #pragma once
 
 #include <cstdint>

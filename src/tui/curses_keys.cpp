@@ -16,26 +16,16 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
     // Keypad keys (A1 .. C3) and Find/Select stand for Home/End/PgUp/PgDn on
     // terminals that send them for the editing block.
     static const Binding fixed[] = {
-        {KEY_UP, KeyUp},
-        {KEY_DOWN, KeyDown},
-        {KEY_LEFT, KeyLeft},
-        {KEY_RIGHT, KeyRight},
-        {KEY_HOME, KeyHome},
-        {KEY_END, KeyEnd},
-        {KEY_PPAGE, KeyPgUp},
-        {KEY_NPAGE, KeyPgDn},
-        {KEY_IC, KeyIns},
-        {KEY_DC, KeyDel},
-        {KEY_F(1), KeyF1},
-        {KEY_F(2), KeyF2},
-        {KEY_BTAB, KeyShiftTab},
-        {KEY_BACKSPACE, KeyBackspace},
-        {KEY_ENTER, KeyEnter},
-        {KEY_A1, KeyHome},
-        {KEY_A3, KeyPgUp},
-        {KEY_C1, KeyEnd},
-        {KEY_C3, KeyPgDn},
-        {KEY_FIND, KeyHome},
+        {KEY_UP, KeyUp},         {KEY_DOWN, KeyDown},
+        {KEY_LEFT, KeyLeft},     {KEY_RIGHT, KeyRight},
+        {KEY_HOME, KeyHome},     {KEY_END, KeyEnd},
+        {KEY_PPAGE, KeyPgUp},    {KEY_NPAGE, KeyPgDn},
+        {KEY_IC, KeyIns},        {KEY_DC, KeyDel},
+        {KEY_F(1), KeyF1},       {KEY_F(2), KeyF2},
+        {KEY_BTAB, KeyShiftTab}, {KEY_BACKSPACE, KeyBackspace},
+        {KEY_ENTER, KeyEnter},   {KEY_A1, KeyHome},
+        {KEY_A3, KeyPgUp},       {KEY_C1, KeyEnd},
+        {KEY_C3, KeyPgDn},       {KEY_FIND, KeyHome},
         {KEY_SELECT, KeyEnd},
     };
     for (const Binding &b : fixed)
@@ -44,9 +34,9 @@ bool TranslateFunctionKey(int code, const ExtendedKeyCodes &extended, std::uint1
             return true;
         }
     const Binding found[] = {
-        {extended.CtrlPgUp, KeyCtrlPgUp}, {extended.CtrlPgDn, KeyCtrlPgDn},
-        {extended.CtrlHome, KeyCtrlHome}, {extended.CtrlEnd, KeyCtrlEnd},
-        {extended.CtrlLeft, KeyCtrlLeft}, {extended.CtrlRight, KeyCtrlRight},
+        {extended.CtrlPgUp, KeyCtrlPgUp},   {extended.CtrlPgDn, KeyCtrlPgDn},
+        {extended.CtrlHome, KeyCtrlHome},   {extended.CtrlEnd, KeyCtrlEnd},
+        {extended.CtrlLeft, KeyCtrlLeft},   {extended.CtrlRight, KeyCtrlRight},
         {extended.CtrlEnter, KeyCtrlEnter},
     };
     for (const Binding &b : found)

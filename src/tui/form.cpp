@@ -60,7 +60,9 @@ FormField &NewField(FormRecord &form, FieldKind kind, std::string_view prompt, i
     return f;
 }
 
-int PictureWidth(std::string_view picture) { return static_cast<int>(picture.size()); }
+int PictureWidth(std::string_view picture) {
+    return static_cast<int>(picture.size());
+}
 
 void PutText(int row, int column, const std::string &text, std::size_t cells, std::uint8_t attr,
              std::uint8_t controlAttr) {
@@ -174,16 +176,28 @@ struct KeyAction {
 
 KeyAction CommandKey(int key) {
     switch (key) {
-    case '\r': case '\t': return {Action::Next};
-    case Extended | ScanOf(KeyShiftTab): return {Action::Previous};
-    case Extended | ScanOf(KeyDown): return {Action::Down};
-    case Extended | ScanOf(KeyUp): return {Action::Up};
-    case Extended | ScanOf(KeyCtrlPgUp): return {Action::First};
-    case Extended | ScanOf(KeyCtrlPgDn): return {Action::Last};
-    case Extended | ScanOf(KeyPgDn): return {Action::End, FormNext};
-    case Extended | ScanOf(KeyPgUp): return {Action::End, FormPrevious};
-    case CtrlEnter: return {Action::End, FormDone};
-    case Esc: case CtrlBreak: return {Action::End, FormQuit};
+    case '\r':
+    case '\t':
+        return {Action::Next};
+    case Extended | ScanOf(KeyShiftTab):
+        return {Action::Previous};
+    case Extended | ScanOf(KeyDown):
+        return {Action::Down};
+    case Extended | ScanOf(KeyUp):
+        return {Action::Up};
+    case Extended | ScanOf(KeyCtrlPgUp):
+        return {Action::First};
+    case Extended | ScanOf(KeyCtrlPgDn):
+        return {Action::Last};
+    case Extended | ScanOf(KeyPgDn):
+        return {Action::End, FormNext};
+    case Extended | ScanOf(KeyPgUp):
+        return {Action::End, FormPrevious};
+    case CtrlEnter:
+        return {Action::End, FormDone};
+    case Esc:
+    case CtrlBreak:
+        return {Action::End, FormQuit};
     case CtrlK: {
         int second = ReadFormKey();
         if (SecondKeyIs(second, 'D') || SecondKeyIs(second, 'Q')) return {Action::End, FormDone};
@@ -195,21 +209,37 @@ KeyAction CommandKey(int key) {
         if (SecondKeyIs(second, 'C')) return {Action::Last};
         return {Action::Refuse};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 // Editing keys inside the field; false when the key is refused.
 bool EditKey(FieldEdit &edit, int key, bool &insert) {
     switch (key) {
-    case Extended | ScanOf(KeyLeft): CursorLeftInField(edit); return true;
-    case Extended | ScanOf(KeyRight): CursorRightInField(edit); return true;
-    case Extended | ScanOf(KeyHome): CursorHomeInField(edit); return true;
-    case Extended | ScanOf(KeyEnd): CursorEndInField(edit); return true;
-    case Extended | ScanOf(KeyIns): insert = !insert; return true;
-    case Extended | ScanOf(KeyDel): DeleteInField(edit); return true;
-    case '\b': BackspaceInField(edit); return true;
-    default: break;
+    case Extended | ScanOf(KeyLeft):
+        CursorLeftInField(edit);
+        return true;
+    case Extended | ScanOf(KeyRight):
+        CursorRightInField(edit);
+        return true;
+    case Extended | ScanOf(KeyHome):
+        CursorHomeInField(edit);
+        return true;
+    case Extended | ScanOf(KeyEnd):
+        CursorEndInField(edit);
+        return true;
+    case Extended | ScanOf(KeyIns):
+        insert = !insert;
+        return true;
+    case Extended | ScanOf(KeyDel):
+        DeleteInField(edit);
+        return true;
+    case '\b':
+        BackspaceInField(edit);
+        return true;
+    default:
+        break;
     }
     if (key & Extended) return true; // F1 and the other extended keys do nothing
     if (key < 32) return false;
@@ -227,13 +257,17 @@ bool CallerKey(const FormRecord &form, const FormKey &bound, int field, FieldEdi
     if (target == field) return PutTextInField(edit, text);
     auto h = HeldFor(held, target);
     FieldEdit next;
-    if (h != held.end()) next = h->Edit;
-    else StartFieldEdit(form.Fields[static_cast<std::size_t>(target)], next);
+    if (h != held.end())
+        next = h->Edit;
+    else
+        StartFieldEdit(form.Fields[static_cast<std::size_t>(target)], next);
     if (!PutTextInField(next, text)) return false;
     CursorHomeInField(next);
     try {
-        if (h != held.end()) h->Edit = std::move(next);
-        else held.push_back(HeldEdit{target, std::move(next)});
+        if (h != held.end())
+            h->Edit = std::move(next);
+        else
+            held.push_back(HeldEdit{target, std::move(next)});
     } catch (const std::bad_alloc &) {
         FailBuilding();
     }
@@ -289,7 +323,9 @@ void SetFormColours(int prompt, int field, int editing, int control) {
     Colours.Control = static_cast<std::uint8_t>(control & 0x0F);
 }
 
-void SetProtection(bool on) { ProtectNew = on; }
+void SetProtection(bool on) {
+    ProtectNew = on;
+}
 
 void AddTextField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                   std::string_view picture, int row, int column, int width, std::uint16_t help,
@@ -431,13 +467,27 @@ std::uint8_t EditFormAt(FormRecord &form, FormPlace &place, bool readOnly) {
         int key = ReadFormKey();
         KeyAction action = CommandKey(key);
         switch (action.What) {
-        case Action::Refuse: Beep(); break;
-        case Action::Next: moveTo(NextField(form, current, 1)); break;
-        case Action::Previous: moveTo(current < 0 ? -1 : NextField(form, current, -1)); break;
-        case Action::Down: moveTo(current < 0 ? -1 : FieldOnNextRow(form, current, 1)); break;
-        case Action::Up: moveTo(current < 0 ? -1 : FieldOnNextRow(form, current, -1)); break;
-        case Action::First: moveTo(NextField(form, -1, 1)); break;
-        case Action::Last: moveTo(NextField(form, static_cast<int>(form.Fields.size()), -1)); break;
+        case Action::Refuse:
+            Beep();
+            break;
+        case Action::Next:
+            moveTo(NextField(form, current, 1));
+            break;
+        case Action::Previous:
+            moveTo(current < 0 ? -1 : NextField(form, current, -1));
+            break;
+        case Action::Down:
+            moveTo(current < 0 ? -1 : FieldOnNextRow(form, current, 1));
+            break;
+        case Action::Up:
+            moveTo(current < 0 ? -1 : FieldOnNextRow(form, current, -1));
+            break;
+        case Action::First:
+            moveTo(NextField(form, -1, 1));
+            break;
+        case Action::Last:
+            moveTo(NextField(form, static_cast<int>(form.Fields.size()), -1));
+            break;
         case Action::End:
             if (action.Command == FormQuit || (leave() && storeHeld())) {
                 place = FormPlace{current, edit.Cursor, edit.Scroll, insert};
@@ -452,10 +502,14 @@ std::uint8_t EditFormAt(FormRecord &form, FormPlace &place, bool readOnly) {
         case Action::None: {
             bool refused;
             const FormKey *bound = BoundKey(form, key);
-            if (current < 0) refused = bound || !(key & Extended);
-            else if (readOnly && (bound || IsChangingKey(key))) refused = true;
-            else if (bound) refused = !CallerKey(form, *bound, current, edit, held);
-            else refused = !EditKey(edit, key, insert);
+            if (current < 0)
+                refused = bound || !(key & Extended);
+            else if (readOnly && (bound || IsChangingKey(key)))
+                refused = true;
+            else if (bound)
+                refused = !CallerKey(form, *bound, current, edit, held);
+            else
+                refused = !EditKey(edit, key, insert);
             if (refused) Beep();
             break;
         }

@@ -6,9 +6,12 @@ namespace {
 bool Takes(char takes, std::uint8_t c) {
     bool digit = c >= '0' && c <= '9';
     switch (takes) {
-    case '9': return digit || c == ' ';
-    case '#': return digit || c == ' ' || c == '-' || c == '.';
-    default: return c >= 32;
+    case '9':
+        return digit || c == ' ';
+    case '#':
+        return digit || c == ' ' || c == '-' || c == '.';
+    default:
+        return c >= 32;
     }
 }
 
@@ -48,7 +51,8 @@ void DeleteInField(FieldEdit &edit) {
         SlotChar(edit, edit.Cursor) = ' ';
         return;
     }
-    for (std::size_t k = edit.Cursor; k + 1 < count; ++k) SlotChar(edit, k) = SlotChar(edit, k + 1);
+    for (std::size_t k = edit.Cursor; k + 1 < count; ++k)
+        SlotChar(edit, k) = SlotChar(edit, k + 1);
     SlotChar(edit, count - 1) = ' ';
 }
 
@@ -90,7 +94,8 @@ bool PutTextInField(FieldEdit &edit, const std::string &text) {
     if (text.size() > count) return false;
     for (std::size_t k = 0; k < text.size(); ++k)
         if (!Takes(edit.SlotTakes[k], static_cast<std::uint8_t>(text[k]))) return false;
-    for (std::size_t k = 0; k < count; ++k) SlotChar(edit, k) = k < text.size() ? text[k] : ' ';
+    for (std::size_t k = 0; k < count; ++k)
+        SlotChar(edit, k) = k < text.size() ? text[k] : ' ';
     edit.Cursor = text.size();
     FollowCursor(edit);
     return true;
@@ -98,7 +103,8 @@ bool PutTextInField(FieldEdit &edit, const std::string &text) {
 
 std::string FieldSlotText(const FieldEdit &edit) {
     std::string text;
-    for (int i : edit.Slots) text += edit.Text[static_cast<std::size_t>(i)];
+    for (int i : edit.Slots)
+        text += edit.Text[static_cast<std::size_t>(i)];
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

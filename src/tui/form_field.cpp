@@ -9,18 +9,30 @@ namespace {
 constexpr int FirstStampYear = 1980; // the years a packed stamp can hold
 constexpr int LastStampYear = 2107;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The class of characters a picture position takes; 0 for a literal.
 char SlotClass(char p) {
     switch (p) {
-    case '9': case 'm': case 'd': case 'y': case 'h': case 's': return '9';
-    case '#': return '#';
-    default: return 0;
+    case '9':
+    case 'm':
+    case 'd':
+    case 'y':
+    case 'h':
+    case 's':
+        return '9';
+    case '#':
+        return '#';
+    default:
+        return 0;
     }
 }
 
-bool IsDigitPlace(char p) { return p == '9' || p == '#'; }
+bool IsDigitPlace(char p) {
+    return p == '9' || p == '#';
+}
 
 std::string BoundText(const FormField &field) {
     std::size_t n = std::min<std::size_t>(*field.Length, field.Capacity);
@@ -61,7 +73,8 @@ void FillPlaces(const std::string &picture, char letter, int value, std::string 
             continue;
         }
         std::size_t end = i;
-        while (end < picture.size() && picture[end] == letter) ++end;
+        while (end < picture.size() && picture[end] == letter)
+            ++end;
         int rest = value;
         for (std::size_t k = end; k > i; --k) {
             text[k - 1] = static_cast<char>('0' + rest % 10);
@@ -141,9 +154,12 @@ bool StoreTime(const FormField &field, const FieldEdit &edit) {
 
 std::int64_t NumberValue(const FormField &field) {
     switch (field.Type) {
-    case NumberType::Int16: return *field.Int16;
-    case NumberType::Byte: return *field.Byte;
-    default: return *field.Int32;
+    case NumberType::Int16:
+        return *field.Int16;
+    case NumberType::Byte:
+        return *field.Byte;
+    default:
+        return *field.Int32;
     }
 }
 
@@ -187,9 +203,15 @@ bool StoreNumber(const FormField &field, const FieldEdit &edit) {
     if (lowest == highest) TypeRange(field.Type, lowest, highest);
     if (value < lowest || value > highest) return false;
     switch (field.Type) {
-    case NumberType::Int16: *field.Int16 = static_cast<std::int16_t>(value); break;
-    case NumberType::Byte: *field.Byte = static_cast<std::uint8_t>(value); break;
-    default: *field.Int32 = static_cast<std::int32_t>(value); break;
+    case NumberType::Int16:
+        *field.Int16 = static_cast<std::int16_t>(value);
+        break;
+    case NumberType::Byte:
+        *field.Byte = static_cast<std::uint8_t>(value);
+        break;
+    default:
+        *field.Int32 = static_cast<std::int32_t>(value);
+        break;
     }
     return true;
 }
@@ -222,14 +244,18 @@ std::string NumberText(const std::string &picture, std::int64_t value) {
     std::size_t next = plain.size();
     for (std::size_t i = text.size(); i > 0; --i) {
         char &c = text[i - 1];
-        if (IsDigitPlace(c)) c = next > 0 ? plain[--next] : ' ';
-        else if (c == ',') c = ' ';
+        if (IsDigitPlace(c))
+            c = next > 0 ? plain[--next] : ' ';
+        else if (c == ',')
+            c = ' ';
     }
     for (std::size_t i = 0; i < picture.size(); ++i) {
         if (picture[i] != ',') continue;
         std::size_t left = i, right = i + 1;
-        while (left > 0 && !IsDigitPlace(picture[left - 1])) --left;
-        while (right < picture.size() && !IsDigitPlace(picture[right])) ++right;
+        while (left > 0 && !IsDigitPlace(picture[left - 1]))
+            --left;
+        while (right < picture.size() && !IsDigitPlace(picture[right]))
+            ++right;
         if (left > 0 && right < picture.size() && IsDigit(text[left - 1]) && IsDigit(text[right]))
             text[i] = ',';
     }
@@ -249,8 +275,10 @@ std::string ShownFieldText(const FormField &field) {
         FillPlaces(field.Picture, 's', s % 60, text);
         return text;
     }
-    case FieldKind::Number: return NumberText(field.Picture, NumberValue(field));
-    default: return Fitted(BoundText(field), static_cast<std::size_t>(field.Width));
+    case FieldKind::Number:
+        return NumberText(field.Picture, NumberValue(field));
+    default:
+        return Fitted(BoundText(field), static_cast<std::size_t>(field.Width));
     }
 }
 
@@ -271,7 +299,8 @@ void StartFieldEdit(const FormField &field, FieldEdit &edit) {
         // keep what lies beyond them.
         edit.Text = Fitted(BoundText(field), field.Capacity);
         edit.Slots.resize(edit.Text.size());
-        for (std::size_t i = 0; i < edit.Text.size(); ++i) edit.Slots[i] = static_cast<int>(i);
+        for (std::size_t i = 0; i < edit.Text.size(); ++i)
+            edit.Slots[i] = static_cast<int>(i);
         edit.SlotTakes.assign(edit.Text.size(), 'X');
         if (field.Capacity > static_cast<std::size_t>(field.Width))
             edit.Cells = static_cast<std::size_t>(field.Width);
@@ -295,9 +324,14 @@ std::string EditedFieldCells(const FieldEdit &edit) {
 bool StoreFieldEdit(const FormField &field, const FieldEdit &edit) {
     if (edit.Text == edit.Original) return true;
     switch (field.Kind) {
-    case FieldKind::Date: return StoreDate(field, edit);
-    case FieldKind::Time: return StoreTime(field, edit);
-    case FieldKind::Number: return StoreNumber(field, edit);
-    default: StoreText(field, Trimmed(edit.Text)); return true;
+    case FieldKind::Date:
+        return StoreDate(field, edit);
+    case FieldKind::Time:
+        return StoreTime(field, edit);
+    case FieldKind::Number:
+        return StoreNumber(field, edit);
+    default:
+        StoreText(field, Trimmed(edit.Text));
+        return true;
     }
 }

@@ -35,8 +35,12 @@ constexpr std::uint16_t KeyCtrlHome = 0x7700;
 constexpr std::uint16_t KeyCtrlPgUp = 0x8400;
 
 // Scan codes of the extended keys above, as WaitForKey gives them after a 0.
-constexpr std::uint8_t ScanOf(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-constexpr std::uint8_t CharOf(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+constexpr std::uint8_t ScanOf(std::uint16_t word) {
+    return static_cast<std::uint8_t>(word >> 8);
+}
+constexpr std::uint8_t CharOf(std::uint16_t word) {
+    return static_cast<std::uint8_t>(word & 0xFF);
+}
 
 // The keyboard word of a typed character (US layout scan codes; 0 where a
 // character has no key of its own, such as CP437 letters typed through UTF-8).

@@ -97,7 +97,8 @@ void DrawFrame(const PickView &v, std::string_view header) {
     if (!header.empty()) {
         std::string_view shown = header.substr(0, static_cast<std::size_t>(v.Width));
         int x = v.X1 + 1 + (v.Width - static_cast<int>(shown.size())) / 2;
-        for (unsigned char c : shown) PutCell(x++, v.Y1, c, v.Colours->Header);
+        for (unsigned char c : shown)
+            PutCell(x++, v.Y1, c, v.Colours->Header);
     }
 }
 
@@ -108,7 +109,8 @@ void DrawScrollMarks(const PickView &v) {
     mark[1] = v.Top > 1 ? '\x18' : ' ';
     mark[2] = v.Top + v.Rows - 1 < v.Count ? '\x19' : ' ';
     int x = v.X2 - 1 - static_cast<int>(mark.size());
-    for (unsigned char c : mark) PutCell(x++, v.Y2, c, v.Colours->Frame);
+    for (unsigned char c : mark)
+        PutCell(x++, v.Y2, c, v.Colours->Frame);
 }
 
 void DrawRows(const PickView &v, std::uint16_t choice) {
@@ -121,10 +123,12 @@ void DrawRows(const PickView &v, std::uint16_t choice) {
         bool alternate = PickRowAlternate;
         PickRowAlternate = false;
         text.resize(static_cast<std::size_t>(v.Width), ' ');
-        std::uint8_t attr = item == choice ? (alternate ? v.Colours->AlternateHighlight : v.Colours->Highlight)
-                                           : (alternate ? v.Colours->Alternate : v.Colours->Window);
+        std::uint8_t attr = item == choice
+                                ? (alternate ? v.Colours->AlternateHighlight : v.Colours->Highlight)
+                                : (alternate ? v.Colours->Alternate : v.Colours->Window);
         for (int k = 0; k < v.Width; ++k)
-            PutCell(firstColumn + k, firstRow + i, static_cast<unsigned char>(text[static_cast<std::size_t>(k)]), attr);
+            PutCell(firstColumn + k, firstRow + i,
+                    static_cast<unsigned char>(text[static_cast<std::size_t>(k)]), attr);
     }
     DrawScrollMarks(v);
 }
@@ -144,7 +148,8 @@ bool FindRow(const PickView &v, std::uint8_t c, std::uint16_t &choice) {
         std::string text = v.RowText(item);
         PickRowAlternate = false;
         std::size_t i = 0;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+            ++i;
         if (i < text.size() && std::toupper(static_cast<unsigned char>(text[i])) == wanted) {
             choice = item;
             return true;
@@ -156,13 +161,26 @@ bool FindRow(const PickView &v, std::uint8_t c, std::uint16_t &choice) {
 void Move(const PickView &v, std::uint8_t move, std::uint16_t &choice) {
     int c = choice;
     switch (move) {
-    case MoveUp: c -= 1; break;
-    case MoveDown: c += 1; break;
-    case MovePageUp: c -= v.Rows; break;
-    case MovePageDown: c += v.Rows; break;
-    case MoveFirst: c = 1; break;
-    case MoveLast: c = v.Count; break;
-    default: break;
+    case MoveUp:
+        c -= 1;
+        break;
+    case MoveDown:
+        c += 1;
+        break;
+    case MovePageUp:
+        c -= v.Rows;
+        break;
+    case MovePageDown:
+        c += v.Rows;
+        break;
+    case MoveFirst:
+        c = 1;
+        break;
+    case MoveLast:
+        c = v.Count;
+        break;
+    default:
+        break;
     }
     choice = static_cast<std::uint16_t>(std::clamp(c, 1, static_cast<int>(v.Count)));
 }
@@ -172,13 +190,13 @@ void Move(const PickView &v, std::uint8_t move, std::uint16_t &choice) {
 void InitPick() {
     KeyTable.clear();
     const KeyBinding defaults[] = {
-        {1, KeyOfWord(KeyEsc), 0, CmdEscape},     {1, KeyOfWord(KeyEnter), 0, CmdEnter},
-        {1, KeyOfWord(KeyUp), 0, MoveUp},         {1, KeyOfWord(KeyDown), 0, MoveDown},
-        {1, KeyOfWord(KeyLeft), 0, MoveUp},       {1, KeyOfWord(KeyRight), 0, MoveDown},
-        {1, KeyOfWord(KeyPgUp), 0, MovePageUp},   {1, KeyOfWord(KeyPgDn), 0, MovePageDown},
-        {1, KeyOfWord(KeyHome), 0, MoveFirst},    {1, KeyOfWord(KeyEnd), 0, MoveLast},
-        {1, KeyOfWord(KeyCtrlHome), 0, MoveFirst}, {1, KeyOfWord(KeyCtrlEnd), 0, MoveLast},
-        {1, KeyOfWord(KeyCtrlPgUp), 0, MoveFirst}, {1, KeyOfWord(KeyCtrlPgDn), 0, MoveLast},
+        {1, KeyOfWord(KeyEsc), 0, CmdEscape},       {1, KeyOfWord(KeyEnter), 0, CmdEnter},
+        {1, KeyOfWord(KeyUp), 0, MoveUp},           {1, KeyOfWord(KeyDown), 0, MoveDown},
+        {1, KeyOfWord(KeyLeft), 0, MoveUp},         {1, KeyOfWord(KeyRight), 0, MoveDown},
+        {1, KeyOfWord(KeyPgUp), 0, MovePageUp},     {1, KeyOfWord(KeyPgDn), 0, MovePageDown},
+        {1, KeyOfWord(KeyHome), 0, MoveFirst},      {1, KeyOfWord(KeyEnd), 0, MoveLast},
+        {1, KeyOfWord(KeyCtrlHome), 0, MoveFirst},  {1, KeyOfWord(KeyCtrlEnd), 0, MoveLast},
+        {1, KeyOfWord(KeyCtrlPgUp), 0, MoveFirst},  {1, KeyOfWord(KeyCtrlPgDn), 0, MoveLast},
         {1, KeyOfWord(KeyCtrlLeft), 0, MovePageUp}, {1, KeyOfWord(KeyCtrlRight), 0, MovePageDown},
         {1, KeyOfWord(KeyF1), 0, MoveNone},
     };
@@ -190,7 +208,8 @@ void InitPick() {
 
 bool BindPickKey(std::uint8_t command, int keyCount, std::uint16_t key1, std::uint16_t key2) {
     if (keyCount != 1 && keyCount != 2) return false;
-    KeyBinding wanted{keyCount, KeyOfWord(key1), keyCount == 2 ? KeyOfWord(key2) : PickKey{0}, command};
+    KeyBinding wanted{keyCount, KeyOfWord(key1), keyCount == 2 ? KeyOfWord(key2) : PickKey{0},
+                      command};
     for (KeyBinding &b : KeyTable) {
         if (b.First != wanted.First) continue;
         if (b.Count == wanted.Count && (b.Count == 1 || b.Second == wanted.Second)) {
@@ -221,7 +240,8 @@ bool PickWindow(RowTextFunction rowText, std::uint16_t itemCount, int x1, int y1
     const ScreenState saved = Screen;
     Screen.CursorShown = false;
     for (int y = v.Y1; y <= v.Y2; ++y)
-        for (int x = v.X1; x <= v.X2; ++x) PutCell(x, y, ' ', colours.Window);
+        for (int x = v.X1; x <= v.X2; ++x)
+            PutCell(x, y, ' ', colours.Window);
     if (framed) DrawFrame(v, header);
 
     if (choice == 0 || choice > itemCount) choice = 1;

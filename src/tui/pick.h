@@ -23,7 +23,7 @@ enum : std::uint8_t {
 };
 
 struct PickColourSet {
-    std::uint8_t Window;             // window and ordinary rows
+    std::uint8_t Window; // window and ordinary rows
     std::uint8_t Frame;
     std::uint8_t Header;
     std::uint8_t Highlight;          // the highlighted row

@@ -40,7 +40,9 @@ bool AskYesNo(std::string_view prompt, int column, int row) {
     return key == 'Y' || key == 'y';
 }
 
-std::string Blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
+std::string Blanks(int n) {
+    return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}
 
 void ShowNoFileAreas() {
     WriteAt(27, 20, "Conference has no file areas");

@@ -37,4 +37,3 @@ struct Terminal {
 
 void UseTerminal(Terminal *terminal);
 Terminal *CurrentTerminal();
-

@@ -16,9 +16,9 @@
 #include <cwchar>
 
 #include "base/cp437.h"
+#include "dos/string_table.h"
 #include "tui/curses_cells.h"
 #include "tui/curses_keys.h"
-#include "dos/string_table.h"
 #include "tui/terminal.h"
 #include "tui/terminal_check.h"
 
@@ -82,13 +82,15 @@ bool InstallSignals() {
     JobControl = stop.sa_handler != SIG_IGN;
     sigset_t watched;
     sigemptyset(&watched);
-    for (int signal : EndSignals) sigaddset(&watched, signal);
+    for (int signal : EndSignals)
+        sigaddset(&watched, signal);
     sigaddset(&watched, SIGWINCH);
     if (JobControl) sigaddset(&watched, SIGTSTP);
     sigset_t before;
     if (sigprocmask(SIG_BLOCK, &watched, &before) != 0) return false;
     WaitMask = before;
-    for (int signal : EndSignals) sigdelset(&WaitMask, signal);
+    for (int signal : EndSignals)
+        sigdelset(&WaitMask, signal);
     sigdelset(&WaitMask, SIGWINCH);
     if (JobControl) sigdelset(&WaitMask, SIGTSTP);
     for (int signal : EndSignals)
@@ -330,8 +332,8 @@ struct CursesTerminal final : Terminal {
                 break;
             }
             if (sofar.empty()) {
-                const bool lone = result == KEY_CODE_YES ? next == static_cast<wint_t>(KEY_RESIZE)
-                                                         : next == 27;
+                const bool lone =
+                    result == KEY_CODE_YES ? next == static_cast<wint_t>(KEY_RESIZE) : next == 27;
                 if (lone) {
                     PutBack(result, next);
                     return false;
@@ -361,7 +363,8 @@ struct CursesTerminal final : Terminal {
         if (!JobControl) return;
         endwin();
         std::fflush(stdout);
-        struct sigaction plain {}, ours {};
+        struct sigaction plain {
+        }, ours{};
         plain.sa_handler = SIG_DFL;
         sigemptyset(&plain.sa_mask);
         sigaction(SIGTSTP, &plain, &ours);

@@ -65,7 +65,8 @@ struct ScriptedTerminal final : Terminal {
 
     void DropTypedKeys() override {
         if (!Ahead && (Next >= Keys.size() || Keys[Next] != ScriptTypedAhead)) return;
-        while (Next < Keys.size() && Keys[Next] != ScriptTypedAheadEnd) ++Next;
+        while (Next < Keys.size() && Keys[Next] != ScriptTypedAheadEnd)
+            ++Next;
         if (Next < Keys.size()) ++Next;
         Ahead = false;
     }
@@ -91,4 +92,6 @@ void StartScriptedTerminal(const std::vector<std::uint16_t> &keys, int snapshotF
     UseTerminal(&Script);
 }
 
-void SetScriptKeyWaitHook(std::function<void(int k)> hook) { Script.Hook = std::move(hook); }
+void SetScriptKeyWaitHook(std::function<void(int k)> hook) {
+    Script.Hook = std::move(hook);
+}

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <random>
 
+#include "board/data_file.h"
 #include "dos/date_time.h"
 #include "host/fault_seam.h"
-#include "board/data_file.h"
-#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/terminal.h"
 
 namespace {
 
@@ -22,20 +22,24 @@ std::vector<FileRecord> RandomRecords(int count, unsigned seed) {
     std::vector<FileRecord> records(static_cast<std::size_t>(count));
     for (FileRecord &r : records) {
         auto *bytes = reinterpret_cast<unsigned char *>(&r);
-        for (std::size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<unsigned char>(random());
+        for (std::size_t i = 0; i < sizeof r; ++i)
+            bytes[i] = static_cast<unsigned char>(random());
     }
     return records;
 }
 
-bool SameBytes(const FileRecord &a, const FileRecord &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const FileRecord &a, const FileRecord &b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Removes the given record numbers from DATA/T.dir in a child; the exit code tells.
 int RemoveInChild(const TestBoard &board, std::vector<std::int64_t> records) {
-    return RunScenario(board.Dir.Path, {}, [records] {
-               if (!OpenDataFile(DataFile, "C:\\DATA\\T.dir")) EndProgram(3);
-               RemoveRecords(DataFile, records);
-               CloseDosFile(DataFile);
-           })
+    return RunScenario(board.Dir.Path, {},
+                       [records] {
+                           if (!OpenDataFile(DataFile, "C:\\DATA\\T.dir")) EndProgram(3);
+                           RemoveRecords(DataFile, records);
+                           CloseDosFile(DataFile);
+                       })
         .ExitCode;
 }
 
@@ -46,16 +50,21 @@ TEST(RemoveRecords, KeepsEverySurvivorWholeAndInOrder) {
     };
     for (const auto &pattern : patterns) {
         TestBoard board;
-        std::vector<FileRecord> records = RandomRecords(count, static_cast<unsigned>(pattern.size() * 31 + 7));
+        std::vector<FileRecord> records =
+            RandomRecords(count, static_cast<unsigned>(pattern.size() * 31 + 7));
         board.WriteEntries("DATA/T.dir", records);
         ASSERT_EQ(RemoveInChild(board, pattern), ScenarioReturned);
         std::vector<FileRecord> expected;
         for (int i = 0; i < count; ++i)
-            if (std::find(pattern.begin(), pattern.end(), i) == pattern.end()) expected.push_back(records[static_cast<std::size_t>(i)]);
+            if (std::find(pattern.begin(), pattern.end(), i) == pattern.end())
+                expected.push_back(records[static_cast<std::size_t>(i)]);
         std::string bytes = board.ReadBytes("DATA/T.dir");
-        ASSERT_EQ(bytes.size(), expected.size() * sizeof(FileRecord)) << pattern.size() << " removed";
+        ASSERT_EQ(bytes.size(), expected.size() * sizeof(FileRecord))
+            << pattern.size() << " removed";
         for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(std::memcmp(bytes.data() + i * sizeof(FileRecord), &expected[i], sizeof(FileRecord)), 0)
+            EXPECT_EQ(std::memcmp(bytes.data() + i * sizeof(FileRecord), &expected[i],
+                                  sizeof(FileRecord)),
+                      0)
                 << "record " << i;
     }
 }
@@ -66,7 +75,8 @@ TEST(RemoveRecords, RecordsBehindTwoThousandStay) {
     board.WriteEntries("DATA/T.dir", records);
     // Every other record of the first 2000, as a tagged file list would remove them.
     std::vector<std::int64_t> removed;
-    for (int i = 0; i < 2000; i += 2) removed.push_back(i);
+    for (int i = 0; i < 2000; i += 2)
+        removed.push_back(i);
     ASSERT_EQ(RemoveInChild(board, removed), ScenarioReturned);
     std::vector<FileRecord> after = board.ReadEntries("DATA/T.dir");
     ASSERT_EQ(after.size(), 1600u);
@@ -145,7 +155,8 @@ TEST(DeleteRecord, FirstMiddleAndLastTakeTheCountFromTheFile) {
         std::vector<FileRecord> after = board.ReadEntries("DATA/T.dir");
         ASSERT_EQ(after.size(), 2u) << "row " << c.Row;
         for (std::size_t i = 0; i < 2; ++i)
-            EXPECT_TRUE(SameBytes(after[i], records[static_cast<std::size_t>(c.Left[i])])) << "row " << c.Row;
+            EXPECT_TRUE(SameBytes(after[i], records[static_cast<std::size_t>(c.Left[i])]))
+                << "row " << c.Row;
     }
 }
 

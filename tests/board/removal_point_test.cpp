@@ -12,9 +12,9 @@
 
 #include "board/data_file.h"
 #include "board/removal_point.h"
-#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/terminal.h"
 
 namespace {
 

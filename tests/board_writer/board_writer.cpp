@@ -30,8 +30,8 @@
 #include <string>
 #include <thread>
 
-#include "board_writer/upload_entry.h"
 #include "board/file_record.h"
+#include "board_writer/upload_entry.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "board_writer/upload_entry.h"
-#include "mkboard/archives.h"
 #include "commands/upload_board.h"
+#include "mkboard/archives.h"
 #include "support/running_board.h"
 
 namespace {

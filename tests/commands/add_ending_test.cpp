@@ -16,9 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "commands/upload_board.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
-#include "commands/upload_board.h"
 #include "support/run_command.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/upload_board.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
-#include "commands/upload_board.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/report_board.h"
 #include "host/swap_lock.h"
 #include "mkboard/board.h"
-#include "commands/report_board.h"
 
 namespace {
 

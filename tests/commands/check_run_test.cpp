@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "mkboard/board.h"
 #include "commands/check.h"
 #include "commands/report_board.h"
+#include "mkboard/board.h"
 #include "support/run_command.h"
 
 #ifdef VFEDIT_FAULT_SEAM
@@ -110,8 +110,7 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         {"add: not a board directory", {"add"}, false, true, "areadir"},
         {"add: JSON as CP437", {"add", "--json", "--cp437"}, true, true, "--cp437"},
         {"add: an area out of range", {"add", "--area", "51"}, true, true, "--area"},
-        {"add: a value where none goes", {"add", "--no-describe=yes"}, true, true,
-         "--no-describe"},
+        {"add: a value where none goes", {"add", "--no-describe=yes"}, true, true, "--no-describe"},
         {"add: an option of list", {"add", "--offline"}, true, true, "--offline"},
     };
     for (const Case &c : cases) {

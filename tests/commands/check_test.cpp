@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/offline_table.h"
-#include "mkboard/board.h"
 #include "commands/check.h"
 #include "commands/report_board.h"
+#include "mkboard/board.h"
 #include "support/run_command.h"
 
 namespace {

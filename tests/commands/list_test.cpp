@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/data_file.h"
 #include "base/cp437.h"
+#include "board/data_file.h"
 #include "commands/report_board.h"
 
 namespace {

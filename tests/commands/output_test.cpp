@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/data_file.h"
 #include "base/cp437.h"
+#include "board/data_file.h"
 #include "commands/output.h"
 
 namespace {

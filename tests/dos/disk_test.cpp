@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "dos/disk.h"
-#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos_board.h"
+#include "host/fault_seam.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "tui/console.h"
 #include "mkboard/board.h"
+#include "tui/console.h"
 
 void DosBoard::SetUp() {
     InitConsole(); // a runtime error writes its report there, as in the program
@@ -27,7 +27,9 @@ void DosBoard::SetUp() {
     MoveTo("c/BBS");
 }
 
-void DosBoard::TearDown() { ASSERT_EQ(::chdir(Saved.c_str()), 0); }
+void DosBoard::TearDown() {
+    ASSERT_EQ(::chdir(Saved.c_str()), 0);
+}
 
 void DosBoard::Touch(const std::string &relative, const std::string &content) {
     ASSERT_TRUE(WriteHostFile(Host(relative), content)) << relative;

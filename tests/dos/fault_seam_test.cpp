@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos_board.h"
+#include "host/fault_seam.h"
 #include "mkboard/board.h"
 
 #ifdef VFEDIT_FAULT_SEAM

@@ -297,12 +297,13 @@ TEST_F(Files, ANameExistsWhateverStandsUnderIt) {
         const char *Dos;
         bool Exists;
     } cases[] = {
-        {"C:\\FILES\\plain.txt", true}, {"C:\\FILES\\RO.TXT", true},
-        {"C:\\FILES\\PIPE", true},      {"C:\\FILES\\DANGLING.TXT", true},
-        {"C:\\FILES\\GAMES", true},     {"C:\\FILES\\NONE.TXT", false},
+        {"C:\\FILES\\plain.txt", true},  {"C:\\FILES\\RO.TXT", true},
+        {"C:\\FILES\\PIPE", true},       {"C:\\FILES\\DANGLING.TXT", true},
+        {"C:\\FILES\\GAMES", true},      {"C:\\FILES\\NONE.TXT", false},
         {"E:\\FILES\\PLAIN.TXT", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(DosNameExists(c.Dos), c.Exists) << c.Dos;
+    for (const Case &c : cases)
+        EXPECT_EQ(DosNameExists(c.Dos), c.Exists) << c.Dos;
 }
 
 TEST_F(Files, TheDirectoryOfAPathIsWhereNamesBehindItWouldLie) {
@@ -323,7 +324,8 @@ TEST_F(Files, TheDirectoryOfAPathIsWhereNamesBehindItWouldLie) {
         {"C:\\FILES\\PLAIN.TXT\\", false},
         {"E:\\", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(DosDirectoryExists(c.Dos), c.Exists) << c.Dos;
+    for (const Case &c : cases)
+        EXPECT_EQ(DosDirectoryExists(c.Dos), c.Exists) << c.Dos;
 }
 
 TEST_F(Files, RenameMovesBetweenDirectoriesAndDrives) {

@@ -59,7 +59,8 @@ class Find : public DosBoard {
 
     static NameList Names(const char *pattern, std::uint8_t mask = AttrAnyFile) {
         NameList names;
-        for (const SearchEntry &e : Search(pattern, mask)) names.push_back(e.Name);
+        for (const SearchEntry &e : Search(pattern, mask))
+            names.push_back(e.Name);
         return names;
     }
 };
@@ -126,7 +127,8 @@ TEST_F(Find, PatternsMatchByDosWildcardRules) {
         {"C:\\*.*", {"BBS", "FILES"}},
         {"D:\\*.*", {}},
     };
-    for (const auto &c : cases) EXPECT_EQ(Names(c.Pattern), c.Expected) << c.Pattern;
+    for (const auto &c : cases)
+        EXPECT_EQ(Names(c.Pattern), c.Expected) << c.Pattern;
 }
 
 TEST_F(Find, MaskAdmitsDirectoriesOnlyWithTheirBit) {

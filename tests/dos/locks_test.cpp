@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/fault_seam.h"
 #include "dos/files.h"
 #include "dos/locks.h"
 #include "dos_board.h"
+#include "host/fault_seam.h"
 
 namespace {
 

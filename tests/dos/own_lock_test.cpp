@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/fault_seam.h"
 #include "dos/locks.h"
 #include "dos/own_lock.h"
 #include "dos_board.h"
+#include "host/fault_seam.h"
 #include "mkboard/board.h"
 
 namespace {

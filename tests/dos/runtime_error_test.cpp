@@ -6,9 +6,9 @@
 
 #include "dos/files.h"
 #include "dos/runtime_error.h"
-#include "tui/console.h"
 #include "dos_board.h"
 #include "support/scenario.h"
+#include "tui/console.h"
 
 namespace {
 

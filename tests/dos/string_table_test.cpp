@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tui/console.h"
 #include "host/swap_lock.h"
-#include "tui/terminal.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
+#include "tui/console.h"
+#include "tui/terminal.h"
 
 namespace {
 

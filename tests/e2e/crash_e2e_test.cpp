@@ -24,7 +24,8 @@ const char *const Partial = "DRIVE_D/FILES/.vfedit-part-BIG.ZIP";
 
 std::vector<std::string> NamesOf(const std::vector<FileRecord> &entries) {
     std::vector<std::string> names;
-    for (const FileRecord &e : entries) names.push_back(e.DosName.Text());
+    for (const FileRecord &e : entries)
+        names.push_back(e.DosName.Text());
     return names;
 }
 

@@ -33,7 +33,8 @@ struct KeysSession {
 
     bool Open() {
         WriteKeysBoard(Board);
-        return Tmux.Start(Board.Dir.Path, {VfeditBinary()}) && Tmux.WaitForScreen(MenuShows, Screen);
+        return Tmux.Start(Board.Dir.Path, {VfeditBinary()}) &&
+               Tmux.WaitForScreen(MenuShows, Screen);
     }
     bool Press(const std::string &key, std::string_view shown) {
         return Tmux.SendKeys({key}) && Tmux.WaitForText(shown, Screen);
@@ -91,8 +92,8 @@ TEST(KeysE2E, AnArrowWhoseBytesArriveApartStillMovesTheHighlight) {
     ASSERT_TRUE(k.Until([](const PaneScreen &s) { return Highlighted(s, 5, 5); }));
     // Down as a slow link delivers it: Esc, 60 ms later "[B". The pause is
     // tmux's own, in one command list, so that only the link is slow.
-    ASSERT_TRUE(k.Tmux.SendKeys({"Escape", ";", "run-shell", "sleep 0.06", ";", "send-keys", "-t",
-                                 "e2e", "-l", "[B"}))
+    ASSERT_TRUE(k.Tmux.SendKeys(
+        {"Escape", ";", "run-shell", "sleep 0.06", ";", "send-keys", "-t", "e2e", "-l", "[B"}))
         << k.Tmux.Problem;
     ASSERT_TRUE(k.Until([](const PaneScreen &s) {
         return s.Has("Total Files:    2") && Highlighted(s, 5, 6) && !Highlighted(s, 5, 5);
@@ -154,8 +155,8 @@ TEST(KeysE2E, CtrlZSuspendsToTheShellAndFgBringsTheScreenBackAsItWas) {
     WriteKeysBoard(board);
     TmuxSession tmux;
     PaneScreen s;
-    ASSERT_TRUE(tmux.Start(board.Dir.Path, {"/bin/bash", "--norc", "--noprofile", "-i"},
-                           {"PS1=shell$ "}))
+    ASSERT_TRUE(
+        tmux.Start(board.Dir.Path, {"/bin/bash", "--norc", "--noprofile", "-i"}, {"PS1=shell$ "}))
         << tmux.Problem;
     ASSERT_TRUE(tmux.WaitForText("shell$", s)) << s.Picture();
     ASSERT_TRUE(tmux.SendText(VfeditBinary()));
@@ -173,8 +174,8 @@ TEST(KeysE2E, CtrlZSuspendsToTheShellAndFgBringsTheScreenBackAsItWas) {
     EXPECT_FALSE(s.Has("Area Description")) << "the shell's screen is back\n" << s.Picture();
     ASSERT_TRUE(tmux.SendText("fg"));
     ASSERT_TRUE(tmux.SendKeys({"Enter"}));
-    ASSERT_TRUE(tmux.WaitForScreen(
-        [&](const PaneScreen &p) { return p.Picture() == before.Picture(); }, s))
+    ASSERT_TRUE(
+        tmux.WaitForScreen([&](const PaneScreen &p) { return p.Picture() == before.Picture(); }, s))
         << s.Picture();
     // Every character in its colours. (A blank at the end of a row may come
     // back from capture-pane as erased rather than written, in the same colour

@@ -131,23 +131,31 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
     struct Case {
         std::vector<std::string> Arguments;
         int Status;
-        const char *Out;  // the start of what it prints
+        const char *Out; // the start of what it prints
         const char *Err;
     };
     const Case cases[] = {
         {{"--version"}, 0, "vfedit 1.3 (Vantorix v1.40 File Base Editor)\n", ""},
         {{"--help"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
         {{"-h"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
-        {{"--frobnicate"}, 2, "",
+        {{"--frobnicate"},
+         2,
+         "",
          "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version | "
          "check [options] | list [options] | add [options]]\n"},
-        {{"areadir.1"}, 2, "",
+        {{"areadir.1"},
+         2,
+         "",
          "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version | "
          "check [options] | list [options] | add [options]]\n"},
-        {{"--help", "me"}, 2, "",
+        {{"--help", "me"},
+         2,
+         "",
          "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version | "
          "check [options] | list [options] | add [options]]\n"},
-        {{""}, 2, "",
+        {{""},
+         2,
+         "",
          "vfedit: unknown argument ''; usage: vfedit [--help | --version | "
          "check [options] | list [options] | add [options]]\n"},
     };
@@ -170,10 +178,9 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
     int status = -1;
     std::string help, err;
     ASSERT_TRUE(RunCommand({VfeditBinary(), "--help"}, dir.Path, status, help, err));
-    for (const char *part :
-         {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check", "vfedit list", "vfedit add",
-          "--dry-run", "conference menu", "area list", "file list", "record editor", "Ctrl+Z",
-          "man vfedit"})
+    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check",
+                             "vfedit list", "vfedit add", "--dry-run", "conference menu",
+                             "area list", "file list", "record editor", "Ctrl+Z", "man vfedit"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
 }
@@ -185,9 +192,9 @@ TEST(StartE2E, HelpAndVersionOnAFullOutputExitWith2) {
         SCOPED_TRACE(argument);
         int status = -1;
         std::string out, err;
-        ASSERT_TRUE(RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", VfeditBinary(),
-                                argument},
-                               "", status, out, err));
+        ASSERT_TRUE(
+            RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", VfeditBinary(), argument},
+                       "", status, out, err));
         EXPECT_EQ(status, 2);
         EXPECT_EQ(err, "vfedit: cannot write to standard output: No space left on device\n");
     }

@@ -31,9 +31,10 @@ struct TransferSession {
         Board.WriteFile("FILES/B.ZIP", 9000);
         Board.WriteFile("FILES/C.ZIP", 20);
         Board.WriteFile("DRIVE_D/FILES/.keep", 0);
-        return Tmux.Start(Board.Dir.Path, {VfeditBinary()}) && Tmux.WaitForScreen(MenuShows, Screen) &&
-               Tmux.SendKeys({"1"}) && Tmux.WaitForText("Area Description", Screen) &&
-               Tmux.SendKeys({"Enter"}) && Tmux.WaitForText("Total Files:    3", Screen);
+        return Tmux.Start(Board.Dir.Path, {VfeditBinary()}) &&
+               Tmux.WaitForScreen(MenuShows, Screen) && Tmux.SendKeys({"1"}) &&
+               Tmux.WaitForText("Area Description", Screen) && Tmux.SendKeys({"Enter"}) &&
+               Tmux.WaitForText("Total Files:    3", Screen);
     }
 };
 

@@ -22,19 +22,19 @@
 #include <string_view>
 
 #include "board/area_dir.h"
-#include "screens/areas/area_list.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "board/offline_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
-#include "board/data_file.h"
-#include "screens/filebase/file_list.h"
-#include "board/file_table.h"
-#include "fuzz_dir.h"
-#include "board/offline_table.h"
-#include "tui/console.h"
 #include "dos/string_table.h"
+#include "fuzz_dir.h"
 #include "mkboard/board.h"
+#include "screens/areas/area_list.h"
+#include "screens/filebase/file_list.h"
 #include "screens/transfer/destination.h"
+#include "tui/console.h"
 
 namespace {
 

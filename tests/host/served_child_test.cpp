@@ -62,7 +62,6 @@ class ServedChild : public ::testing::Test {
     int Input = -1;
 };
 
-
 TEST_F(ServedChild, GetsWhatAStartedChildGets) {
     // A descriptor left open without close-on-exec must not reach the child.
     const int stray = ::open("/dev/null", O_RDONLY);

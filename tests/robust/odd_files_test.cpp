@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tui/keys.h"
 #include "mkboard/board.h"
 #include "robust/robust_board.h"
+#include "tui/keys.h"
 
 namespace {
 
@@ -185,8 +185,10 @@ TEST(BadInput, SwapFileNamesTakenBySymbolicLinks) {
         const char *Shown;
     };
     const Case cases[] = {
-        {"filer.vxa", false, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
-        {"filer.vxa", true, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}), "Total Files:    1"},
+        {"filer.vxa", false, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}),
+         "Total Files:    1"},
+        {"filer.vxa", true, Keys({" ", "1", KeyEnter, KeyEsc, KeyEsc, KeyEsc}),
+         "Total Files:    1"},
         {"newfiler.vxa", false, Keys({" ", "1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
         {"newfiler.vxa", true, Keys({" ", "1", ".", KeyEsc, KeyEsc, KeyEsc}), "NEW.ZIP"},
     };

@@ -6,9 +6,9 @@
 // that DOS would find there, or to nothing; none reaches outside its drive.
 #include <gtest/gtest.h>
 
-#include "tui/keys.h"
 #include "mkboard/board.h"
 #include "robust/robust_board.h"
+#include "tui/keys.h"
 
 namespace {
 

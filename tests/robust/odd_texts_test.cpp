@@ -6,9 +6,9 @@
 // touched writes it back as it was, and no file of the board changes.
 #include <gtest/gtest.h>
 
-#include "tui/keys.h"
 #include "mkboard/board.h"
 #include "robust/robust_board.h"
+#include "tui/keys.h"
 
 namespace {
 

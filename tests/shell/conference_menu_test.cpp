@@ -1,10 +1,10 @@
 // Start-up and the conference menu, run whole on the scripted terminal.
 #include <gtest/gtest.h>
 
-#include "tui/keys.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
+#include "tui/keys.h"
 
 namespace {
 
@@ -25,9 +25,8 @@ TEST(ConferenceMenu, ShowsTheFiveConferencesInAShortWindow) {
     EXPECT_EQ(TextAt(s, 33, 7, 17), "Choose Conference");
     EXPECT_EQ(TextAt(s, 27, 4, 31), "Vantorix v1.40 File Base Editor");
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(TextAt(s, 17, 8 + n, 48),
-                  " " + std::to_string(n) + ". Conference Area " + std::to_string(n) + "." +
-                      std::string(26, ' '));
+        EXPECT_EQ(TextAt(s, 17, 8 + n, 48), " " + std::to_string(n) + ". Conference Area " +
+                                                std::to_string(n) + "." + std::string(26, ' '));
     EXPECT_EQ(s.Cells[13][15].Char, 212); // bottom frame on row 14
     EXPECT_EQ(TextAt(s, 16, 15, 50), std::string(50, ' '));
     EXPECT_EQ(HighlightedRow(s), 1);

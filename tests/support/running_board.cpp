@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "board/data_file.h"
 #include "dos/locks.h"
 #include "dos/own_lock.h"
-#include "board/data_file.h"
 #include "plan/plan.h"
 
 namespace {
@@ -70,4 +70,6 @@ void HoldPlanLockAsOtherEditor() {
     if (!TakeOwnLock(PlanLockName, OtherEditorsPlanLock)) std::abort();
 }
 
-void ReleasePlanLock() { LetGoOfOwnLock(OtherEditorsPlanLock); }
+void ReleasePlanLock() {
+    LetGoOfOwnLock(OtherEditorsPlanLock);
+}

@@ -40,7 +40,8 @@ ScenarioResult RunScenario(const std::string &dir, const std::vector<std::uint16
         result.ExitCode = 128 + WTERMSIG(status);
     std::rewind(store);
     ScreenSnapshot shot;
-    while (std::fread(&shot, sizeof shot, 1, store) == 1) result.Screens.push_back(shot);
+    while (std::fread(&shot, sizeof shot, 1, store) == 1)
+        result.Screens.push_back(shot);
     std::fclose(store);
     return result;
 }
@@ -49,11 +50,14 @@ KeyItem::KeyItem(const char *typed) : Words(TypedKeys(typed)) {}
 
 std::vector<std::uint16_t> Keys(std::initializer_list<KeyItem> items) {
     std::vector<std::uint16_t> words;
-    for (const KeyItem &item : items) words.insert(words.end(), item.Words.begin(), item.Words.end());
+    for (const KeyItem &item : items)
+        words.insert(words.end(), item.Words.begin(), item.Words.end());
     return words;
 }
 
-std::string RowText(const ScreenSnapshot &s, int row) { return TextAt(s, 1, row, 80); }
+std::string RowText(const ScreenSnapshot &s, int row) {
+    return TextAt(s, 1, row, 80);
+}
 
 std::string TextAt(const ScreenSnapshot &s, int column, int row, int length) {
     std::string text;
@@ -71,7 +75,8 @@ std::string ScreenPicture(const ScreenSnapshot &s) {
     std::string picture;
     for (int row = 1; row <= ScreenHeight; ++row) {
         std::string line = RowText(s, row);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         picture += Cp437ToUtf8(line) + "\n";
     }
     return picture;
@@ -88,8 +93,9 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text) {
     std::string found = TextAt(s, column, row, static_cast<int>(text.size()));
     if (found == text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "at (" << column << ", " << row << ") stands \"" << Cp437ToUtf8(found)
-           << "\", not \"" << Cp437ToUtf8(text) << "\"\n" << ScreenPicture(s);
+           << "at (" << column << ", " << row << ") stands \"" << Cp437ToUtf8(found) << "\", not \""
+           << Cp437ToUtf8(text) << "\"\n"
+           << ScreenPicture(s);
 }
 
 ::testing::AssertionResult SameScreen(const ScreenSnapshot &a, const ScreenSnapshot &b) {
@@ -99,26 +105,30 @@ bool ScreenHas(const ScreenSnapshot &s, std::string_view text) {
             if (x.Char != y.Char || x.Attr != y.Attr)
                 return ::testing::AssertionFailure()
                        << "(" << column << ", " << row << ") differs\n"
-                       << ScreenPicture(a) << "\n" << ScreenPicture(b);
+                       << ScreenPicture(a) << "\n"
+                       << ScreenPicture(b);
         }
     if (a.CursorX != b.CursorX || a.CursorY != b.CursorY || a.CursorShown != b.CursorShown)
         return ::testing::AssertionFailure()
                << "cursor (" << a.CursorX << ", " << a.CursorY << ", " << int(a.CursorShown)
-               << ") against (" << b.CursorX << ", " << b.CursorY << ", " << int(b.CursorShown) << ")";
+               << ") against (" << b.CursorX << ", " << b.CursorY << ", " << int(b.CursorShown)
+               << ")";
     return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult ShowsNote(const ScreenSnapshot &s, const NoteLines &note) {
     const std::string first = "Message: " + std::string(note.First);
     const std::string rows[2] = {first + std::string(71 - first.size(), ' '),
-                                 std::string(note.Second) + std::string(62 - note.Second.size(), ' ')};
+                                 std::string(note.Second) +
+                                     std::string(62 - note.Second.size(), ' ')};
     const bool band = AttrAt(s, 10, 3) == 0x72 && AttrAt(s, 70, 3) == 0x72 &&
                       TextAt(s, 27, 4, 31) == "Vantorix v1.40 File Base Editor";
     bool colours = true;
     for (int column = 1; column <= ScreenWidth; ++column)
         colours = colours && AttrAt(s, column, 10) == 0x1E && AttrAt(s, column, 11) == 0x1E;
     if (!band || !colours)
-        return ::testing::AssertionFailure() << "no note on the title-band screen\n" << ScreenPicture(s);
+        return ::testing::AssertionFailure() << "no note on the title-band screen\n"
+                                             << ScreenPicture(s);
     if (auto at = HasTextAt(s, 10, 10, rows[0]); !at) return at;
     return HasTextAt(s, 19, 11, rows[1]);
 }

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/terminal_script.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal_script.h"
 
 // Exit code of a scenario whose body returned without ending the program.
 constexpr int ScenarioReturned = 0;

@@ -23,7 +23,8 @@ void TestBoard::WriteAreas(int conference, const std::vector<AreaRecord> &areas)
         throw std::runtime_error("cannot write an area directory file");
 }
 
-void TestBoard::WriteEntries(const std::string &below, const std::vector<FileRecord> &entries) const {
+void TestBoard::WriteEntries(const std::string &below,
+                             const std::vector<FileRecord> &entries) const {
     if (!WriteDataFile(Path(below), entries)) throw std::runtime_error("cannot write " + below);
 }
 
@@ -36,7 +37,9 @@ std::vector<FileRecord> TestBoard::ReadEntries(const std::string &below) const {
     return ReadDataFile(Path(below));
 }
 
-std::string TestBoard::ReadBytes(const std::string &below) const { return ReadHostFile(Path(below)); }
+std::string TestBoard::ReadBytes(const std::string &below) const {
+    return ReadHostFile(Path(below));
+}
 
 bool TestBoard::LinkToOtherFilesystem(const std::string &below) const {
     struct stat shm, here;
@@ -61,8 +64,12 @@ std::vector<AreaRecord> NumberedAreas(int n) {
 }
 
 FileRecord PlainEntry(const std::string &name, std::int32_t size, std::uint32_t uploaded) {
-    return MakeEntry({.DosName = name, .FilePath = "C:\\FILES\\", .Description = "About " + name,
-                      .ByteSize = size, .UploadStamp = uploaded, .ValidationStamp = uploaded});
+    return MakeEntry({.DosName = name,
+                      .FilePath = "C:\\FILES\\",
+                      .Description = "About " + name,
+                      .ByteSize = size,
+                      .UploadStamp = uploaded,
+                      .ValidationStamp = uploaded});
 }
 
 void FillBehindTexts(FileRecord &entry, std::uint8_t first) {

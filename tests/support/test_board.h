@@ -43,7 +43,8 @@ std::vector<AreaRecord> NumberedAreas(int n);
 // Fills the bytes behind a text's length, so a record written back shows any
 // byte it failed to keep.
 template <std::size_t N> void FillBehind(ShortString<N> &text, std::uint8_t byte) {
-    for (std::size_t k = text.Size(); k < N; ++k) text.Chars[k] = byte;
+    for (std::size_t k = text.Size(); k < N; ++k)
+        text.Chars[k] = byte;
 }
 // The same for every text of an entry, with first, first + 1 ... in field order.
 void FillBehindTexts(FileRecord &entry, std::uint8_t first);

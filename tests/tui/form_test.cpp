@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/scenario.h"
+#include "support/temp_dir.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
-#include "support/scenario.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ constexpr std::uint16_t CtrlK = 0x250B, CtrlQ = 0x1011, CtrlD = 0x2004, CtrlR = 
 
 TEST(Form, DrawsPromptsAndFieldsInTheirColours) {
     FormVars v = StartVars();
-    SetText(v.Name, "A\x01" "B");
+    SetText(v.Name, "A\x01"
+                    "B");
     FormRun run = RunForm(v, Keys({KeyEsc}));
     const ScreenSnapshot &s = run.Result.Screens.at(0);
     struct Cells {
@@ -163,10 +164,10 @@ TEST(Form, DrawsPromptsAndFieldsInTheirColours) {
         std::uint8_t Attr;
     };
     const Cells expected[] = {
-        {2, 2, "Name:", 0x0F},       {12, 2, "B         ", 0x0E}, {2, 3, "Date:", 0x0F},
-        {10, 3, " 3/ 5/1980", 0x02}, {22, 3, "01:01:01", 0x02},    {22, 4, "Points:", 0x0F},
-        {30, 4, "  5", 0x02},        {2, 5, "Size:", 0x0F},        {10, 5, "  1,234,567", 0x02},
-        {30, 5, "Disk ", 0x0F},      {35, 5, " 3", 0x02},          {2, 7, "Off:", 0x0F},
+        {2, 2, "Name:", 0x0F},         {12, 2, "B         ", 0x0E}, {2, 3, "Date:", 0x0F},
+        {10, 3, " 3/ 5/1980", 0x02},   {22, 3, "01:01:01", 0x02},   {22, 4, "Points:", 0x0F},
+        {30, 4, "  5", 0x02},          {2, 5, "Size:", 0x0F},       {10, 5, "  1,234,567", 0x02},
+        {30, 5, "Disk ", 0x0F},        {35, 5, " 3", 0x02},         {2, 7, "Off:", 0x0F},
         {10, 7, "[ OFFLINE ] ", 0x04},
     };
     for (const Cells &c : expected) {
@@ -247,10 +248,10 @@ TEST(Form, LineEditingInATextField) {
 TEST(Form, ATextLongerThanItsCellsScrollsInsideThem) {
     FormVars v = StartVars();
     SetText(v.Name, "ABCDEFGHIJKLMNOPQRST"); // 20 in 12 cells, columns 10..21
-    FormRun run = RunForm(v, Keys({KeyEnd, "Z", KeyBackspace, KeyHome, "X", KeyTab, KeyShiftTab,
-                                   KeyRight, KeyRight, KeyRight, KeyRight, KeyRight, KeyRight,
-                                   KeyRight, KeyRight, KeyRight, KeyRight, KeyRight, KeyRight,
-                                   KeyPgDn}));
+    FormRun run = RunForm(
+        v, Keys({KeyEnd,   "Z",      KeyBackspace, KeyHome,  "X",      KeyTab,   KeyShiftTab,
+                 KeyRight, KeyRight, KeyRight,     KeyRight, KeyRight, KeyRight, KeyRight,
+                 KeyRight, KeyRight, KeyRight,     KeyRight, KeyRight, KeyPgDn}));
     struct Shown {
         std::size_t Key; // the screen while the form waited for this key
         const char *Cells;
@@ -471,7 +472,7 @@ TEST(Form, Movement) {
         {{CtrlQ, CtrlC, CtrlQ, CtrlR}, 10, 2},
         {{KeyDown}, 10, 3},
         {{KeyDown, KeyDown}, 30, 4},
-        {{KeyDown, KeyDown, KeyDown}, 35, 5}, // nearest in column on the next row
+        {{KeyDown, KeyDown, KeyDown}, 35, 5},          // nearest in column on the next row
         {{KeyDown, KeyDown, KeyDown, KeyDown}, 35, 5}, // below: the protected field only
         {{KeyUp}, 10, 2},
         {{KeyCtrlPgDn, KeyUp}, 30, 4},
@@ -512,7 +513,8 @@ TEST(Form, DatesAreCheckedAndStoredZeroFilled) {
         {"0102  85", "01/02/1985"}, // two year digits: 19yy
         {"1 2 1990", "01/02/1990"}, // blanks skipped
         {"        ", "  /  /    "},
-        {"a", " 3/ 5/1980", 1},     // not a digit: refused as typed; the field is unchanged
+        {"a", " 3/ 5/1980", 1}, // not a digit: refused as typed; the
+                                // field is unchanged
         {"02292001", nullptr},
         {"13011990", nullptr},
         {"00011990", nullptr},
@@ -557,10 +559,9 @@ TEST(Form, TimesAreCheckedAndABlankTimeIsFlagged) {
         bool Blank = false;
     };
     const Case cases[] = {
-        {"235958", 86398}, {"000000", 0},      {"000060", 60},  {"006000", 3600},
-        {"1 2 3 ", 3723},  {"      ", 3661, true},
-        {"240000", -1},    {"006100", -1},     {"000061", -1},  {"12  00", -1},
-        {"235960", -1},    {"236000", -1},
+        {"235958", 86398}, {"000000", 0},          {"000060", 60}, {"006000", 3600},
+        {"1 2 3 ", 3723},  {"      ", 3661, true}, {"240000", -1}, {"006100", -1},
+        {"000061", -1},    {"12  00", -1},         {"235960", -1}, {"236000", -1},
     };
     for (const Case &c : cases) {
         FormOptions options;
@@ -609,14 +610,14 @@ TEST(Form, NumbersAreCheckedAgainstTheirRanges) {
         {4, Keys({KeyDel, "999"}), 999, 0},
         {4, Keys({"1"}), 15, 0},
         {4, Keys({KeyDel, " 7"}), 7, 0},
-        {4, Keys({KeyDel}), 5, 1},        // blank is not a number
+        {4, Keys({KeyDel}), 5, 1}, // blank is not a number
         {4, Keys({KeyDel, "1.5"}), 5, 1},
         {4, Keys({KeyDel, "1-"}), 5, 1},
         {5, Keys({KeyEnd, "8"}), 12345678, 0},
         {5, Keys({"-"}), -1234567, 0},
         {6, Keys({KeyDel, "25"}), 25, 0},
-        {6, Keys({KeyDel, "255"}), 25, 1},  // no room for a third digit
-        {6, Keys({KeyDel, "-"}), 3, 2},     // "-" is no digit of "99"; then blank
+        {6, Keys({KeyDel, "255"}), 25, 1}, // no room for a third digit
+        {6, Keys({KeyDel, "-"}), 3, 2},    // "-" is no digit of "99"; then blank
     };
     for (const Case &c : cases) {
         FormOptions options;

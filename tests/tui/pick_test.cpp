@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/scenario.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
-#include "support/scenario.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ std::string RowOf(std::uint16_t item) {
 
 std::vector<std::string> Numbered(int count) {
     std::vector<std::string> rows;
-    for (int i = 1; i <= count; ++i) rows.push_back(" " + std::to_string(i) + ". Item");
+    for (int i = 1; i <= count; ++i)
+        rows.push_back(" " + std::to_string(i) + ". Item");
     return rows;
 }
 
@@ -67,8 +68,8 @@ TEST(PickWindow, FiveItemsGetAShortFramedWindow) {
     EXPECT_EQ(TextAt(s, 16, 15, 50), std::string(50, ' ')) << ScreenPicture(s);
     EXPECT_EQ(AttrAt(s, 16, 15), 0x1E); // below the window the screen is untouched
     EXPECT_EQ(TextAt(s, 17, 9, 48), " 1. Item" + std::string(40, ' '));
-    EXPECT_EQ(AttrAt(s, 17, 9), 10);  // highlighted
-    EXPECT_EQ(AttrAt(s, 64, 10), 7);  // ordinary row, padding included
+    EXPECT_EQ(AttrAt(s, 17, 9), 10); // highlighted
+    EXPECT_EQ(AttrAt(s, 64, 10), 7); // ordinary row, padding included
     EXPECT_FALSE(s.CursorShown);
 }
 
@@ -81,8 +82,8 @@ TEST(PickWindow, RowsAreCutToTheInnerWidth) {
 
 TEST(PickWindow, ScrollMarksShowHiddenRows) {
     // 20 items in a window with room for 13.
-    PickRun run = RunPick(Numbered(20), Keys({KeyEnd, KeyUp, KeyPgUp, KeyHome, KeyEsc}), 1,
-                          16, 8, 65, 22);
+    PickRun run =
+        RunPick(Numbered(20), Keys({KeyEnd, KeyUp, KeyPgUp, KeyHome, KeyEsc}), 1, 16, 8, 65, 22);
     const auto &screens = run.Result.Screens;
     ASSERT_GE(screens.size(), 5u);
     auto marks = [&](int k) { return TextAt(screens[k], 51, 22, 13); };
@@ -101,14 +102,15 @@ TEST(PickWindow, TypeToSelectSearchesFromTheHighlightAndWraps) {
         const char *Outcome;
     };
     const Case cases[] = {
-        {1, "3", "ok 4 9"},  // selects at once, ends with Enter
-        {3, "a", "ok 3 9"},  // the highlighted row itself counts
-        {4, "a", "ok 1 9"},  // wraps to the top
-        {1, "B", "ok 2 9"},  // case is ignored
+        {1, "3", "ok 4 9"}, // selects at once, ends with Enter
+        {3, "a", "ok 3 9"}, // the highlighted row itself counts
+        {4, "a", "ok 1 9"}, // wraps to the top
+        {1, "B", "ok 2 9"}, // case is ignored
     };
     for (const Case &c : cases) {
         PickRun run = RunPick({"  apple", "\x01 banana", "a3", " 3 c"}, Keys({c.Typed}), c.Choice);
-        EXPECT_EQ(run.Outcome().substr(0, 6), c.Outcome) << "typed " << c.Typed << " on " << c.Choice;
+        EXPECT_EQ(run.Outcome().substr(0, 6), c.Outcome)
+            << "typed " << c.Typed << " on " << c.Choice;
     }
 }
 
@@ -174,7 +176,7 @@ TEST(PickWindow, RefusesAnEmptyListAndAWindowOffTheScreen) {
         int Items, X1, Y1, X2, Y2;
     };
     const Case cases[] = {{0, 16, 8, 65, 18}, {3, 0, 8, 65, 18}, {3, 16, 8, 81, 18},
-                          {3, 16, 8, 17, 18}, {3, 16, 8, 65, 9},  {3, 16, 20, 65, 26}};
+                          {3, 16, 8, 17, 18}, {3, 16, 8, 65, 9}, {3, 16, 20, 65, 26}};
     for (const Case &c : cases) {
         PickRun run = RunPick(Numbered(c.Items), {}, 1, c.X1, c.Y1, c.X2, c.Y2);
         EXPECT_EQ(run.Outcome().substr(0, 2), "no") << c.Items << " items " << c.X1 << "," << c.Y1;
@@ -192,10 +194,11 @@ TEST(BindPickKey, RefusesBadCountsPrefixesAndAFullTable) {
     EXPECT_TRUE(BindPickKey(22, 1, KeyTab, 0));
     EXPECT_FALSE(BindPickKey(23, 2, KeyTab, 0x1E61)); // starts with the bound Tab
     EXPECT_TRUE(BindPickKey(CmdEscape, 1, KeyEsc, 0));
-    EXPECT_TRUE(BindPickKey(24, 1, KeyTab, 0));       // the same key again: new command
+    EXPECT_TRUE(BindPickKey(24, 1, KeyTab, 0)); // the same key again: new command
     EXPECT_TRUE(BindPickKey(25, 2, 0x250B, 0x2004));
     int added = 0;
-    while (BindPickKey(30, 1, static_cast<std::uint16_t>(0x3000 + 'A' + added), 0)) ++added;
+    while (BindPickKey(30, 1, static_cast<std::uint16_t>(0x3000 + 'A' + added), 0))
+        ++added;
     EXPECT_GT(added, 0);
     EXPECT_LT(added, 64);
     EXPECT_FALSE(BindPickKey(31, 1, 0x3100 | '~', 0));

@@ -1,9 +1,9 @@
 // WriteAt, DrawTitleFrame and AskYesNo on the virtual screen.
 #include <gtest/gtest.h>
 
+#include "support/scenario.h"
 #include "tui/console.h"
 #include "tui/keys.h"
-#include "support/scenario.h"
 #include "tui/screen_helpers.h"
 
 namespace {
@@ -44,7 +44,8 @@ TEST(WriteAt, OffTheScreenWritesNothingAndLeavesTheCursor) {
     const ScreenSnapshot &s = r.Last();
     EXPECT_EQ(s.CursorX, 5);
     EXPECT_EQ(s.CursorY, 20);
-    for (const char *t : {"#", "$", "%", "&"}) EXPECT_FALSE(ScreenHas(s, t)) << t;
+    for (const char *t : {"#", "$", "%", "&"})
+        EXPECT_FALSE(ScreenHas(s, t)) << t;
 }
 
 TEST(WriteAt, EmptyTextOnlyMovesTheCursorAndLongTextWraps) {
@@ -82,7 +83,8 @@ TEST(AskYesNo, AcceptsBothCases) {
     struct Case {
         const char *Key, *Answer;
     };
-    for (const Case &c : {Case{"Y", "answer yes"}, Case{"N", "answer no "}, Case{"n", "answer no "}}) {
+    for (const Case &c :
+         {Case{"Y", "answer yes"}, Case{"N", "answer no "}, Case{"n", "answer no "}}) {
         ScenarioResult r = Ask(Keys({c.Key}));
         EXPECT_EQ(TextAt(r.Last(), 1, 24, 10), c.Answer) << c.Key;
         EXPECT_EQ(TextAt(r.Last(), 51, 10, 1), c.Key);
@@ -135,8 +137,10 @@ TEST(ShowNote, EveryNoteAsAMessageThenTheScreenAsItWas) {
         EXPECT_EQ(shown.Beeps - before.Beeps, 1);
         for (int row = 1; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column) {
-                ASSERT_EQ(TextAt(after, column, row, 1), TextAt(before, column, row, 1)) << column << ", " << row;
-                ASSERT_EQ(AttrAt(after, column, row), AttrAt(before, column, row)) << column << ", " << row;
+                ASSERT_EQ(TextAt(after, column, row, 1), TextAt(before, column, row, 1))
+                    << column << ", " << row;
+                ASSERT_EQ(AttrAt(after, column, row), AttrAt(before, column, row))
+                    << column << ", " << row;
             }
         EXPECT_EQ(std::make_pair(after.CursorX, after.CursorY), std::make_pair(7, 16));
         EXPECT_FALSE(after.CursorShown);

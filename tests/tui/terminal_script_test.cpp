@@ -2,10 +2,10 @@
 // recorded and before the key is taken.
 #include <gtest/gtest.h>
 
+#include "support/scenario.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/terminal_script.h"
-#include "support/scenario.h"
 
 namespace {
 

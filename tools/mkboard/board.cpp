@@ -121,6 +121,7 @@ std::string ReadHostFile(const std::string &path) {
 std::vector<FileRecord> ReadDataFile(const std::string &path) {
     std::string bytes = ReadHostFile(path);
     std::vector<FileRecord> records(bytes.size() / sizeof(FileRecord));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(FileRecord));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(FileRecord));
     return records;
 }

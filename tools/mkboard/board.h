@@ -50,7 +50,7 @@ bool MakeHostDir(const std::string &path); // with the directories on the way
 // dosdevices/); the target directory is made when it is missing.
 bool MapDrive(const std::string &boardDir, char letter, const std::string &target);
 
-std::string ReadHostFile(const std::string &path); // empty when unreadable
+std::string ReadHostFile(const std::string &path);             // empty when unreadable
 std::vector<FileRecord> ReadDataFile(const std::string &path); // whole records only
 
 // The sample board of `make demo`: conferences 1 to 3 with their areas on

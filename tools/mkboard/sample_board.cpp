@@ -19,14 +19,22 @@ struct SampleFile {
 
 // DOS files on the drives; the ones without an entry are found by "." in the area list.
 const SampleFile Files[] = {
-    {"FILES/UTILS/PKZIP.EXE", 42166},     {"FILES/UTILS/LIST.COM", 9211},
-    {"FILES/UTILS/BIGSUITE.ZIP", 1234567}, {"FILES/UTILS/BIGSUIT2.ZIP", 1048576},
-    {"FILES/UTILS/NEWTOOL.ZIP", 30417},   {"FILES/UTILS/README.TXT", 1203},
-    {"FILES/GAMES/DOOM19S.ZIP", 2394108}, {"FILES/GAMES/TETRIS.ZIP", 18003},
-    {"FILES/GAMES/CHESS.ZIP", 77120},     {"FILES/GAMES/HIDDEN/SAVE.DAT", 512},
-    {"FILES/COMMS/TELIX.ZIP", 318822},    {"FILES/COMMS/QMODEM.ZIP", 402113},
-    {"DRIVE_D/GRAPHICS/VGADEMO.ZIP", 88112}, {"DRIVE_D/GRAPHICS/PCX2GIF.ZIP", 21400},
-    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440}, {"NEW/UPLOAD2.ZIP", 8192},
+    {"FILES/UTILS/PKZIP.EXE", 42166},
+    {"FILES/UTILS/LIST.COM", 9211},
+    {"FILES/UTILS/BIGSUITE.ZIP", 1234567},
+    {"FILES/UTILS/BIGSUIT2.ZIP", 1048576},
+    {"FILES/UTILS/NEWTOOL.ZIP", 30417},
+    {"FILES/UTILS/README.TXT", 1203},
+    {"FILES/GAMES/DOOM19S.ZIP", 2394108},
+    {"FILES/GAMES/TETRIS.ZIP", 18003},
+    {"FILES/GAMES/CHESS.ZIP", 77120},
+    {"FILES/GAMES/HIDDEN/SAVE.DAT", 512},
+    {"FILES/COMMS/TELIX.ZIP", 318822},
+    {"FILES/COMMS/QMODEM.ZIP", 402113},
+    {"DRIVE_D/GRAPHICS/VGADEMO.ZIP", 88112},
+    {"DRIVE_D/GRAPHICS/PCX2GIF.ZIP", 21400},
+    {"DRIVE_D/GRAPHICS/FRACTINT.ZIP", 612440},
+    {"NEW/UPLOAD2.ZIP", 8192},
     {"SYSOP/BOARD.CFG", 4096},
 };
 
@@ -46,95 +54,153 @@ bool WriteDescribedUploads(const std::string &dir) {
 std::vector<FileRecord> UtilityEntries() {
     const std::string path = "C:\\FILES\\UTILS\\";
     std::vector<FileRecord> e;
-    e.push_back(MakeEntry({.DosName = "PKZIP.EXE", .FilePath = path,
+    e.push_back(MakeEntry({.DosName = "PKZIP.EXE",
+                           .FilePath = path,
                            .Description = "The archiver every board needs, version 2.04g",
-                           .ByteSize = 42166, .UploadStamp = Stamp(1993, 2, 1, 9, 30, 0),
-                           .ValidationStamp = Stamp(1993, 2, 2, 18, 4, 10), .Uploader = "Sysop",
-                           .FullName = "PKZIP 2.04G", .Points = 5, .Downloads = 312,
+                           .ByteSize = 42166,
+                           .UploadStamp = Stamp(1993, 2, 1, 9, 30, 0),
+                           .ValidationStamp = Stamp(1993, 2, 2, 18, 4, 10),
+                           .Uploader = "Sysop",
+                           .FullName = "PKZIP 2.04G",
+                           .Points = 5,
+                           .Downloads = 312,
                            .ValidationPoints = 10}));
-    e.push_back(MakeEntry({.DosName = "LIST.COM", .FilePath = path,
-                           .Description = "Text file viewer", .ByteSize = 9211,
+    e.push_back(MakeEntry({.DosName = "LIST.COM",
+                           .FilePath = path,
+                           .Description = "Text file viewer",
+                           .ByteSize = 9211,
                            .UploadStamp = Stamp(1991, 7, 14, 12, 0, 0),
-                           .ValidationStamp = Stamp(1991, 7, 14, 12, 0, 0), .Uploader = "Vernon Lake",
-                           .Points = 1, .Downloads = 88}));
-    e.push_back(MakeEntry({.DosName = "OLDTOOL.ZIP", .FilePath = path,
+                           .ValidationStamp = Stamp(1991, 7, 14, 12, 0, 0),
+                           .Uploader = "Vernon Lake",
+                           .Points = 1,
+                           .Downloads = 88}));
+    e.push_back(MakeEntry({.DosName = "OLDTOOL.ZIP",
+                           .FilePath = path,
                            .Description = "Gone from the disk, still in the list",
-                           .ByteSize = 11000, .UploadStamp = Stamp(1989, 3, 5, 8, 15, 20),
-                           .ValidationStamp = Stamp(1989, 3, 5, 8, 15, 20), .Uploader = "Ann Rowe",
+                           .ByteSize = 11000,
+                           .UploadStamp = Stamp(1989, 3, 5, 8, 15, 20),
+                           .ValidationStamp = Stamp(1989, 3, 5, 8, 15, 20),
+                           .Uploader = "Ann Rowe",
                            .Points = -1}));
-    e.push_back(MakeEntry({.DosName = "BIGSUITE.ZIP", .FilePath = path,
-                           .Description = "Office suite, disk one of three", .ByteSize = 1234567,
+    e.push_back(MakeEntry({.DosName = "BIGSUITE.ZIP",
+                           .FilePath = path,
+                           .Description = "Office suite, disk one of three",
+                           .ByteSize = 1234567,
                            .UploadStamp = Stamp(1994, 11, 30, 23, 59, 58),
-                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0), .Uploader = "Sysop",
-                           .FullName = "Office Suite 3.1", .Points = 20, .Downloads = 7,
-                           .DiskNumber = 1, .DiskCount = 3}));
-    e.push_back(MakeEntry({.DosName = "BIGSUIT2.ZIP", .FilePath = path,
-                           .Description = "Office suite, disk two of three", .ByteSize = 1048576,
+                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0),
+                           .Uploader = "Sysop",
+                           .FullName = "Office Suite 3.1",
+                           .Points = 20,
+                           .Downloads = 7,
+                           .DiskNumber = 1,
+                           .DiskCount = 3}));
+    e.push_back(MakeEntry({.DosName = "BIGSUIT2.ZIP",
+                           .FilePath = path,
+                           .Description = "Office suite, disk two of three",
+                           .ByteSize = 1048576,
                            .UploadStamp = Stamp(1994, 11, 30, 23, 59, 58),
-                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0), .Uploader = "Sysop",
-                           .FullName = "Office Suite 3.1", .Points = 20, .Downloads = 5,
-                           .DiskNumber = 2, .DiskCount = 3}));
-    e.push_back(MakeEntry({.DosName = "BIGSUIT3.ZIP", .FilePath = path,
+                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0),
+                           .Uploader = "Sysop",
+                           .FullName = "Office Suite 3.1",
+                           .Points = 20,
+                           .Downloads = 5,
+                           .DiskNumber = 2,
+                           .DiskCount = 3}));
+    e.push_back(MakeEntry({.DosName = "BIGSUIT3.ZIP",
+                           .FilePath = path,
                            .Description = "Office suite, disk three of three (lost)",
-                           .ByteSize = 980000, .UploadStamp = Stamp(1994, 11, 30, 23, 59, 58),
-                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0), .Uploader = "Sysop",
-                           .Points = 20, .DiskNumber = 3, .DiskCount = 3}));
-    e.push_back(MakeEntry({.DosName = "MEGADOC.ZIP", .FilePath = path,
+                           .ByteSize = 980000,
+                           .UploadStamp = Stamp(1994, 11, 30, 23, 59, 58),
+                           .ValidationStamp = Stamp(1994, 12, 1, 0, 0, 0),
+                           .Uploader = "Sysop",
+                           .Points = 20,
+                           .DiskNumber = 3,
+                           .DiskCount = 3}));
+    e.push_back(MakeEntry({.DosName = "MEGADOC.ZIP",
+                           .FilePath = path,
                            .Description = "A description long enough to run past the columns "
                                           "that the file list shows for it",
-                           .ByteSize = 12345678, .UploadStamp = Stamp(1995, 1, 9, 10, 11, 12),
+                           .ByteSize = 12345678,
+                           .UploadStamp = Stamp(1995, 1, 9, 10, 11, 12),
                            .ValidationStamp = Stamp(1995, 1, 9, 10, 11, 12),
-                           .Uploader = "Carl Dunne", .Password = "SECRET", .PrivateFor = "Ann Rowe",
-                           .Points = 999, .Downloads = 9999}));
+                           .Uploader = "Carl Dunne",
+                           .Password = "SECRET",
+                           .PrivateFor = "Ann Rowe",
+                           .Points = 999,
+                           .Downloads = 9999}));
     return e;
 }
 
 std::vector<FileRecord> GameEntries() {
     const std::string path = "C:\\FILES\\GAMES\\";
     std::vector<FileRecord> e;
-    e.push_back(MakeEntry({.DosName = "DOOM19S.ZIP", .FilePath = path,
-                           .Description = "Shareware episode, version 1.9", .ByteSize = 2394108,
+    e.push_back(MakeEntry({.DosName = "DOOM19S.ZIP",
+                           .FilePath = path,
+                           .Description = "Shareware episode, version 1.9",
+                           .ByteSize = 2394108,
                            .UploadStamp = Stamp(1995, 2, 1, 20, 0, 0),
-                           .ValidationStamp = Stamp(1995, 2, 1, 20, 30, 0), .Uploader = "Ann Rowe",
-                           .Points = 10, .Downloads = 1200}));
+                           .ValidationStamp = Stamp(1995, 2, 1, 20, 30, 0),
+                           .Uploader = "Ann Rowe",
+                           .Points = 10,
+                           .Downloads = 1200}));
     // Stored in lower case by an old upload door; the file itself is TETRIS.ZIP.
-    e.push_back(MakeEntry({.DosName = "tetris.zip", .FilePath = path,
-                           .Description = "Falling blocks", .ByteSize = 18003,
+    e.push_back(MakeEntry({.DosName = "tetris.zip",
+                           .FilePath = path,
+                           .Description = "Falling blocks",
+                           .ByteSize = 18003,
                            .UploadStamp = Stamp(1990, 6, 6, 6, 6, 6),
-                           .ValidationStamp = Stamp(1990, 6, 6, 6, 6, 6), .Uploader = "Pat Ng",
-                           .Points = 2, .Downloads = 431}));
-    e.push_back(MakeEntry({.DosName = "CHESS.ZIP", .FilePath = path,
-                           .Description = "Chess against the machine", .ByteSize = 77120,
+                           .ValidationStamp = Stamp(1990, 6, 6, 6, 6, 6),
+                           .Uploader = "Pat Ng",
+                           .Points = 2,
+                           .Downloads = 431}));
+    e.push_back(MakeEntry({.DosName = "CHESS.ZIP",
+                           .FilePath = path,
+                           .Description = "Chess against the machine",
+                           .ByteSize = 77120,
                            .UploadStamp = Stamp(1992, 10, 10, 10, 10, 10),
-                           .ValidationStamp = Stamp(1992, 10, 10, 10, 10, 10), .Points = 3}));
+                           .ValidationStamp = Stamp(1992, 10, 10, 10, 10, 10),
+                           .Points = 3}));
     return e;
 }
 
 std::vector<FileRecord> GraphicsEntries() {
     const std::string path = "D:\\GRAPHICS\\";
     std::vector<FileRecord> e;
-    e.push_back(MakeEntry({.DosName = "VGADEMO.ZIP", .FilePath = path,
-                           .Description = "VGA demo from the party", .ByteSize = 88112,
+    e.push_back(MakeEntry({.DosName = "VGADEMO.ZIP",
+                           .FilePath = path,
+                           .Description = "VGA demo from the party",
+                           .ByteSize = 88112,
                            .UploadStamp = Stamp(1993, 8, 21, 1, 2, 4),
-                           .ValidationStamp = Stamp(1993, 8, 21, 1, 2, 4), .Points = 4}));
-    e.push_back(MakeEntry({.DosName = "FRACTINT.ZIP", .FilePath = path,
-                           .Description = "Fractal generator", .ByteSize = 612440,
+                           .ValidationStamp = Stamp(1993, 8, 21, 1, 2, 4),
+                           .Points = 4}));
+    e.push_back(MakeEntry({.DosName = "FRACTINT.ZIP",
+                           .FilePath = path,
+                           .Description = "Fractal generator",
+                           .ByteSize = 612440,
                            .UploadStamp = Stamp(1994, 4, 4, 4, 4, 4),
-                           .ValidationStamp = Stamp(1994, 4, 4, 4, 4, 4), .Points = 6,
-                           .DiskNumber = 100, .DiskCount = 12}));
+                           .ValidationStamp = Stamp(1994, 4, 4, 4, 4, 4),
+                           .Points = 6,
+                           .DiskNumber = 100,
+                           .DiskCount = 12}));
     return e;
 }
 
 std::vector<FileRecord> CommsEntries() {
     const std::string path = "C:\\FILES\\COMMS\\";
-    return {MakeEntry({.DosName = "TELIX.ZIP", .FilePath = path,
-                       .Description = "Terminal program", .ByteSize = 318822,
+    return {MakeEntry({.DosName = "TELIX.ZIP",
+                       .FilePath = path,
+                       .Description = "Terminal program",
+                       .ByteSize = 318822,
                        .UploadStamp = Stamp(1992, 1, 2, 3, 4, 6),
-                       .ValidationStamp = Stamp(1992, 1, 2, 3, 4, 6), .Points = 5}),
-            MakeEntry({.DosName = "QMODEM.ZIP", .FilePath = path,
-                       .Description = "Another terminal program", .ByteSize = 402113,
+                       .ValidationStamp = Stamp(1992, 1, 2, 3, 4, 6),
+                       .Points = 5}),
+            MakeEntry({.DosName = "QMODEM.ZIP",
+                       .FilePath = path,
+                       .Description = "Another terminal program",
+                       .ByteSize = 402113,
                        .UploadStamp = Stamp(1992, 5, 2, 3, 4, 6),
-                       .ValidationStamp = Stamp(1992, 5, 2, 3, 4, 6), .Points = 5})};
+                       .ValidationStamp = Stamp(1992, 5, 2, 3, 4, 6),
+                       .Points = 5})};
 }
 
 std::vector<FileRecord> OfflineEntries() {
@@ -142,9 +208,11 @@ std::vector<FileRecord> OfflineEntries() {
     std::vector<FileRecord> e;
     const char *names[] = {"ARCHIE.ZIP", "GOPHER.ZIP", "VERONICA.ZIP"};
     for (int i = 0; i < 3; ++i)
-        e.push_back(MakeEntry({.DosName = names[i], .FilePath = path,
+        e.push_back(MakeEntry({.DosName = names[i],
+                               .FilePath = path,
                                .Description = "Kept on tape; ask the sysop",
-                               .ByteSize = 100000 + i, .UploadStamp = Stamp(1991, 1, 1 + i),
+                               .ByteSize = 100000 + i,
+                               .UploadStamp = Stamp(1991, 1, 1 + i),
                                .ValidationStamp = Stamp(1991, 1, 1 + i)}));
     return e;
 }
@@ -158,8 +226,10 @@ std::vector<FileRecord> CdromEntries(int count) {
         std::snprintf(name, sizeof name, "CD%06d.ZIP", i % 1000000);
         char description[64];
         std::snprintf(description, sizeof description, "Shareware disk number %d", i);
-        e.push_back(MakeEntry({.DosName = name, .FilePath = "D:\\CDROM\\",
-                               .Description = description, .ByteSize = 1000 * (i % 700) + i,
+        e.push_back(MakeEntry({.DosName = name,
+                               .FilePath = "D:\\CDROM\\",
+                               .Description = description,
+                               .ByteSize = 1000 * (i % 700) + i,
                                .UploadStamp = Stamp(1990 + i % 10, 1 + i % 12, 1 + i % 28, i % 24,
                                                     i % 60, (i * 2) % 60),
                                .ValidationStamp = Stamp(1995, 1, 1),
@@ -189,10 +259,9 @@ bool WriteConferenceOne(const std::string &dir) {
 }
 
 bool WriteConferenceTwo(const std::string &dir) {
-    const char *topics[] = {"C and C++",   "Pascal",        "Assembler",    "BASIC",
-                            "Clipper",     "dBASE",         "Forth",        "Modula-2",
-                            "Libraries",   "Source Code",   "Tutorials",    "Compilers",
-                            "Debuggers",   "Editors",       "Utilities"};
+    const char *topics[] = {"C and C++", "Pascal",    "Assembler", "BASIC",     "Clipper",
+                            "dBASE",     "Forth",     "Modula-2",  "Libraries", "Source Code",
+                            "Tutorials", "Compilers", "Debuggers", "Editors",   "Utilities"};
     std::vector<AreaRecord> areas;
     for (const char *topic : topics) {
         std::string name = std::string("Programming: ") + topic;
@@ -202,8 +271,8 @@ bool WriteConferenceTwo(const std::string &dir) {
             !MakeHostDir(dir + "/DRIVE_D/PROG/P" + code))
             return false;
     }
-    areas.push_back(MakeArea("Shareware CD-ROM, 2500 entries, most offline", "D:\\CDROM\\",
-                             "D:\\DATA\\CDROM"));
+    areas.push_back(
+        MakeArea("Shareware CD-ROM, 2500 entries, most offline", "D:\\CDROM\\", "D:\\DATA\\CDROM"));
     return WriteAreaDir(dir + "/areadir.2", areas) &&
            WriteDataFile(dir + "/DRIVE_D/DATA/CDROM.dir", CdromEntries(2500)) &&
            WriteHostFileOfSize(dir + "/DRIVE_D/CDROM/CD000001.ZIP", 1001) &&
@@ -216,11 +285,14 @@ bool WriteConferenceThree(const std::string &dir) {
         MakeArea("Sysop Only", "C:\\SYSOP\\", "C:\\DATA\\SYSOP"),
         MakeArea("Empty Area", "C:\\FILES\\EMPTY\\", "C:\\DATA\\EMPTY"),
     };
-    std::vector<FileRecord> sysop = {MakeEntry(
-        {.DosName = "BOARD.CFG", .FilePath = "C:\\SYSOP\\", .Description = "Board configuration",
-         .ByteSize = 4096, .UploadStamp = Stamp(1996, 3, 3, 3, 3, 3),
-         .ValidationStamp = Stamp(1996, 3, 3, 3, 3, 3), .Password = "KEEPOUT",
-         .PrivateFor = "Sysop"})};
+    std::vector<FileRecord> sysop = {MakeEntry({.DosName = "BOARD.CFG",
+                                                .FilePath = "C:\\SYSOP\\",
+                                                .Description = "Board configuration",
+                                                .ByteSize = 4096,
+                                                .UploadStamp = Stamp(1996, 3, 3, 3, 3, 3),
+                                                .ValidationStamp = Stamp(1996, 3, 3, 3, 3, 3),
+                                                .Password = "KEEPOUT",
+                                                .PrivateFor = "Sysop"})};
     return WriteAreaDir(dir + "/areadir.3", areas) && MakeHostDir(dir + "/FILES/EMPTY") &&
            WriteDataFile(dir + "/DATA/NEW.dir", {}) &&
            WriteDataFile(dir + "/DATA/SYSOP.dir", sysop) &&

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "describe/reader/libarchive_member.h"
-#include "host/child_server.h"
 #include "describe/reader/unar_member.h"
+#include "host/child_server.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "screens/areas/area_list.h"
 
-#include "host/program_stop.h"
 #include "board/area_dir.h"
+#include "host/program_stop.h"
 #include "screens/filebase/edit_entries.h"
 #include "screens/filebase/file_list.h"
 #include "screens/import/offline_files.h"
+#include "screens/transfer/destination.h"
 #include "tui/console.h"
 #include "tui/pick.h"
-#include "screens/transfer/destination.h"
 #include "tui/screen_helpers.h"
 
 std::string AreaRowText(std::uint16_t item) {
@@ -25,7 +25,8 @@ void AreaList(std::uint16_t &conference) {
         return;
     }
     AreaCount = LoadAreaDir(AreaDirFile, Areas);
-    for (std::uint16_t n = 1; n <= AreaCount; ++n) AreaTagged[n] = false;
+    for (std::uint16_t n = 1; n <= AreaCount; ++n)
+        AreaTagged[n] = false;
     // A directory file without records is a conference without areas, not a
     // reason to stop the program.
     if (AreaCount == 0) {

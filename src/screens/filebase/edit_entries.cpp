@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "board/area_dir.h"
-#include "dos/clock.h"
-#include "dos/date_time.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
-#include "screens/filebase/record_editor.h"
 #include "board/write_back.h"
+#include "dos/clock.h"
+#include "dos/date_time.h"
+#include "screens/filebase/record_editor.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/screen_helpers.h"

@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "host/program_stop.h"
 #include "board/area_dir.h"
 #include "board/data_file.h"
-#include "screens/filebase/edit_entries.h"
 #include "board/file_table.h"
-#include "tui/console.h"
-#include "tui/pick.h"
+#include "host/program_stop.h"
+#include "plan/refusals.h"
+#include "screens/filebase/edit_entries.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/destination.h"
 #include "screens/transfer/move_state.h"
-#include "plan/refusals.h"
+#include "tui/console.h"
+#include "tui/pick.h"
 #include "tui/screen_helpers.h"
 
 std::uint16_t ListMode = 0;
@@ -105,8 +105,9 @@ void DrawFileListScreen(const AreaRecord &area) {
     WriteAt(3, 3, headers[ListMode % 3]);
     // Ten places before the title band's bar at column 23.
     WriteAt(1, 1, "Free Space: " + ByteCountText(FreeSpaceOfPath(area.FilePath.Text()), 10));
-    WriteAt(1, 25, "Total Files: " + PadLeft(std::to_string(FileCount), 4) +
-                       " [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle");
+    WriteAt(1, 25,
+            "Total Files: " + PadLeft(std::to_string(FileCount), 4) +
+                " [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle");
     // Nine places to the screen's edge: a tenth would land on the next row.
     WriteAt(62, 1, "Tag Size: " + ByteCountText(TagSize, 9));
 }
@@ -143,7 +144,8 @@ bool RunFileList(const AreaRecord &area) {
     PickSearchMode = 4;
     std::uint16_t choice = 1;
     for (;;) {
-        if (choice > static_cast<std::uint16_t>(FileCount)) choice = static_cast<std::uint16_t>(FileCount);
+        if (choice > static_cast<std::uint16_t>(FileCount))
+            choice = static_cast<std::uint16_t>(FileCount);
         DrawFileListScreen(area);
         if (!PickWindow(FileRowText, static_cast<std::uint16_t>(FileCount), 2, 4, 79, 24, true,
                         PickColours, "", choice))
@@ -201,9 +203,15 @@ std::string FileRowText(std::uint16_t item) {
     std::string description = PadRight(GetTableText(FileTable, item, FileColumnDescription), 44);
     std::string middle;
     switch (ListMode) {
-    case 2: middle = SizeColumnText(GetTableText(FileTable, item, FileColumnSize)); break;
-    case 1: middle = GetTableText(FileTable, item, FileColumnDisks); break;
-    default: middle = GetTableText(FileTable, item, FileColumnDate); break;
+    case 2:
+        middle = SizeColumnText(GetTableText(FileTable, item, FileColumnSize));
+        break;
+    case 1:
+        middle = GetTableText(FileTable, item, FileColumnDisks);
+        break;
+    default:
+        middle = GetTableText(FileTable, item, FileColumnDate);
+        break;
     }
     if (tag == "TRUE") {
         PickRowAlternate = true;

@@ -2,16 +2,16 @@
 
 #include <charconv>
 
-#include "host/program_stop.h"
 #include "board/area_dir.h"
+#include "board/data_file.h"
+#include "board/offline_entry.h"
+#include "board/offline_table.h"
+#include "board/write_back.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
-#include "board/data_file.h"
+#include "host/program_stop.h"
 #include "screens/filebase/record_editor.h"
-#include "board/write_back.h"
-#include "board/offline_entry.h"
 #include "screens/import/offline_search.h"
-#include "board/offline_table.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/pick.h"

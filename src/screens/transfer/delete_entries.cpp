@@ -5,16 +5,16 @@
 
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "dos/files.h"
-#include "dos/runtime_error.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
 #include "board/removal_point.h"
-#include "tui/console.h"
-#include "screens/transfer/plan_screens.h"
+#include "dos/files.h"
+#include "dos/runtime_error.h"
 #include "plan/refusals.h"
 #include "plan/run_plan.h"
+#include "screens/transfer/plan_screens.h"
 #include "screens/transfer/tagged_rows.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 namespace {

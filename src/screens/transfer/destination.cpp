@@ -1,14 +1,14 @@
 #include "screens/transfer/destination.h"
 
-#include "host/program_stop.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "tui/console.h"
-#include "tui/pick.h"
+#include "host/program_stop.h"
+#include "plan/refusals.h"
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/move_offline.h"
 #include "screens/transfer/move_state.h"
-#include "plan/refusals.h"
+#include "tui/console.h"
+#include "tui/pick.h"
 #include "tui/screen_helpers.h"
 
 namespace {

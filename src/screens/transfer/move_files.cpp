@@ -5,26 +5,26 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
+#include "board/data_file.h"
+#include "board/file_table.h"
+#include "board/removal_point.h"
 #include "dos/disk.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/runtime_error.h"
-#include "board/data_file.h"
-#include "board/file_table.h"
-#include "board/removal_point.h"
-#include "tui/console.h"
-#include "base/cp437.h"
-#include "tui/terminal.h"
 #include "plan/file_steps.h"
+#include "plan/refusals.h"
+#include "plan/run_plan.h"
 #include "screens/transfer/move_shown.h"
 #include "screens/transfer/move_state.h"
 #include "screens/transfer/plan_screens.h"
-#include "plan/refusals.h"
-#include "plan/run_plan.h"
 #include "screens/transfer/tagged_rows.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal.h"
 
 namespace {
 
@@ -93,8 +93,12 @@ std::string NamesakeLine(const FileRecord &entry, const char *what, const std::s
 // column 49, the required space ten before "Choose Another Area.". Shown
 // scaled, the free space is cut down and the required rounded up, so that a
 // refused move never reads as one that fits.
-std::string FreeBytes(std::int64_t n) { return ByteCountText(n, 14, " Bytes", Rounding::Down); }
-std::string RequiredBytes(std::int64_t n) { return ByteCountText(n, 10, " Bytes", Rounding::Up); }
+std::string FreeBytes(std::int64_t n) {
+    return ByteCountText(n, 14, " Bytes", Rounding::Down);
+}
+std::string RequiredBytes(std::int64_t n) {
+    return ByteCountText(n, 10, " Bytes", Rounding::Up);
+}
 
 // One tagged file's part of the check: false when its namesake is there, or
 // when a file tagged before it goes to the same name (landing counts the files
@@ -274,13 +278,18 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
         moveDone = true;
         return;
     }
-    const bool destDirMissing = !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
+    const bool destDirMissing =
+        !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
     WriteAt(10, 10,
-            destFileExists   ? "Message: 1 or More Files Exists on the Destination Directory              "
-            : destDirMissing ? "Message: Destination Directory does not exist.                            "
-                             : "         Message: NOT Enough Free Space on Destination Drive.             ");
-    WriteAt(10, 11, destDirMissing ? "         Please Choose another Area.                                      "
-                                   : Blanks(74));
+            destFileExists
+                ? "Message: 1 or More Files Exists on the Destination Directory              "
+            : destDirMissing
+                ? "Message: Destination Directory does not exist.                            "
+                : "         Message: NOT Enough Free Space on Destination Drive.             ");
+    WriteAt(10, 11,
+            destDirMissing
+                ? "         Please Choose another Area.                                      "
+                : Blanks(74));
     WriteAt(10, 12, Blanks(74));
     WaitForKey();
 }

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "host/program_stop.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
-#include "dos/files.h"
-#include "dos/runtime_error.h"
 #include "board/data_file.h"
 #include "board/removal_point.h"
-#include "tui/console.h"
-#include "screens/transfer/move_state.h"
-#include "screens/transfer/plan_screens.h"
+#include "dos/files.h"
+#include "dos/runtime_error.h"
+#include "host/program_stop.h"
 #include "plan/refusals.h"
 #include "plan/run_plan.h"
+#include "screens/transfer/move_state.h"
+#include "screens/transfer/plan_screens.h"
+#include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 namespace {
@@ -28,7 +28,9 @@ PlanRun Run;
 // A move stopped part-way keeps the entries appended so far and finishes
 // them, so each entry ends in one data file; if that fails too, the next
 // start finishes the plan on the disk.
-void TakeBackOfflineMove() { FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile); }
+void TakeBackOfflineMove() {
+    FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile);
+}
 
 bool IsOffline(const FileRecord &entry) {
     std::string name = entry.FilePath.Text();

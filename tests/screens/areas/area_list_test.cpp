@@ -1,10 +1,10 @@
 // The area list, run from the conference menu on boards written for each case.
 #include <gtest/gtest.h>
 
-#include "tui/keys.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/keys.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST(AreaList, OnlyTheFirstFiftyAreasAreListed) {
 TEST(AreaList, TabTagsAndMovesTheHighlightOn) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(5));
-    ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc}));
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", KeyDown, KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc}));
     const ScreenSnapshot &tagged = r.Screens.at(3);
     EXPECT_EQ(TextAt(tagged, 17, 10, 48), "[   2. Area 2" + std::string(33, ' ') + " ]");
     EXPECT_EQ(HighlightedRow(tagged), 11);
@@ -93,11 +94,15 @@ TEST(AreaList, TypingADigitOpensTheFirstMatchingAreaFromTheHighlight) {
     TestBoard board;
     std::vector<AreaRecord> areas = NumberedAreas(29);
     board.WriteAreas(1, areas);
-    for (int i = 1; i <= 29; ++i) board.WriteEntries("DATA/A" + std::to_string(i) + ".dir", {});
+    for (int i = 1; i <= 29; ++i)
+        board.WriteEntries("DATA/A" + std::to_string(i) + ".dir", {});
     // From area 1, "2" finds area 2; from area 3 it finds area 20.
-    ScenarioResult r = RunProgram(board, Keys({"1", "2", " ", KeyDown, KeyDown, "2", " ", KeyEsc, KeyEsc}));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "No Files in Area [Area 2]")) << ScreenPicture(r.Screens.at(2));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "No Files in Area [Area 20]")) << ScreenPicture(r.Screens.at(6));
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", "2", " ", KeyDown, KeyDown, "2", " ", KeyEsc, KeyEsc}));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "No Files in Area [Area 2]"))
+        << ScreenPicture(r.Screens.at(2));
+    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "No Files in Area [Area 20]"))
+        << ScreenPicture(r.Screens.at(6));
 }
 
 TEST(AreaList, NamesOfThirtyNineAndFortyCharacters) {
@@ -158,9 +163,9 @@ TEST(AreaList, BracketAndPeriodWorkOnTheHighlightedArea) {
     board.WriteAreas(1, areas);
     // "[" on area 2 adds an entry by hand; "." on area 3 offers its files
     // (".", "..", FILE3.ZIP) and adds the tagged one.
-    ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, "[", "By hand", KeyPgDn, KeyEsc,
-                                               KeyDown, ".", KeyDown, KeyDown, KeyTab, KeyIns,
-                                               KeyPgDn, KeyEsc, KeyEsc}));
+    ScenarioResult r =
+        RunProgram(board, Keys({"1", KeyDown, "[", "By hand", KeyPgDn, KeyEsc, KeyDown, ".",
+                                KeyDown, KeyDown, KeyTab, KeyIns, KeyPgDn, KeyEsc, KeyEsc}));
     const ScreenSnapshot *offline = nullptr;
     for (const ScreenSnapshot &s : r.Screens)
         if (!offline && ScreenHas(s, "Add Offline Files")) offline = &s;
@@ -187,7 +192,8 @@ TEST(AreaList, TagsAreClearedEachTimeTheListOpens) {
     EXPECT_EQ(TextAt(tagged, 17, 10, 2), "[ ");
     const ScreenSnapshot &again = r.Screens.at(5);
     ASSERT_TRUE(ScreenHas(again, "Area Description")) << ScreenPicture(again);
-    for (int row = 9; row <= 11; ++row) EXPECT_EQ(TextAt(again, 17, row, 2), "  ") << row;
+    for (int row = 9; row <= 11; ++row)
+        EXPECT_EQ(TextAt(again, 17, row, 2), "  ") << row;
     // With no tag left, Ins shows the list again instead of a destination.
     EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Area Description")) << ScreenPicture(r.Screens.at(6));
 }

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "board/record_digest.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
 #include "dos/locks.h"
-#include "board/record_digest.h"
-#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/keys.h"
 #include "tui/screen_helpers.h"
 
 namespace {
@@ -90,7 +90,9 @@ std::vector<ScreenSnapshot> ListScreens(const ScenarioResult &r) {
     return lists;
 }
 
-bool IsEditor(const ScreenSnapshot &s) { return ScreenHas(s, " DOS File Name:"); }
+bool IsEditor(const ScreenSnapshot &s) {
+    return ScreenHas(s, " DOS File Name:");
+}
 
 TEST(EditEntries, PgDnOnTheLastRowWritesAndReturnsToTheList) {
     TestBoard board;
@@ -149,8 +151,8 @@ TEST(EditEntries, PgUpFromALaterEntryGoesBackOneEntry) {
     TestBoard board;
     std::vector<FileRecord> entries = ThreeEntries();
     WriteArea(board, &entries);
-    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "C ", KeyPgUp,
-                                               "B ", KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "C ", KeyPgUp, "B ",
+                                               KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
     const char *const shown[] = {"C.ZIP ", "B.ZIP ", "A.ZIP "};
     for (std::size_t k = 0; k < 3; ++k) {
         const ScreenSnapshot &s = r.Screens.at(4 + 3 * k);
@@ -181,10 +183,12 @@ TEST(EditEntries, NameAndDescriptionFollowAtOnceSizeAndDateAfterARebuild) {
     std::vector<FileRecord> entries = ThreeEntries();
     WriteArea(board, &entries);
     std::vector<std::uint16_t> keys = Keys({"1", KeyEnter, KeyEnter, KeyCtrlPgUp});
-    for (int i = 0; i < 5; ++i) keys.push_back(KeyDel);
+    for (int i = 0; i < 5; ++i)
+        keys.push_back(KeyDel);
     std::vector<std::uint16_t> rest =
         Keys({"Z.ZIP", KeyTab, "07041996", KeyTab, KeyTab, KeyTab, KeyTab, KeyTab, KeyTab, "New ",
-              KeyTab, KeyTab, KeyTab, KeyEnd, "0", KeyPgDn, KeyEsc, // the second form: not written
+              KeyTab, KeyTab, KeyTab, KeyEnd, "0", KeyPgDn, KeyEsc, // the second form:
+                                                                    // not written
               "[", "[", KeyEsc, KeyEnter, "[", KeyEsc, KeyEsc, KeyEsc});
     keys.insert(keys.end(), rest.begin(), rest.end());
     ScenarioResult r = RunProgram(board, keys);
@@ -313,8 +317,7 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) 
         ASSERT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
         EXPECT_TRUE(HasTextAt(r.Screens.at(4), 63, 8, "   8"));
         if (c.Noted)
-            EXPECT_TRUE(
-                ShowsNote(r.Screens.at(9), ChangedFieldNote));
+            EXPECT_TRUE(ShowsNote(r.Screens.at(9), ChangedFieldNote));
         else
             EXPECT_FALSE(ShowsAnyNote(r));
         const ScreenSnapshot &list = r.Screens.at(c.Noted ? 10 : 9);

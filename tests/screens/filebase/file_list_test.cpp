@@ -5,22 +5,24 @@
 #include <cstring>
 
 #include "board/area_dir.h"
+#include "dos/string_table.h"
 #include "host/fault_seam.h"
 #include "screens/filebase/file_list.h"
-#include "tui/keys.h"
-#include "tui/pick.h"
-#include "dos/string_table.h"
-#include "tui/terminal.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/keys.h"
+#include "tui/pick.h"
+#include "tui/terminal.h"
 
 namespace {
 
 // Conference 1, area `area`, then the given keys.
-ScenarioResult OpenList(const TestBoard &board, const std::vector<std::uint16_t> &keys, int area = 1) {
+ScenarioResult OpenList(const TestBoard &board, const std::vector<std::uint16_t> &keys,
+                        int area = 1) {
     std::vector<std::uint16_t> all = Keys({"1"});
-    for (int i = 1; i < area; ++i) all.push_back(KeyDown);
+    for (int i = 1; i < area; ++i)
+        all.push_back(KeyDown);
     all.push_back(KeyEnter);
     all.insert(all.end(), keys.begin(), keys.end());
     return RunScenario(board.Dir.Path, all, [] { StartProgram(); });
@@ -49,11 +51,14 @@ TEST(FileList, OneEntryInTheDateView) {
     EXPECT_TRUE(HasTextAt(s, 23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE"));
     EXPECT_EQ(AttrAt(s, 23, 2), 0x1E);
     EXPECT_TRUE(HasTextAt(s, 3, 3, "    FileName      Date                   Description"));
-    EXPECT_TRUE(HasTextAt(s, 1, 25, "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"));
+    EXPECT_TRUE(HasTextAt(
+        s, 1, 25,
+        "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"));
     EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 0"));
     EXPECT_TRUE(HasTextAt(s, 1, 1, "Free Space: "));
     EXPECT_NE(TextAt(s, 13, 1, 2), "-1");
-    EXPECT_TRUE(HasTextAt(s, 3, 5, "  PKZIP.EXE    03/05/1980 About PKZIP.EXE" + std::string(29, ' ') + "      "));
+    EXPECT_TRUE(HasTextAt(
+        s, 3, 5, "  PKZIP.EXE    03/05/1980 About PKZIP.EXE" + std::string(29, ' ') + "      "));
     EXPECT_EQ(AttrAt(s, 3, 5), 10);
     EXPECT_EQ(s.Cells[5][1].Char, 212); // a one-row window
     EXPECT_EQ(r.ExitCode, 1);
@@ -62,10 +67,16 @@ TEST(FileList, OneEntryInTheDateView) {
 TEST(FileList, BracketCyclesTheViews) {
     TestBoard board;
     std::vector<FileRecord> entries = {
-        MakeEntry({.DosName = "A.ZIP", .Description = "three of twelve", .ByteSize = 12345678,
-                   .DiskNumber = 3, .DiskCount = 12}),
+        MakeEntry({.DosName = "A.ZIP",
+                   .Description = "three of twelve",
+                   .ByteSize = 12345678,
+                   .DiskNumber = 3,
+                   .DiskCount = 12}),
         MakeEntry({.DosName = "B.ZIP", .Description = "none", .ByteSize = -5}),
-        MakeEntry({.DosName = "C.ZIP", .Description = "hundred", .ByteSize = 7, .DiskNumber = 100,
+        MakeEntry({.DosName = "C.ZIP",
+                   .Description = "hundred",
+                   .ByteSize = 7,
+                   .DiskNumber = 100,
                    .DiskCount = 12}),
     };
     WriteArea(board, entries);
@@ -89,16 +100,17 @@ TEST(FileList, BracketCyclesTheViews) {
 // bracket stand where a seven-digit size puts them.
 TEST(FileList, TheSizeViewScalesTenDigitsAndMoreSoEveryColumnStaysInPlace) {
     TestBoard board;
-    WriteArea(board, {MakeEntry({.DosName = "SEVEN.ZIP", .Description = "seven", .ByteSize = 1234567}),
-                      MakeEntry({.DosName = "TEN.ZIP", .Description = "ten", .ByteSize = 2147483647}),
-                      MakeEntry({.DosName = "ELEVEN.ZIP", .Description = "eleven",
-                                 .ByteSize = -2147483647 - 1}),
-                      MakeEntry({.DosName = "BELOW.ZIP", .Description = "below",
-                                 .ByteSize = -1000000000})});
-    ScenarioResult r = OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
+    WriteArea(
+        board,
+        {MakeEntry({.DosName = "SEVEN.ZIP", .Description = "seven", .ByteSize = 1234567}),
+         MakeEntry({.DosName = "TEN.ZIP", .Description = "ten", .ByteSize = 2147483647}),
+         MakeEntry({.DosName = "ELEVEN.ZIP", .Description = "eleven", .ByteSize = -2147483647 - 1}),
+         MakeEntry({.DosName = "BELOW.ZIP", .Description = "below", .ByteSize = -1000000000})});
+    ScenarioResult r =
+        OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = ListScreen(r, 1, 5);
-    const auto row = [](const char *mark, const char *name, const char *size, const char *description,
-                        const char *end) {
+    const auto row = [](const char *mark, const char *name, const char *size,
+                        const char *description, const char *end) {
         std::string text = mark;
         text += name + std::string(13 - std::strlen(name), ' ');
         text += size;
@@ -121,7 +133,8 @@ TEST(FileList, TheViewCarriesOverToTheNextList) {
 
 TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
     TestBoard board;
-    WriteArea(board, {PlainEntry("A.ZIP", 1234), PlainEntry("B.ZIP", 100), PlainEntry("C.ZIP", 10)});
+    WriteArea(board,
+              {PlainEntry("A.ZIP", 1234), PlainEntry("B.ZIP", 100), PlainEntry("C.ZIP", 10)});
     ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &tagged = ListScreen(r, 1, 1);
     EXPECT_TRUE(HasTextAt(tagged, 62, 1, "Tag Size: 1234 "));
@@ -148,7 +161,8 @@ TEST(FileList, InsWithNoTaggedRowDoesNothing) {
     TestBoard board;
     WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
     // A row tagged and untagged again leaves nothing tagged.
-    ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
+    ScenarioResult r =
+        OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &after = ListScreen(r, 1, 4);
     ASSERT_TRUE(ScreenHas(after, "Total Files:    2")) << ScreenPicture(after);
     EXPECT_FALSE(ScreenHas(after, "Pick Destination"));
@@ -161,7 +175,8 @@ TEST(FileList, HoldsTwoThousandRowsAtMost) {
     for (int count : {2000, 2500}) {
         TestBoard board;
         std::vector<FileRecord> entries;
-        for (int i = 1; i <= count; ++i) entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
+        for (int i = 1; i <= count; ++i)
+            entries.push_back(PlainEntry("F" + std::to_string(i) + ".ZIP"));
         WriteArea(board, entries);
         ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
         EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000")) << count;
@@ -219,13 +234,13 @@ TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
         TestBoard board;
         WriteArea(board, {PlainEntry("A.ZIP", 999999999), PlainEntry("B.ZIP", 1)});
         std::int64_t free = c.Free;
-        ScenarioResult r = RunScenario(board.Dir.Path, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyEsc,
-                                                             KeyEsc, KeyEsc}),
-                                       [free] {
-                                           PretendDiskFree(free);
-                                           StartProgram();
-                                       });
-        for (int k = 0; k <= 2; ++k) EXPECT_EQ(TextAt(ListScreen(r, 1, k), 1, 1, 24), c.Left) << k;
+        ScenarioResult r = RunScenario(
+            board.Dir.Path, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyEsc, KeyEsc, KeyEsc}), [free] {
+                PretendDiskFree(free);
+                StartProgram();
+            });
+        for (int k = 0; k <= 2; ++k)
+            EXPECT_EQ(TextAt(ListScreen(r, 1, k), 1, 1, 24), c.Left) << k;
         // Nine places for the tag size to the screen's edge; nothing goes on at row 2.
         EXPECT_EQ(TextAt(ListScreen(r, 1, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
         EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "dos/date_time.h"
+#include "mkboard/archives.h"
+#include "mkboard/hostile_uploads.h"
 #include "screens/filebase/record_editor.h"
+#include "support/scenario.h"
+#include "support/test_board.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
-#include "mkboard/archives.h"
-#include "mkboard/hostile_uploads.h"
-#include "support/scenario.h"
-#include "support/test_board.h"
 
 namespace {
 

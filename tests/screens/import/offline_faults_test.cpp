@@ -12,11 +12,11 @@
 #include "board/area_dir.h"
 #include "dos/clock.h"
 #include "host/fault_seam.h"
+#include "offline_board.h"
 #include "screens/import/offline_files.h"
+#include "support/scenario.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
-#include "offline_board.h"
-#include "support/scenario.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 

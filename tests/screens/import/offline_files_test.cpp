@@ -13,12 +13,12 @@
 
 #include "dos/clock.h"
 #include "dos/locks.h"
-#include "tui/keys.h"
 #include "mkboard/archives.h"
 #include "offline_board.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
+#include "tui/keys.h"
 #include "tui/screen_helpers.h"
 
 namespace {
@@ -295,8 +295,7 @@ TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
     EXPECT_EQ(r.Last().Beeps, 0);
     const auto zipSize = static_cast<std::int32_t>(board.ReadBytes("FILES/A.ZIP").size());
     std::vector<FileRecord> expected = entries;
-    expected.push_back(
-        NewEntry("A.ZIP", "C:\\FILES\\", zipSize, Stamp(2024, 5, 17, 23, 59, 58)));
+    expected.push_back(NewEntry("A.ZIP", "C:\\FILES\\", zipSize, Stamp(2024, 5, 17, 23, 59, 58)));
     expected.back().Description.Assign("Ay tool");
     expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
     expected.back().Description.Assign("Bee tool");
@@ -356,7 +355,8 @@ TEST(OfflineFiles, SizesOfTenAndElevenDigitsLeaveEveryColumnInPlace) {
     EXPECT_EQ(PickRow(s, 2), "[ B.ISO        1.0 GiB 04/05/2003 ]");
     EXPECT_EQ(PickRow(s, 3), "  C.ISO        9.3 GiB 04/05/2003  ");
     EXPECT_EQ(PickRow(s, 4), "[ D.ISO         11 GiB 04/05/2003 ]");
-    for (int row = 1; row <= 4; ++row) EXPECT_EQ(s.Cells[7 + row][58].Char, 179) << row;
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(s.Cells[7 + row][58].Char, 179) << row;
 }
 
 TEST(OfflineFiles, NoFilesInAreaWhenNothingIsLeftToOffer) {

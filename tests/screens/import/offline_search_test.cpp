@@ -12,13 +12,13 @@
 
 #include "board/data_file.h"
 #include "board/offline_lookups.h"
-#include "screens/import/offline_search.h"
 #include "board/offline_table.h"
+#include "offline_board.h"
+#include "screens/import/offline_search.h"
+#include "support/scenario.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/terminal.h"
-#include "offline_board.h"
-#include "support/scenario.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "host/fault_seam.h"
 #include "dos/locks.h"
-#include "tui/keys.h"
-#include "tui/terminal_script.h"
+#include "host/fault_seam.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal_script.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "board/data_file.h"
+#include "screens/transfer/delete_entries.h"
+#include "shell/startup.h"
+#include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/terminal.h"
-#include "shell/startup.h"
-#include "screens/transfer/delete_entries.h"
-#include "transfer_board.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(DeleteEntries, NoToTheFirstQuestionDeletesNothingAndKeepsTheTags) {
     TestBoard board;
     std::vector<FileRecord> entries = FiveEntries();
     WriteArea(board, entries);
-    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDel, "n",
-                                               KeyDel, "y", "n", KeyEsc, KeyEsc, KeyEsc}));
+    ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDel, "n", KeyDel,
+                                               "y", "n", KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &asked = r.Screens.at(5);
     EXPECT_TRUE(HasTextAt(asked, 30, 10, "Delete File Entries? ")) << ScreenPicture(asked);
     const ScreenSnapshot &back = r.Screens.at(6);

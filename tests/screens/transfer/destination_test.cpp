@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "board/area_dir.h"
+#include "screens/transfer/destination.h"
+#include "shell/startup.h"
+#include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
-#include "shell/startup.h"
-#include "screens/transfer/destination.h"
-#include "transfer_board.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "host/fault_seam.h"
 #include "board/data_file.h"
-#include "tui/keys.h"
-#include "tui/terminal.h"
+#include "host/fault_seam.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/move_files.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -375,9 +375,9 @@ TEST(Faults, AFailingFlushOfACopyLeavesItsSourceAndEntry) {
     const Flow flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)};
     TestBoard board;
     WriteFlowBoard(board, flow);
-    ExpectStoppedAtTheSecondFile(board, flow,
-                                 RunMoveWithFault(board, flow, HostOperation::Fsync,
-                                                  PlanFlushes + FlushesOfACopy + 1, 0));
+    ExpectStoppedAtTheSecondFile(
+        board, flow,
+        RunMoveWithFault(board, flow, HostOperation::Fsync, PlanFlushes + FlushesOfACopy + 1, 0));
 }
 
 // The append of F2's entry puts part of the record on the disk, then fails.
@@ -388,9 +388,8 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
         SCOPED_TRACE(flow.Name);
         TestBoard board;
         WriteFlowBoard(board, flow);
-        ExpectStoppedAtTheSecondFile(board, flow,
-                                     RunMoveWithFault(board, flow, HostOperation::Write,
-                                                      PlanWrites + 2, 100));
+        ExpectStoppedAtTheSecondFile(
+            board, flow, RunMoveWithFault(board, flow, HostOperation::Write, PlanWrites + 2, 100));
     }
 }
 

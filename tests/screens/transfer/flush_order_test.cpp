@@ -107,7 +107,8 @@ const Rule Rules[] = {
              if (!WritesSource(log[static_cast<std::size_t>(b)], n)) continue;
              const int a = LastBefore(log, static_cast<int>(log.size()),
                                       [&](const Op &op) { return Writes(op, n.Dest); });
-             if (a >= 0) needs.push_back({a, b, [&n](const Op &op) { return Flushes(op, n.Dest); }});
+             if (a >= 0)
+                 needs.push_back({a, b, [&n](const Op &op) { return Flushes(op, n.Dest); }});
              break;
          }
          return needs;
@@ -211,8 +212,8 @@ void ExpectPlanFlushesInOrder(const Log &log, const Names &n, std::vector<int> &
             bool met = false;
             for (int k = need.After + 1; k < need.Before && !met; ++k)
                 met = need.Flush(log[static_cast<std::size_t>(k)]);
-            EXPECT_TRUE(met) << Rules[r].Name << ": no such flush between operations "
-                             << need.After << " and " << need.Before << ":\n"
+            EXPECT_TRUE(met) << Rules[r].Name << ": no such flush between operations " << need.After
+                             << " and " << need.Before << ":\n"
                              << Picture(log, need.After, need.Before);
         }
     }

@@ -15,9 +15,9 @@
 
 #include "host/fault_seam.h"
 #include "kill_board.h"
-#include "tui/keys.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -98,22 +98,51 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
         std::vector<std::string> Copied; // in D:\FILES\ after it
         std::size_t Appended;            // entries in the destination after it
     } cases[] = {
-        {"the first copy, at once", HostOperation::Copy, 1, 0, false,
-         "It Can Not Be Finished; Nothing Was Changed.", "D:\\FILES\\ ", {"OWN.ZIP"}, 0},
-        {"the third copy, part-way", HostOperation::Copy, 3, 4000, false,
-         "It Could Not Be Finished; What Was Done Stays Done.", "D:\\FILES\\ ",
-         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 2},
-        {"the third copy's flush", HostOperation::Fsync, NthOn("fsync", "/.vfedit-part-F3.ZIP", 1),
-         0, false, "It Could Not Be Finished; What Was Done Stays Done.", "D:\\FILES\\ ",
-         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 2},
-        {"the second entry's append, part-way", HostOperation::Write,
-         NthOn("write", "/DATA/DST.dir", 2), 40, false,
-         "It Could Not Be Finished; What Was Done Stays Done.", "C:\\DATA\\ ",
-         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"}, 1},
-        {"the plan's rewrite for an upload, part-way", HostOperation::Write,
-         NthOn("write", "/.vfedit-plan.new", 1, true), 10, true,
-         "It Could Not Be Finished; What Was Done Stays Done.", "C:\\ ",
-         {"F1.ZIP", "F2.ZIP", "F3.ZIP", "OWN.ZIP"}, 4},
+        {"the first copy, at once",
+         HostOperation::Copy,
+         1,
+         0,
+         false,
+         "It Can Not Be Finished; Nothing Was Changed.",
+         "D:\\FILES\\ ",
+         {"OWN.ZIP"},
+         0},
+        {"the third copy, part-way",
+         HostOperation::Copy,
+         3,
+         4000,
+         false,
+         "It Could Not Be Finished; What Was Done Stays Done.",
+         "D:\\FILES\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"},
+         2},
+        {"the third copy's flush",
+         HostOperation::Fsync,
+         NthOn("fsync", "/.vfedit-part-F3.ZIP", 1),
+         0,
+         false,
+         "It Could Not Be Finished; What Was Done Stays Done.",
+         "D:\\FILES\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"},
+         2},
+        {"the second entry's append, part-way",
+         HostOperation::Write,
+         NthOn("write", "/DATA/DST.dir", 2),
+         40,
+         false,
+         "It Could Not Be Finished; What Was Done Stays Done.",
+         "C:\\DATA\\ ",
+         {"F1.ZIP", "F2.ZIP", "OWN.ZIP"},
+         1},
+        {"the plan's rewrite for an upload, part-way",
+         HostOperation::Write,
+         NthOn("write", "/.vfedit-plan.new", 1, true),
+         10,
+         true,
+         "It Could Not Be Finished; What Was Done Stays Done.",
+         "C:\\ ",
+         {"F1.ZIP", "F2.ZIP", "F3.ZIP", "OWN.ZIP"},
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -123,11 +152,10 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
         const std::string f3 = board.ReadBytes("FILES/F3.ZIP");
         const std::string plan = board.ReadBytes(".vfedit-plan");
         const std::string source = board.ReadBytes(SourceData);
-        const ScenarioResult r =
-            RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [c] {
-                ArmFaultOn(c.Kind, c.Nth, ENOSPC, c.Part);
-                StartProgram();
-            });
+        const ScenarioResult r = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [c] {
+            ArmFaultOn(c.Kind, c.Nth, ENOSPC, c.Part);
+            StartProgram();
+        });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         const ScreenSnapshot *kept = FirstScreenWith(r, "Disk Full");
         ASSERT_NE(kept, nullptr) << ScreenPicture(r.Last());
@@ -136,8 +164,8 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
         EXPECT_TRUE(HasTextAt(*kept, 12, 16, c.Said));
         EXPECT_TRUE(HasTextAt(*kept, 12, 17, std::string("Please Look At: Disk Full: ") + c.FullAt))
             << ScreenPicture(*kept);
-        EXPECT_TRUE(HasTextAt(*kept, 12, 18,
-                              "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
+        EXPECT_TRUE(
+            HasTextAt(*kept, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(*kept, 12, 20, "Press a Key for the Conference Menu."));
         EXPECT_EQ(AttrAt(*kept, 12, 17), 0x1E);
         EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);

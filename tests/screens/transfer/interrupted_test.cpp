@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/fault_seam.h"
-#include "dos/locks.h"
-#include "kill_board.h"
 #include "base/digest.h"
-#include "tui/keys.h"
-#include "tui/terminal_script.h"
+#include "dos/locks.h"
+#include "host/fault_seam.h"
+#include "kill_board.h"
+#include "plan/plan.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
-#include "plan/plan.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal_script.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -98,11 +98,15 @@ void ReplaceDestDataFile(const TestBoard &board) {
     std::filesystem::rename(board.Path("DATA/DST.dir.new"), board.Path("DATA/DST.dir"));
 }
 
-void UnmapDriveD(const TestBoard &board) { std::filesystem::remove(board.Path("dosdevices/d:")); }
+void UnmapDriveD(const TestBoard &board) {
+    std::filesystem::remove(board.Path("dosdevices/d:"));
+}
 
 // Entries appended meanwhile are another program's and stay; a destination
 // shorter than at the start is what the plan cannot explain.
-void EmptyTheDest(const TestBoard &board) { board.WriteEntries("DATA/DST.dir", {}); }
+void EmptyTheDest(const TestBoard &board) {
+    board.WriteEntries("DATA/DST.dir", {});
+}
 
 // A partial record behind the entries the move appended: none of the move's
 // appends leaves one.
@@ -279,8 +283,7 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         LeaveMoveAfterItsFirstFile(board);
         DamageThePlan(board);
         const BoardState before = StateOf(board);
-        const ScenarioResult r =
-            RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
+        const ScenarioResult r = RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         const ScreenSnapshot *refused = FirstScreenWith(r, "Interrupted Operation Is Not Finished");
         ASSERT_NE(refused, nullptr);

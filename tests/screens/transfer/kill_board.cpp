@@ -7,14 +7,14 @@
 #include "board/area_dir.h"
 #include "board/conference.h"
 #include "host/fault_seam.h"
-#include "tui/keys.h"
-#include "tui/terminal.h"
-#include "shell/startup.h"
+#include "plan/plan.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/move_offline.h"
-#include "plan/plan.h"
+#include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 

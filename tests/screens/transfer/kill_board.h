@@ -14,10 +14,10 @@
 
 using BoardState = std::map<std::string, std::string>; // file below the board -> its bytes
 
-// Every file below the board (through a link to a directory elsewhere too), but the drive map, the counts the children
-// leave for the test, the swap files of the lists (a killed list leaves
-// its own, which the next list replaces) and the empty file of the plan
-// lock (a killed operation leaves it, and the next one takes it over).
+// Every file below the board (through a link to a directory elsewhere too), but the drive map, the
+// counts the children leave for the test, the swap files of the lists (a killed list leaves its
+// own, which the next list replaces) and the empty file of the plan lock (a killed operation leaves
+// it, and the next one takes it over).
 BoardState StateOf(const TestBoard &board);
 // The names that differ, for a failure message.
 std::string Difference(const BoardState &a, const BoardState &b);

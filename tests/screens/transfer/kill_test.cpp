@@ -88,7 +88,8 @@ void KillTheFinishingAtEveryStep(const Flow &flow) {
     const std::vector<BoardState> ends = EndStates(flow, operations);
     const std::vector<BoardState> finished(ends.begin() + 1, ends.end());
     int first = 1;
-    while (first <= operations && !KillTheFinishingOf(flow, first, finished)) ++first;
+    while (first <= operations && !KillTheFinishingOf(flow, first, finished))
+        ++first;
     ASSERT_LE(first, operations) << "no plan ever stood";
     KillTheFinishingOf(flow, first + (operations - first) / 2, finished);
     KillTheFinishingOf(flow, operations - 6, finished);
@@ -105,11 +106,21 @@ const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteW
 const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
                         "FILES/", "T.T"};
 
-TEST(Kills, AMoveAcrossDrivesKilledAtAnyStep) { KillAtEveryStep(AcrossDrives); }
-TEST(Kills, AMoveWithinADriveKilledAtAnyStep) { KillAtEveryStep(WithinADrive); }
-TEST(Kills, ADeletionKilledAtAnyStep) { KillAtEveryStep(Deletion); }
-TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) { KillAtEveryStep(DeletionWithFiles); }
-TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) { KillAtEveryStep(OfflineAreas); }
+TEST(Kills, AMoveAcrossDrivesKilledAtAnyStep) {
+    KillAtEveryStep(AcrossDrives);
+}
+TEST(Kills, AMoveWithinADriveKilledAtAnyStep) {
+    KillAtEveryStep(WithinADrive);
+}
+TEST(Kills, ADeletionKilledAtAnyStep) {
+    KillAtEveryStep(Deletion);
+}
+TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) {
+    KillAtEveryStep(DeletionWithFiles);
+}
+TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) {
+    KillAtEveryStep(OfflineAreas);
+}
 
 // Three, four and five entries alike (one name, path and upload time) and
 // another before, among or behind them, each of the alike rows tagged in

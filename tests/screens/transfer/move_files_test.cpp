@@ -7,18 +7,18 @@
 #include <unistd.h>
 
 #include "board/area_dir.h"
-#include "host/fault_seam.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
-#include "tui/console.h"
-#include "tui/keys.h"
-#include "tui/terminal.h"
-#include "shell/startup.h"
+#include "host/fault_seam.h"
 #include "plan/file_steps.h"
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/move_shown.h"
 #include "screens/transfer/tagged_rows.h"
+#include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/console.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 namespace {
 
@@ -65,7 +65,9 @@ ino_t InodeOf(const TestBoard &board, const std::string &below) {
     return ::stat(board.Path(below).c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-std::string Content(char c, std::size_t size) { return std::string(size, c); }
+std::string Content(char c, std::size_t size) {
+    return std::string(size, c);
+}
 
 TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
     TestBoard board;
@@ -712,14 +714,14 @@ TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
             RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
         const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination Directory");
         ASSERT_NE(refused, nullptr);
-        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
-                              "Message: Destination Directory does not exist." +
-                                  std::string(25, ' ')));
+        EXPECT_TRUE(
+            HasTextAt(*refused, 10, 10,
+                      "Message: Destination Directory does not exist." + std::string(25, ' ')));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11,
                               "         Please Choose another Area." + std::string(35, ' ')));
         EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
-        EXPECT_EQ(RowText(*refused, 14), PaddedRow("  Directory: " + std::string(destPath) +
-                                                   " does not exist."));
+        EXPECT_EQ(RowText(*refused, 14),
+                  PaddedRow("  Directory: " + std::string(destPath) + " does not exist."));
         EXPECT_EQ(RowText(*refused, 15), PaddedRow("  File: C:\\FILES\\B.ZIP does not exist."));
         EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));

@@ -9,18 +9,18 @@
 #include <filesystem>
 
 #include "board/area_dir.h"
-#include "host/fault_seam.h"
-#include "dos/locks.h"
 #include "board/data_file.h"
-#include "tui/console.h"
-#include "tui/keys.h"
-#include "tui/terminal.h"
-#include "tui/terminal_script.h"
+#include "dos/locks.h"
+#include "host/fault_seam.h"
+#include "screens/transfer/move_offline.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
-#include "screens/transfer/move_offline.h"
 #include "transfer_board.h"
+#include "tui/console.h"
+#include "tui/keys.h"
 #include "tui/screen_helpers.h"
+#include "tui/terminal.h"
+#include "tui/terminal_script.h"
 
 namespace {
 
@@ -272,10 +272,10 @@ TEST(MoveOffline, ALockHeldByAnotherProgramStopsTheMoveUntilItGoes) {
         EXPECT_EQ(b.Board.ReadBytes("held.dir"),
                   b.Board.ReadBytes(locked == one ? "seen-one.dir" : "seen-lost.dir"));
         EXPECT_EQ(b.Board.ReadBytes("DATA/LOST.dir").size(), 4 * sizeof(FileRecord));
-        EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
-                                {b.Lost[0], WithFilePath(b.One[1], LostPath),
-                                 WithFilePath(b.One[2], LostPath),
-                                 WithFilePath(b.One[3], LostPath)}));
+        EXPECT_TRUE(
+            SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                        {b.Lost[0], WithFilePath(b.One[1], LostPath),
+                         WithFilePath(b.One[2], LostPath), WithFilePath(b.One[3], LostPath)}));
         EXPECT_EQ(b.Board.ReadBytes("DATA/ONE.dir").size(), sizeof(FileRecord));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
     }

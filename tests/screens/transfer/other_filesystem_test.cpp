@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "host/fault_seam.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
-#include "tui/keys.h"
-#include "tui/terminal.h"
-#include "shell/startup.h"
+#include "host/fault_seam.h"
 #include "plan/file_steps.h"
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/tagged_rows.h"
+#include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
+#include "tui/terminal.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -66,9 +66,8 @@ TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
     EXPECT_FALSE(board.Exists("DRIVE_D/SRC/A.ZIP"));
     EXPECT_FALSE(board.Exists(".vfedit-plan"));
     EXPECT_TRUE(board.ReadEntries(SourceData).empty());
-    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData),
-                            {FullEntry("OWN.ZIP", "D:\\FILES\\"),
-                             WithFilePath(source[0], "D:\\FILES\\")}));
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                                                          WithFilePath(source[0], "D:\\FILES\\")}));
 }
 
 // A rename planned within one filesystem whose target directory has become
@@ -78,7 +77,8 @@ TEST(OtherFilesystem, ARenameWhoseTargetBecameAnotherFilesystemIsRefused) {
     TestBoard board;
     board.WriteFile("DRIVE_D/SRC/A.ZIP", 10);
     board.WriteFile("DRIVE_D/FILES/.keep", 0);
-    if (!board.LinkToOtherFilesystem("DRIVE_D/LATER")) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    if (!board.LinkToOtherFilesystem("DRIVE_D/LATER"))
+        GTEST_SKIP() << "no tmpfs under /dev/shm here";
     const ScenarioResult r = RunScenario(board.Dir.Path, {}, [&board] {
         FileRecord entry = FullEntry("A.ZIP", "D:\\SRC\\");
         const PlannedEntry planned = PlanEntryMove(entry, 0, "D:\\FILES\\");
@@ -131,8 +131,8 @@ TEST(OtherFilesystem, TheCheckComparesItsFreeSpaceNotTheDriveRoots) {
     const std::int64_t size = there + (std::int64_t{1} << 30);
     if (root < size + (std::int64_t{1} << 30))
         GTEST_SKIP() << "the board's disk has no more room than the tmpfs";
-    ASSERT_TRUE(WriteHostFileOfSize(board.Path("DRIVE_D/SRC/BIG.ZIP"),
-                                    static_cast<std::uint64_t>(size)));
+    ASSERT_TRUE(
+        WriteHostFileOfSize(board.Path("DRIVE_D/SRC/BIG.ZIP"), static_cast<std::uint64_t>(size)));
     const ScenarioResult r = RunCheck(board);
     EXPECT_EQ(r.ExitCode, 9) << ScreenPicture(r.Last());
     const ScreenSnapshot &s = r.Screens.at(0);

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "kill_board.h"
-#include "tui/keys.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 
@@ -70,8 +70,7 @@ TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
             EXPECT_TRUE(HasTextAt(s, 23, 7, "A File of the Editor Is Not Its Own"));
             EXPECT_TRUE(HasTextAt(s, 12, 10, "    File: " + std::string(name) + KindText(kind)));
             EXPECT_EQ(RowText(s, 11), RowText(s, 12));
-            EXPECT_TRUE(
-                HasTextAt(s, 12, 16, "Nothing Was Followed or Changed; Please Remove It."));
+            EXPECT_TRUE(HasTextAt(s, 12, 16, "Nothing Was Followed or Changed; Please Remove It."));
             EXPECT_TRUE(HasTextAt(s, 12, 17, "Until Then No Move or Deletion Starts."));
             EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
             EXPECT_EQ(AttrAt(s, 12, 10), 0x1E);
@@ -104,11 +103,11 @@ TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
             TestBoard board;
             WriteStrayBoard(board, name, kind);
             const auto before = BoardPicture(board);
-            const ScenarioResult r = RunScenario(
-                board.Dir.Path,
-                Keys({" ", "1", KeyEnter, KeyTab, KeyDel, " ", KeyTab, KeyIns, " ", KeyEsc,
-                      KeyTab, KeyIns, " ", KeyEsc, KeyEsc}),
-                [] { StartProgram(); });
+            const ScenarioResult r =
+                RunScenario(board.Dir.Path,
+                            Keys({" ", "1", KeyEnter, KeyTab, KeyDel, " ", KeyTab, KeyIns, " ",
+                                  KeyEsc, KeyTab, KeyIns, " ", KeyEsc, KeyEsc}),
+                            [] { StartProgram(); });
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
             const std::string message =
                 "Message: " + std::string(name) + KindText(kind) + ", Not the Editor's Own.";

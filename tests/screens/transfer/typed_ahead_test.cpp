@@ -3,10 +3,10 @@
 // ahead of "Delete File Entries?", change nothing.
 #include <gtest/gtest.h>
 
-#include "tui/keys.h"
-#include "tui/terminal_script.h"
 #include "shell/startup.h"
 #include "transfer_board.h"
+#include "tui/keys.h"
+#include "tui/terminal_script.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ namespace {
 void WriteBoard(const TestBoard &board) {
     board.WriteAreas(1, {MakeArea("Source", "C:\\FILES\\", "C:\\DATA\\SRC")});
     board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
-    board.WriteEntries("DATA/SRC.dir", {FullEntry("A.ZIP", "C:\\FILES\\"),
-                                        FullEntry("B.ZIP", "C:\\FILES\\"),
-                                        FullEntry("C.ZIP", "C:\\FILES\\")});
+    board.WriteEntries("DATA/SRC.dir",
+                       {FullEntry("A.ZIP", "C:\\FILES\\"), FullEntry("B.ZIP", "C:\\FILES\\"),
+                        FullEntry("C.ZIP", "C:\\FILES\\")});
     board.WriteEntries("DATA/DST.dir", {});
     for (const char *name : {"FILES/A.ZIP", "FILES/B.ZIP", "FILES/C.ZIP"})
         board.WriteFile(name, 10);
@@ -33,11 +33,17 @@ TEST(TypedAhead, KeysTypedDuringAMoveOrBeforeAQuestionAreDropped) {
         std::vector<std::string> Source, Dest; // the entries afterwards
     } cases[] = {
         // A moves; the list comes back with B and C, and the keys go.
-        {"during a move", Keys({"1", KeyEnter, KeyTab, KeyIns, "2", "1"}),
-         Keys({KeyEsc, KeyEsc, KeyEsc}), {"B.ZIP", "C.ZIP"}, {"A.ZIP"}},
+        {"during a move",
+         Keys({"1", KeyEnter, KeyTab, KeyIns, "2", "1"}),
+         Keys({KeyEsc, KeyEsc, KeyEsc}),
+         {"B.ZIP", "C.ZIP"},
+         {"A.ZIP"}},
         // The question waits for a key typed after it: "n".
-        {"before a question", Keys({"1", KeyEnter, KeyTab, KeyDel}),
-         Keys({"n", KeyEsc, KeyEsc, KeyEsc}), {"A.ZIP", "B.ZIP", "C.ZIP"}, {}},
+        {"before a question",
+         Keys({"1", KeyEnter, KeyTab, KeyDel}),
+         Keys({"n", KeyEsc, KeyEsc, KeyEsc}),
+         {"A.ZIP", "B.ZIP", "C.ZIP"},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
