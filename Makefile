@@ -9,7 +9,7 @@ DEMO       := $(BUILD)/demo-board
 # the compilers' warnings and errors still show.
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps demo check install deb bench fuzz clean
+.PHONY: all deps demo check install deb bench fuzz format format-check clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF >/dev/null
@@ -25,10 +25,23 @@ demo: all
 
 check:
 	@tools/check-deps check
+	@$(MAKE) --no-print-directory format-check
 	@cmake -S . -B $(CHECKBUILD) -DCMAKE_BUILD_TYPE=Debug -DVFEDIT_SANITIZE=ON \
 	    -DVFEDIT_FAULT_SEAM=ON -DVFEDIT_WERROR=ON >/dev/null
 	@cmake --build $(CHECKBUILD) -j $(JOBS)
 	@ctest --test-dir $(CHECKBUILD) --output-on-failure -j $(JOBS)
+
+# The sources as Debian 12's clang-format writes them (.clang-format);
+# `make format` rewrites them so.
+FORMATTED = $(shell find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+format-check:
+	@tools/check-deps format
+	@clang-format --dry-run --Werror $(FORMATTED) || \
+	    { echo "vfedit: sources not formatted as .clang-format says; run make format" >&2; exit 1; }
+
+format:
+	@tools/check-deps format
+	@clang-format -i $(FORMATTED)
 
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
