@@ -9,7 +9,7 @@ DEMO       := $(BUILD)/demo-board
 # the compilers' warnings and errors still show.
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps demo check install deb bench fuzz format format-check clean
+.PHONY: all deps demo check install deb bench fuzz fuzz-build format format-check clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF >/dev/null
@@ -27,9 +27,20 @@ check:
 	@tools/check-deps check
 	@$(MAKE) --no-print-directory format-check
 	@cmake -S . -B $(CHECKBUILD) -DCMAKE_BUILD_TYPE=Debug -DVFEDIT_SANITIZE=ON \
-	    -DVFEDIT_FAULT_SEAM=ON -DVFEDIT_WERROR=ON >/dev/null
+	    -DVFEDIT_FAULT_SEAM=ON -DVFEDIT_WERROR=ON -DVFEDIT_BENCH=ON >/dev/null
 	@cmake --build $(CHECKBUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-build
 	@ctest --test-dir $(CHECKBUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz entries built (not run) with clang, where clang and its fuzzer
+# runtime are installed, so that they cannot stop building unseen.
+fuzz-build:
+	@if command -v clang++ >/dev/null && dpkg -s libclang-rt-14-dev 2>/dev/null | \
+	    grep -qx 'Status: install ok installed'; then \
+	    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	        -DVFEDIT_TESTS=OFF -DVFEDIT_FUZZ=ON >/dev/null && \
+	    cmake --build build-fuzz -j $(JOBS) --target board_fuzz describe_fuzz describe_seeds; \
+	else echo "vfedit: no clang with its fuzzer runtime here; the fuzz entries are not built"; fi
 
 # The sources as Debian 12's clang-format writes them (.clang-format);
 # `make format` rewrites them so.
