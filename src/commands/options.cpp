@@ -48,47 +48,61 @@ const std::string_view AddHelp =
 
 namespace {
 
-// The words one at a time; "--name=value" is taken as "--name" "value".
-struct Words {
-    const std::vector<std::string_view> &Args;
-    std::size_t Next = 0;
-    std::string_view Pending{}; // the value of a "--name=value" just taken
-    bool HasPending = false;
+// One option of a command: its name, whether a value follows it (as the next
+// word or after "="), and what it sets. Set is false, with the reason in
+// problem, for a value it does not take.
+template <typename Options> struct OptionRow {
+    std::string_view Name;
+    bool TakesValue;
+    bool (*Set)(Options &options, std::string_view value, std::string &problem);
+};
 
-    bool Take(std::string_view &option) {
-        if (Next == Args.size()) return false;
-        option = Args[Next++];
-        HasPending = false;
+// The one parser of the commands' options: each word an option of the
+// command's table, "--name=value" taken as "--name" "value"; an unknown
+// word, a missing value, a value given to an option that takes none and an
+// option given twice are refused, with the reason in problem.
+template <typename Options, std::size_t N>
+bool ParseOptions(const std::vector<std::string_view> &args, const OptionRow<Options> (&rows)[N],
+                  Options &options, std::string &problem) {
+    options = Options{};
+    bool given[N] = {};
+    for (std::size_t next = 0; next < args.size();) {
+        std::string_view option = args[next++];
+        std::string_view value;
+        bool hasValue = false;
         const std::size_t equals = option.find('=');
         if (option.starts_with("--") && equals != std::string_view::npos) {
-            Pending = option.substr(equals + 1);
-            HasPending = true;
+            value = option.substr(equals + 1);
+            hasValue = true;
             option = option.substr(0, equals);
         }
-        return true;
-    }
-
-    bool Value(std::string_view option, std::string_view &value, std::string &problem) {
-        if (HasPending) {
-            value = Pending;
-            HasPending = false;
-            return true;
-        }
-        if (Next == Args.size()) {
-            problem = std::string(option) + " needs a value";
+        std::size_t row = 0;
+        while (row < N && rows[row].Name != option)
+            ++row;
+        if (row == N) {
+            problem = "unknown option '" + std::string(option) + "'";
             return false;
         }
-        value = Args[Next++];
-        return true;
+        if (given[row]) {
+            problem = std::string(option) + " is given twice";
+            return false;
+        }
+        given[row] = true;
+        if (!rows[row].TakesValue && hasValue) {
+            problem = std::string(option) + " takes no value";
+            return false;
+        }
+        if (rows[row].TakesValue && !hasValue) {
+            if (next == args.size()) {
+                problem = std::string(option) + " needs a value";
+                return false;
+            }
+            value = args[next++];
+        }
+        if (!rows[row].Set(options, value, problem)) return false;
     }
-
-    // An option that takes no value refuses one given with "=".
-    bool NoValue(std::string_view option, std::string &problem) {
-        if (!HasPending) return true;
-        problem = std::string(option) + " takes no value";
-        return false;
-    }
-};
+    return true;
+}
 
 bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low, std::uint16_t high,
               std::uint16_t &number, std::string &problem) {
@@ -104,120 +118,85 @@ bool NumberIn(std::string_view option, std::string_view text, std::uint16_t low,
     return true;
 }
 
-// --conference N and --area N, as list and add take them; false (problem
-// empty) for another option.
-bool PlaceOption(Words &words, std::string_view option, std::uint16_t &conference,
-                 std::uint16_t &area, std::string &problem) {
-    std::string_view value;
-    if (option == "--conference")
-        return words.Value(option, value, problem) &&
-               NumberIn(option, value, 1, ConferenceCount, conference, problem);
-    if (option == "--area")
-        return words.Value(option, value, problem) &&
-               NumberIn(option, value, 1, MaxAreas, area, problem);
-    return false;
+// --conference N and --area N, as list and add take them.
+template <typename Options> bool SetConference(Options &o, std::string_view v, std::string &p) {
+    return NumberIn("--conference", v, 1, ConferenceCount, o.Conference, p);
+}
+template <typename Options> bool SetArea(Options &o, std::string_view v, std::string &p) {
+    return NumberIn("--area", v, 1, MaxAreas, o.Area, p);
 }
 
-bool IsPlaceOption(std::string_view option) {
-    return option == "--conference" || option == "--area";
-}
-
-bool Unknown(std::string_view option, std::string &problem) {
-    problem = "unknown option '" + std::string(option) + "'";
-    return false;
-}
-
-// An option that takes no value sets its flag; a null flag is an option the
-// command does not know.
-bool SetFlag(Words &words, std::string_view option, bool *flag, std::string &problem) {
-    if (!flag) return Unknown(option, problem);
-    if (!words.NoValue(option, problem)) return false;
-    *flag = true;
+bool SetListFormat(ListOptions &o, std::string_view v, std::string &p) {
+    if (v == "text")
+        o.Format = ListFormat::Text;
+    else if (v == "csv")
+        o.Format = ListFormat::Csv;
+    else if (v == "json")
+        o.Format = ListFormat::Json;
+    else {
+        p = "--format takes text, csv or json, not '" + std::string(v) + "'";
+        return false;
+    }
     return true;
+}
+
+// A flag of the command's options, set by its option.
+template <typename Options, bool Options::*Flag, bool To = true>
+bool SetFlag(Options &o, std::string_view, std::string &) {
+    o.*Flag = To;
+    return true;
+}
+
+const OptionRow<CheckOptions> CheckRows[] = {
+    {"--content", false, SetFlag<CheckOptions, &CheckOptions::Content>},
+    {"--json", false, SetFlag<CheckOptions, &CheckOptions::Json>},
+    {"--cp437", false, SetFlag<CheckOptions, &CheckOptions::Cp437>},
+    {"--help", false, SetFlag<CheckOptions, &CheckOptions::Help>},
+};
+
+const OptionRow<ListOptions> ListRows[] = {
+    {"--format", true, SetListFormat},
+    {"--conference", true, SetConference<ListOptions>},
+    {"--area", true, SetArea<ListOptions>},
+    {"--offline", false, SetFlag<ListOptions, &ListOptions::OfflineOnly>},
+    {"--cp437", false, SetFlag<ListOptions, &ListOptions::Cp437>},
+    {"--help", false, SetFlag<ListOptions, &ListOptions::Help>},
+};
+
+const OptionRow<AddOptions> AddRows[] = {
+    {"--conference", true, SetConference<AddOptions>},
+    {"--area", true, SetArea<AddOptions>},
+    {"--no-describe", false, SetFlag<AddOptions, &AddOptions::Describe, false>},
+    {"--dry-run", false, SetFlag<AddOptions, &AddOptions::DryRun>},
+    {"--json", false, SetFlag<AddOptions, &AddOptions::Json>},
+    {"--cp437", false, SetFlag<AddOptions, &AddOptions::Cp437>},
+    {"--help", false, SetFlag<AddOptions, &AddOptions::Help>},
+};
+
+// JSON is UTF-8: --cp437 goes with the texts only.
+bool Cp437Fits(bool json, bool cp437, bool help, std::string_view with, std::string &problem) {
+    if (!json || !cp437 || help) return true;
+    problem = "--cp437 goes with " + std::string(with) + " only: JSON is UTF-8";
+    return false;
 }
 
 } // namespace
 
 bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &options,
                        std::string &problem) {
-    options = CheckOptions{};
-    Words words{args};
-    std::string_view option;
-    while (words.Take(option)) {
-        bool *flag = option == "--content" ? &options.Content
-                     : option == "--json"  ? &options.Json
-                     : option == "--cp437" ? &options.Cp437
-                     : option == "--help"  ? &options.Help
-                                           : nullptr;
-        if (!SetFlag(words, option, flag, problem)) return false;
-    }
-    if (options.Json && options.Cp437 && !options.Help) {
-        problem = "--cp437 goes with text only: JSON is UTF-8";
-        return false;
-    }
-    return true;
+    return ParseOptions(args, CheckRows, options, problem) &&
+           Cp437Fits(options.Json, options.Cp437, options.Help, "text", problem);
 }
 
 bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &options,
                       std::string &problem) {
-    options = ListOptions{};
-    Words words{args};
-    std::string_view option, value;
-    while (words.Take(option)) {
-        if (option == "--format") {
-            if (!words.Value(option, value, problem)) return false;
-            if (value == "text")
-                options.Format = ListFormat::Text;
-            else if (value == "csv")
-                options.Format = ListFormat::Csv;
-            else if (value == "json")
-                options.Format = ListFormat::Json;
-            else {
-                problem = "--format takes text, csv or json, not '" + std::string(value) + "'";
-                return false;
-            }
-        } else if (IsPlaceOption(option)) {
-            if (!PlaceOption(words, option, options.Conference, options.Area, problem))
-                return false;
-        } else {
-            bool *flag = option == "--offline" ? &options.OfflineOnly
-                         : option == "--cp437" ? &options.Cp437
-                         : option == "--help"  ? &options.Help
-                                               : nullptr;
-            if (!SetFlag(words, option, flag, problem)) return false;
-        }
-    }
-    if (options.Format == ListFormat::Json && options.Cp437 && !options.Help) {
-        problem = "--cp437 goes with text and csv only: JSON is UTF-8";
-        return false;
-    }
-    return true;
+    return ParseOptions(args, ListRows, options, problem) &&
+           Cp437Fits(options.Format == ListFormat::Json, options.Cp437, options.Help,
+                     "text and csv", problem);
 }
 
 bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &options,
                      std::string &problem) {
-    options = AddOptions{};
-    Words words{args};
-    std::string_view option;
-    bool noDescribe = false;
-    while (words.Take(option)) {
-        if (IsPlaceOption(option)) {
-            if (!PlaceOption(words, option, options.Conference, options.Area, problem))
-                return false;
-            continue;
-        }
-        bool *flag = option == "--no-describe" ? &noDescribe
-                     : option == "--dry-run"   ? &options.DryRun
-                     : option == "--json"      ? &options.Json
-                     : option == "--cp437"     ? &options.Cp437
-                     : option == "--help"      ? &options.Help
-                                               : nullptr;
-        if (!SetFlag(words, option, flag, problem)) return false;
-    }
-    options.Describe = !noDescribe;
-    if (options.Json && options.Cp437 && !options.Help) {
-        problem = "--cp437 goes with text only: JSON is UTF-8";
-        return false;
-    }
-    return true;
+    return ParseOptions(args, AddRows, options, problem) &&
+           Cp437Fits(options.Json, options.Cp437, options.Help, "text", problem);
 }

@@ -1,6 +1,7 @@
 // The options of the commands, parsed from the words that follow "check",
-// "list" or "add" on the command line. A parse refuses an unknown option, a
-// missing or bad value and a pair that cannot be written together (JSON is
+// "list" or "add" on the command line, each command's by one table and one
+// parser. A parse refuses an unknown option, a missing or bad value, an
+// option given twice and a pair that cannot be written together (JSON is
 // UTF-8, so --cp437 goes with text and CSV only), with the reason in problem.
 //
 //   vfedit check [--content] [--json] [--cp437] [--help]

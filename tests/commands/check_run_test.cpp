@@ -112,6 +112,8 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         {"add: an area out of range", {"add", "--area", "51"}, true, true, "--area"},
         {"add: a value where none goes", {"add", "--no-describe=yes"}, true, true, "--no-describe"},
         {"add: an option of list", {"add", "--offline"}, true, true, "--offline"},
+        {"an option given twice", {"add", "--area", "1", "--area=2"}, true, true, "twice"},
+        {"a flag given twice", {"check", "--json", "--json"}, true, true, "twice"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
