@@ -4,10 +4,12 @@
 #include <cctype>
 #include <vector>
 
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 
-const PickColourSet PickColours = {7, 15, 112, 10, 7, 15};
+const PickColourSet PickColours = {LightGrey,  White,     Attribute(Black, LightGrey),
+                                   LightGreen, LightGrey, White};
 
 std::uint8_t PickCommand = CmdEscape;
 std::uint8_t PickSearchMode = 0;

@@ -31,7 +31,9 @@ struct PickColourSet {
     std::uint8_t AlternateHighlight; // such a row when highlighted
 };
 
-extern const PickColourSet PickColours; // 7, 15, 112, 10, 7, 15
+// Light grey on black; white frame; black on light grey header; light green
+// highlight; alternate rows light grey, highlighted white.
+extern const PickColourSet PickColours;
 
 extern std::uint8_t PickCommand;    // the command that ended the last pick
 extern std::uint8_t PickSearchMode; // 4: type-to-select, ends the pick with CmdEnter

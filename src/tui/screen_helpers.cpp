@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/terminal.h"
 
@@ -12,19 +13,19 @@ void WriteAt(int column, int row, std::string_view text) {
 }
 
 void DrawTitleFrame() {
-    SetBackground(1);
-    SetForeground(14);
+    SetBackground(WorkingBackground);
+    SetForeground(WorkingForeground);
     ClearRegion();
-    SetBackground(7);
-    SetForeground(2);
+    SetBackground(LightGrey);
+    SetForeground(Green);
     SetRegion(10, 3, 70, 5);
     ClearRegion();
     SetRegion(1, 1, ScreenWidth, ScreenHeight);
     WriteAt(27, 4, "Vantorix v1.40 File Base Editor");
-    SetForeground(0);
+    SetForeground(Black);
     WriteAt(67, 5, "v1.3");
-    SetBackground(1);
-    SetForeground(14);
+    SetBackground(WorkingBackground);
+    SetForeground(WorkingForeground);
 }
 
 bool AskYesNo(std::string_view prompt, int column, int row) {

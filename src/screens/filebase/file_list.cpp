@@ -16,6 +16,7 @@
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/destination.h"
 #include "screens/transfer/move_state.h"
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/pick.h"
 #include "tui/screen_helpers.h"
@@ -86,14 +87,14 @@ bool LoadFileList(const AreaRecord &area) {
 }
 
 void DrawFileListScreen(const AreaRecord &area) {
-    SetBackground(1);
-    SetForeground(14);
+    SetBackground(WorkingBackground);
+    SetForeground(WorkingForeground);
     ClearRegion();
-    SetBackground(0);
-    SetForeground(15);
+    SetBackground(Black);
+    SetForeground(White);
     WriteAt(24, 1, "Vantorix v1.40 File Base Editor v1.3");
-    SetBackground(1);
-    SetForeground(14);
+    SetBackground(WorkingBackground);
+    SetForeground(WorkingForeground);
     WriteAt(23, 1, "\xB3");
     WriteAt(60, 1, "\xB3");
     WriteAt(23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE");

@@ -9,6 +9,7 @@
 #include "describe/describe.h"
 #include "dos/date_time.h"
 #include "dos/files.h"
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -119,12 +120,13 @@ void EditFileRecordAt(FileRecord &rec, std::uint8_t &command, FormPlace &place) 
     std::int32_t byteSize = rec.ByteSize.Get();
     std::int16_t validationPoints = rec.ValidationPoints.Get();
 
-    SetBackground(0);
+    SetBackground(Black);
     ClearRegion();
-    SetBackground(1);
+    SetBackground(Blue);
     FormRecord form;
     InitForm(form);
-    SetFormColours(15, 2, 14, 1);
+    // Prompts, fields, the field being edited, control characters: on black.
+    SetFormColours(White, Green, Yellow, Blue);
 
     std::int32_t dosSize = 0;
     bool online = LookUpDosFile(rec, dosSize);
