@@ -22,7 +22,9 @@
 #include "plan/plan.h"
 #include "plan/plan_words.h"
 
+#ifdef VFEDIT_FAULT_SEAM
 void (*AddStepHook)(AddStep step, std::uint16_t conference, std::uint16_t area) = nullptr;
+#endif
 
 namespace {
 
@@ -44,8 +46,11 @@ struct AddState {
     std::string Problem{};
 };
 
-void Step(AddStep step, std::uint16_t conference, std::uint16_t area) {
+void Step([[maybe_unused]] AddStep step, [[maybe_unused]] std::uint16_t conference,
+          [[maybe_unused]] std::uint16_t area) {
+#ifdef VFEDIT_FAULT_SEAM
     if (AddStepHook) AddStepHook(step, conference, area);
+#endif
 }
 
 // Now, both halves read on one day: a run across midnight gets no stamp of

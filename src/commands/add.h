@@ -43,9 +43,11 @@
 // could not be written.
 int RunAddCommand(const AddOptions &options);
 
-// Tests only: called, when set, at each step of an area that has files to
+// Test builds only: called, when set, at each step of an area that has files to
 // add: Found once they are found (none described yet), Described before the
 // lock is asked for, Appended behind each entry appended. The board may then
 // write what a running board writes.
 enum class AddStep { Found, Described, Appended };
+#ifdef VFEDIT_FAULT_SEAM
 extern void (*AddStepHook)(AddStep step, std::uint16_t conference, std::uint16_t area);
+#endif

@@ -170,6 +170,9 @@ void StartBoardWriter(AddStep step, std::uint16_t conference, std::uint16_t area
 }
 
 TEST(AddBesideBoard, TheBoardsUploadsMeanwhileAreAllKept) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << "the add's step hook is compiled only with the fault seam";
+#else
     UploadBoard board;
     const CommandRun run = RunInChild(board.Dir.Path, [] {
         AddStepHook = StartBoardWriter;
@@ -200,6 +203,7 @@ TEST(AddBesideBoard, TheBoardsUploadsMeanwhileAreAllKept) {
     for (const char *name :
          {"OLD.ZIP", "BIG.ISO", "DIZ.ZIP", "LISTED.TXT", "LOWER.ZIP", "NODIZ.ZIP"})
         EXPECT_EQ(seen[name], 1) << name;
+#endif
 }
 
 // A regular file at the search that is a FIFO by the time it is described.

@@ -75,7 +75,11 @@ CommandRun RunAdd(const TestBoard &board, const AddOptions &options,
         [&] {
             SetClockForTests(2026, 12, 25, 3, 0, 0, 2);
             LockWaitMilliseconds = 100;
+#ifdef VFEDIT_FAULT_SEAM
             AddStepHook = hook;
+#else
+            if (hook) return 77; // the step hook is compiled only with the seam
+#endif
             if (before) before();
             return RunAddCommand(options);
         },
