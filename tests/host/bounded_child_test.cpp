@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/bounded_child.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,17 +38,6 @@ ChildRun RunChild(const std::string &program, const std::vector<std::string> &ar
     run.Took = Clock::now() - start;
     if (input < 0) ::close(null);
     return run;
-}
-
-// Processes of the host whose command line holds marker.
-int ProcessesWith(const std::string &marker) {
-    int found = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline");
-        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (line.find(marker) != std::string::npos) ++found;
-    }
-    return found;
 }
 
 TEST(BoundedChild, GivesTheChildNothingButItsInputAPipeAndItsLimits) {
@@ -126,7 +116,8 @@ TEST(BoundedChild, AChildPastABoundGivesNothingAndLeavesNothingRunning) {
         EXPECT_FALSE(run.Done) << c.Why;
         EXPECT_EQ(run.Output, "") << c.Why;
         EXPECT_LT(run.Took, 1500ms + 500ms) << c.Why;
-        EXPECT_EQ(ProcessesWith(marker), 0) << c.Why;
+        // A killed grandchild may still be listed a moment after the run returns.
+        EXPECT_EQ(ProcessesLeftWith(marker, 2s), 0) << c.Why;
     }
     const ChildRun exact = RunChild("/usr/bin/head", {"-c", "65536", "/dev/zero"});
     EXPECT_TRUE(exact.Done);

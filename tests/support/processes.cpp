@@ -1,11 +1,14 @@
 #include "support/processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 std::vector<int> ChildProcesses(int parent, bool withEnded) {
     std::vector<int> children;
@@ -28,4 +31,35 @@ std::vector<int> ChildProcesses(int parent, bool withEnded) {
     }
     closedir(proc);
     return children;
+}
+
+int ProcessesWith(const std::string &marker) {
+    int found = 0;
+    DIR *proc = opendir("/proc");
+    if (!proc) return 0;
+    while (dirent *entry = readdir(proc)) {
+        if (std::atoi(entry->d_name) <= 0) continue;
+        const std::string path = "/proc/" + std::string(entry->d_name) + "/cmdline";
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::string line;
+        char block[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, block, sizeof block)) > 0)
+            line.append(block, static_cast<std::size_t>(n));
+        ::close(fd);
+        if (line.find(marker) != std::string::npos) ++found;
+    }
+    closedir(proc);
+    return found;
+}
+
+int ProcessesLeftWith(const std::string &marker, std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    int left = ProcessesWith(marker);
+    while (left > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = ProcessesWith(marker);
+    }
+    return left;
 }

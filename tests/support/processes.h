@@ -2,8 +2,18 @@
 // nothing a program started outlives it.
 #pragma once
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 // The process numbers whose parent is parent; ended ones that are not yet
 // reaped (zombies) too, unless withEnded is false.
 std::vector<int> ChildProcesses(int parent, bool withEnded = true);
+
+// Processes of the host whose command line holds marker. Read tolerantly: a
+// process that ends during the scan is not counted, and ended ones (whose
+// command line is empty) are not either.
+int ProcessesWith(const std::string &marker);
+// Waits up to bound for the processes with marker to go (a killed one may
+// still be listed for a moment); the number left then.
+int ProcessesLeftWith(const std::string &marker, std::chrono::milliseconds bound);
