@@ -57,16 +57,20 @@ format:
 install: all
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The package is built from a release tree of its own (DEBBUILD), with
-# Debian's build flags, installed under /usr.
+# The package the Debian way: dpkg-buildpackage on a copy of the sources in
+# DEBBUILD, so that the source package, the .deb files, the .buildinfo and the
+# .changes land in DEBBUILD beside it. Their dates are the changelog's, so two
+# runs give the same .deb.
 DEBBUILD ?= build-deb
 deb:
 	@tools/check-deps deb
-	@cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=Release -DVFEDIT_TESTS=OFF -DVFEDIT_DEBIAN=ON \
-	    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	@cmake --build $(DEBBUILD) -j $(JOBS)
-	@rm -f $(DEBBUILD)/vfedit_*.deb
-	@cd $(DEBBUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; }
+	@version=$$(dpkg-parsechangelog -l debian/changelog -S Version) && \
+	    rm -rf "$(DEBBUILD)" && mkdir -p "$(DEBBUILD)/vfedit-$$version" && \
+	    tar -cf - --exclude-vcs --exclude=./build --exclude='./build-*' --exclude='./obj-*' \
+	        --exclude='*.vxa' . | tar -xf - -C "$(DEBBUILD)/vfedit-$$version" && \
+	    cd "$(DEBBUILD)/vfedit-$$version" && \
+	    { DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc >../build.log 2>&1 || \
+	        { cat ../build.log; exit 1; }; }
 	@ls $(abspath $(DEBBUILD))/vfedit_*.deb
 
 bench:

@@ -1,9 +1,13 @@
 // vfedit: the Vantorix v1.40 File Base Editor. The board's files are found in
-// the current directory; without arguments vfedit is the editor, "check" and
-// "list" are the read-only commands, "add" enters the files without an entry,
-// and the command line can ask for help or the version. A command that cannot
+// the current directory, or in the one -C names; without arguments vfedit is
+// the editor, "check" and "list" are the read-only commands, "add" enters the
+// files without an entry, and the command line can ask for help or the
+// version. A command that cannot
 // run says why in one line on standard error and exits with 2, before anything
 // is shown.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/wrap_text.h"
 #include "commands/add.h"
 #include "commands/check.h"
 #include "commands/list.h"
@@ -21,8 +26,17 @@
 
 namespace {
 
+// On a terminal a refusal longer than a row breaks at a word, not where the
+// terminal would cut it; elsewhere (a log, a pipe) it stays one line.
 int Refuse(const std::string &problem) {
-    std::fprintf(stderr, "vfedit: %s\n", problem.c_str());
+    const std::string line = "vfedit: " + problem;
+    winsize size{};
+    if (!isatty(STDERR_FILENO) || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return 2;
+    }
+    for (const std::string &part : WrapAtWords(line, size.ws_col - 1u, "  "))
+        std::fprintf(stderr, "%s\n", part.c_str());
     return 2;
 }
 
@@ -81,6 +95,11 @@ int main(int argc, char **argv) {
     case ProgramCommand::Editor:
         break;
     }
+    // Everything after, the swap files too, is as if the program had been started there.
+    if (arguments.NeedsBoard && !arguments.BoardDirectory.empty() &&
+        ::chdir(arguments.BoardDirectory.c_str()) != 0)
+        return Refuse("cannot enter the board's directory " + arguments.BoardDirectory + ": " +
+                      std::strerror(errno));
     if (arguments.NeedsBoard && !CheckBoardDirectory(arguments.WritesBoard, problem))
         return Refuse(problem);
     if (arguments.Command == ProgramCommand::Check) return RunCheckCommand(check);

@@ -24,10 +24,10 @@ FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath,
     return entry;
 }
 
-bool DescribeOfflineEntry(FileRecord &entry) {
+bool DescribeOfflineEntry(FileRecord &entry, DescribeGap &gap) {
     std::string text;
     if (!ReadDescription(entry.FilePath.Text() + entry.DosName.Text(),
-                         decltype(entry.Description)::Capacity, text))
+                         decltype(entry.Description)::Capacity, text, {}, {}, &gap))
         return false;
     entry.Description.Assign(text);
     return true;

@@ -14,6 +14,7 @@
 
 #include "board/area_record.h"
 #include "board/file_record.h"
+#include "describe/describe.h"
 
 // False when the area's FilePath is longer than an entry's FilePath holds: its
 // entries would name another directory. Such an area takes no offline files.
@@ -24,4 +25,5 @@ FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath,
 
 // The Description the entry's file carries, or that its directory's lists
 // hold for it, as F2 takes it; false, the entry as it was, when there is none.
-bool DescribeOfflineEntry(FileRecord &entry);
+// gap: what kept an archive from being read (describe.h).
+bool DescribeOfflineEntry(FileRecord &entry, DescribeGap &gap);

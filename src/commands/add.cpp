@@ -41,8 +41,9 @@ struct AddState {
     AddReport Report{};
     Progress Shown{};
     EntryFiles Files{};
-    bool PlanStands = false;   // a plan appeared during the run
-    bool OutputFailed = false; // the report can no longer be written
+    bool PlanStands = false;                 // a plan appeared during the run
+    bool OutputFailed = false;               // the report can no longer be written
+    DescribeGap GapSaid = DescribeGap::None; // said once in a run, not at every file
     std::string Problem{};
 };
 
@@ -92,7 +93,13 @@ void DescribeFiles(AddState &s, std::vector<FoundFile> &found, std::uint16_t con
                                   BoardText(found[k].Entry.DosName.View(), s.Options.Cp437) + " (" +
                                   std::to_string(k + 1) + " of " + std::to_string(found.size()) +
                                   ")");
-        DescribeOfflineEntry(found[k].Entry);
+        DescribeGap gap = DescribeGap::None;
+        DescribeOfflineEntry(found[k].Entry, gap);
+        if (gap != DescribeGap::None && gap != s.GapSaid) {
+            s.GapSaid = gap;
+            EndProgress(s.Shown);
+            std::fprintf(stderr, "vfedit add: %s\n", DescribeGapText(gap).c_str());
+        }
     }
 }
 

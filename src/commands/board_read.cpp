@@ -1,5 +1,8 @@
 #include "commands/board_read.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "board/area_dir.h"
@@ -57,4 +60,21 @@ bool ReadNextRecords(DataFileReading &reading, std::size_t &count) {
 
 void CloseDataFileReading(DataFileReading &reading) {
     if (DosFileIsOpen(reading.File)) CloseDosFile(reading.File);
+}
+
+std::string CommandUser() {
+    const passwd *user = ::getpwuid(::geteuid());
+    return user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid());
+}
+
+DataFileMiss WhyNoDataFile(const AreaRecord &area) {
+    const std::string name = DataFileName(area);
+    const std::string dataPath = area.DataPath.Text();
+    if (name.empty())
+        return {"no-data-file", dataPath, "DataPath " + dataPath + " names no data file"};
+    if (DosNameExists(name))
+        return {"cannot-open", name,
+                "The data file " + name + " cannot be opened for reading by user " + CommandUser()};
+    return {"data-file-missing", name,
+            "DataPath " + dataPath + ": its data file " + name + " is missing"};
 }

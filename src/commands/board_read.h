@@ -35,6 +35,21 @@ struct DataFileReading {
     std::vector<FileRecord> Block;
 };
 
+// The user the command runs as, by name: what it may open is what the
+// reports find.
+std::string CommandUser();
+
+// Why an area's data file gave nothing to read, as check names it and list
+// says it: Problem is the short word ("no-data-file", "cannot-open",
+// "data-file-missing"), File the data file (or the DataPath where it names
+// none), Message the sentence.
+struct DataFileMiss {
+    std::string Problem;
+    std::string File;
+    std::string Message;
+};
+DataFileMiss WhyNoDataFile(const AreaRecord &area);
+
 // name is an area's DataFileName; false when it is empty or the file does not
 // open for reading.
 bool OpenDataFileReading(const std::string &name, DataFileReading &reading);

@@ -178,11 +178,6 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
 
 } // namespace
 
-std::string CommandUser() {
-    const passwd *user = ::getpwuid(::geteuid());
-    return user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid());
-}
-
 int RunCheckCommand(const CheckOptions &options) {
     StopLinesToStandardError("vfedit check");
     CheckState state;

@@ -236,21 +236,10 @@ void ReportBehindTheList(AreaCheck &a, const std::string &name, const DataFileRe
 
 void CheckDataFile(AreaCheck &a) {
     const std::string name = DataFileName(a.Record);
-    const std::string dataPath = a.Record.DataPath.Text();
-    if (name.empty()) {
-        PathFinding(a, "no-data-file", "DataPath", dataPath,
-                    "DataPath " + dataPath + " names no data file");
-        return;
-    }
     DataFileReading &reading = a.State.Reading;
     if (!OpenDataFileReading(name, reading)) {
-        if (DosNameExists(name))
-            PathFinding(a, "cannot-open", "DataPath", name,
-                        "The data file " + name + " cannot be opened for reading by user " +
-                            CommandUser());
-        else
-            PathFinding(a, "data-file-missing", "DataPath", name,
-                        "DataPath " + dataPath + ": its data file " + name + " is missing");
+        DataFileMiss miss = WhyNoDataFile(a.Record);
+        PathFinding(a, miss.Problem, "DataPath", std::move(miss.File), std::move(miss.Message));
         return;
     }
     a.EntriesRead = true;

@@ -59,10 +59,6 @@ struct CheckState {
     bool PlanTakenBack = false;  // only by taking the move back
 };
 
-// The user the command runs as, by name: what it may open is what the
-// checks find.
-std::string CommandUser();
-
 // The hash part of a name's mark.
 std::uint64_t NameHash(std::string_view foldedName);
 

@@ -49,6 +49,7 @@ struct ListState {
     EntryFiles Files{};
     DataFileReading Reading{};
     bool AnyArea = false;
+    bool AnyUnread = false;   // a data file that gave nothing to read: exit status 1
     bool AnyEntry = false;    // in the area being listed
     bool AreaStarted = false; // its heading written
     WrittenText AreaName{};   // what each CSV row of the area begins with
@@ -235,10 +236,10 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
     DataFileReading &reading = s.Reading;
     const std::string name = DataFileName(record);
     if (!OpenDataFileReading(name, reading)) {
-        std::fprintf(
-            stderr, "vfedit list: conference %u, area %u: no data file %s\n", unsigned{conference},
-            unsigned{area},
-            BoardText(name.empty() ? record.DataPath.Text() : name, s.Options.Cp437).c_str());
+        std::fprintf(stderr, "vfedit list: conference %u, area %u: %s\n", unsigned{conference},
+                     unsigned{area},
+                     BoardText(WhyNoDataFile(record).Message, s.Options.Cp437).c_str());
+        s.AnyUnread = true;
         EndArea(s);
         return;
     }
@@ -285,5 +286,5 @@ int RunListCommand(const ListOptions &options) {
         std::fprintf(stderr, "vfedit list: %s\n", problem.c_str());
         return 2;
     }
-    return 0;
+    return s.AnyUnread ? 1 : 0;
 }

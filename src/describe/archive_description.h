@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "describe/describe.h"
 #include "describe/describe_limits.h"
 #include "host/bounded_child.h"
 
@@ -20,5 +21,7 @@
 // no archive of a kind read, holds no such member within the limits, the
 // member cannot be read whole up to the limit (damaged, encrypted), or the
 // child passes a bound. A wait that asks the program to end ends it here.
+// gap: what kept it from being read, as ReadDescription says (describe.h).
 bool ReadArchiveDescription(std::string_view dosName, const DescribeLimits &limits,
-                            DescribeDeadline deadline, const ChildWait &wait, std::string &raw);
+                            DescribeDeadline deadline, const ChildWait &wait, std::string &raw,
+                            DescribeGap &gap);

@@ -16,11 +16,13 @@ bool TakeText(const std::string &raw, std::size_t width, std::string &text) {
 } // namespace
 
 bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
-                     const DescribeLimits &limits, const DescribeWait &wait) {
+                     const DescribeLimits &limits, const DescribeWait &wait, DescribeGap *gap) {
     const DescribeDeadline deadline = std::chrono::steady_clock::now() + limits.Time;
     std::string raw;
-    if (ReadArchiveDescription(dosName, limits, deadline, wait, raw) && TakeText(raw, width, text))
-        return true;
+    DescribeGap archiveGap = DescribeGap::None;
+    const bool archive = ReadArchiveDescription(dosName, limits, deadline, wait, raw, archiveGap);
+    if (gap) *gap = archiveGap;
+    if (archive && TakeText(raw, width, text)) return true;
     for (const FileList list : {FileList::FilesBbs, FileList::DescriptIon})
         if (ReadListedDescription(dosName, list, limits, deadline, raw) &&
             TakeText(raw, width, text))

@@ -24,12 +24,19 @@
 // or extracted anywhere. As for every file the program has opened, a read
 // error of the disk ends the program (runtime_error.h).
 //
+// What kept an archive from being read apart from what it holds is said in
+// gap, when the caller asks: the reader's program is not where it is looked
+// for (NoReader: no archive can be read), or the file is an ARJ, ARC or ZOO
+// archive and The Unarchiver's programs are not installed (NoUnarchiver).
+// The directory's lists are still read. DescribeGapText says it in a line.
+//
 // The wait for the child needs no terminal. A caller with a screen passes its
 // end signals' wait (DescribeWait): an end asked for meanwhile kills the child
 // and ends the program through it, and ReadDescription does not return.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,5 +45,18 @@
 
 using DescribeWait = ChildWait;
 
+enum class DescribeGap : std::uint8_t { None, NoReader, NoUnarchiver };
+
 bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
-                     const DescribeLimits &limits = {}, const DescribeWait &wait = {});
+                     const DescribeLimits &limits = {}, const DescribeWait &wait = {},
+                     DescribeGap *gap = nullptr);
+
+// The gap as one sentence, the reader's program named by the place it was
+// looked for; empty for None.
+std::string DescribeGapText(DescribeGap gap);
+
+#ifdef VFEDIT_FAULT_SEAM
+// Tests play a machine without The Unarchiver: its programs are looked for
+// below root instead (empty: where they are).
+void LookForUnarchiverBelow(const std::string &root);
+#endif

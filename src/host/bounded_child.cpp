@@ -386,13 +386,30 @@ int ChildServerProcess() {
     return Server.Pid;
 }
 
-std::string FindHelperProgram(const std::string &name) {
+namespace {
+
+// The running program's directory, with its closing slash; empty when unknown.
+std::string ProgramDirectory() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     std::string dir(self, static_cast<std::size_t>(n));
     dir.erase(dir.find_last_of('/') + 1);
+    return dir;
+}
+
+} // namespace
+
+std::string FindHelperProgram(const std::string &name) {
+    const std::string dir = ProgramDirectory();
+    if (dir.empty()) return "";
     for (const std::string &candidate : {dir + name, dir + "../libexec/vfedit/" + name})
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     return "";
+}
+
+std::string HelperProgramPlace(const std::string &name) {
+    std::string dir = ProgramDirectory();
+    if (dir.size() > 1) dir.erase(dir.find_last_of('/', dir.size() - 2) + 1);
+    return dir + "libexec/vfedit/" + name;
 }

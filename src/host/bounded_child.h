@@ -75,3 +75,6 @@ int ChildServerProcess();
 // tree), else in ../libexec/vfedit/ from it (the installed layout); empty when
 // neither holds an executable of that name.
 std::string FindHelperProgram(const std::string &name);
+// Where the installed layout keeps it, for saying that it is missing:
+// /usr/libexec/vfedit/NAME for /usr/bin/vfedit.
+std::string HelperProgramPlace(const std::string &name);

@@ -27,20 +27,64 @@ const CommandRow Commands[] = {
     {"add", ProgramCommand::Add, true, false, false, true},
 };
 
-constexpr std::string_view Usage =
-    "usage: vfedit [--help | --version | check [options] | list [options] | add [options]]";
+constexpr std::string_view Usage = "usage: vfedit [-C DIR] [--help | --version | check [options] "
+                                   "| list [options] | add [options]]";
+
+// -C DIR, -CDIR, --board DIR and --board=DIR: true when argv[first] is one,
+// with first moved past it and the directory in board.
+bool TakeBoardDirectory(int argc, const char *const *argv, int &first, std::string &board,
+                        std::string &problem) {
+    const std::string_view word = argv[first];
+    std::string_view option = word;
+    const char *value = nullptr;
+    if (word == "-C" || word == "--board") {
+        if (first + 1 >= argc) {
+            problem = std::string(word) + " needs the board's directory; ";
+            return false;
+        }
+        value = argv[first + 1];
+        first += 2;
+    } else if (word.starts_with("--board=")) {
+        option = "--board";
+        value = argv[first] + 8;
+        first += 1;
+    } else if (word.starts_with("-C")) {
+        option = "-C";
+        value = argv[first] + 2;
+        first += 1;
+    } else {
+        return true;
+    }
+    if (!board.empty()) {
+        problem = "the board's directory is given twice; ";
+        return false;
+    }
+    board = value;
+    if (board.empty()) problem = std::string(option) + " needs the board's directory; ";
+    return !board.empty();
+}
 
 } // namespace
 
 bool ParseArguments(int argc, const char *const *argv, ProgramArguments &arguments,
                     std::string &problem) {
-    const bool none = argc < 2 || argv[1] == nullptr;
-    const std::string_view name = none ? "" : argv[1];
+    std::string board;
+    int first = 1;
+    while (first < argc && argv[first] != nullptr) {
+        const int at = first;
+        if (!TakeBoardDirectory(argc, argv, first, board, problem)) {
+            problem += Usage;
+            return false;
+        }
+        if (first == at) break;
+    }
+    const bool none = first >= argc || argv[first] == nullptr;
+    const std::string_view name = none ? "" : argv[first];
     for (const CommandRow &row : Commands) {
         if (row.Name != name || (row.Name.empty() && !none)) continue;
-        arguments =
-            ProgramArguments{row.Command, row.NeedsBoard, row.WritesBoard, row.NeedsTerminal, {}};
-        for (int k = 2; k < argc; ++k)
+        arguments = ProgramArguments{row.Command,       row.NeedsBoard, row.WritesBoard,
+                                     row.NeedsTerminal, board,          {}};
+        for (int k = first + 1; k < argc; ++k)
             arguments.Operands.emplace_back(argv[k]);
         if (!row.TakesOperands && !arguments.Operands.empty()) {
             problem = "unexpected argument '" + arguments.Operands[0] + "'; ";
@@ -61,44 +105,26 @@ std::string VersionText() {
 std::string HelpText() {
     return "vfedit - the Vantorix v1.40 File Base Editor\n"
            "\n"
-           "Usage: vfedit              edit the board's file base (a terminal of 80 x 25)\n"
-           "       vfedit check        report what is wrong with the whole board\n"
-           "                           [--content] compare files of one size too\n"
-           "                           [--json] for scripts  [--cp437] texts as stored\n"
-           "       vfedit list         every entry of the board, area by area\n"
-           "                           [--format text|csv|json] [--conference N]\n"
-           "                           [--area N] [--offline] [--cp437]\n"
-           "       vfedit add          enter the files in the areas' directories that\n"
-           "                           have no entry, described from the files\n"
-           "                           [--conference N] [--area M] [--no-describe]\n"
-           "                           [--dry-run] [--json] [--cp437]\n"
-           "       vfedit --help       show this text\n"
-           "       vfedit --version    show the version\n"
+           "Usage: vfedit [-C DIR]            edit the file base (a terminal of 80 x 25)\n"
+           "       vfedit [-C DIR] check      report what is wrong with the whole board\n"
+           "       vfedit [-C DIR] list       list every entry, area by area\n"
+           "       vfedit [-C DIR] add        enter the files that have no entry yet\n"
+           "                                  (add --dry-run says what, changing nothing)\n"
+           "       vfedit COMMAND --help      the command's options and exit status\n"
+           "       vfedit --help | --version  this text, or the version\n"
+           "-C DIR, --board DIR: the board's directory, which holds the area directory\n"
+           "files areadir.1 ... areadir.5 (else the current one); its dosdevices/c: is a\n"
+           "link to the directory that is DOS drive C:, and so on for each drive. The\n"
+           "editor writes there and in the data files; check and list only read.\n"
+           "Exit status of the editor: 1 at every normal end, 2 when it cannot start, a\n"
+           "DOS runtime error number when a file operation fails (101: disk full).\n"
            "\n"
-           "Run it in the board's directory, the one that holds areadir.1 ... areadir.5.\n"
-           "DOS drive letters are host directories named in the folder dosdevices/\n"
-           "there: dosdevices/c: is a link to the directory that is drive C:. vfedit\n"
-           "writes the board's data files and makes its swap files in the current\n"
-           "directory, so it needs write access to both; check and list only read.\n"
-           "check exits with 0 when it finds nothing, 1 when it finds something.\n"
-           "add appends new entries under the data files' locks, beside a running\n"
-           "board; it never changes an existing entry, never moves or erases a file\n"
-           "and writes nothing but the data files it appends to. It adds nothing\n"
-           "while a move or deletion is unfinished. It exits with 0 when it added\n"
-           "all it found, 1 when it skipped an area or left a file, 2 when it could\n"
-           "not run; --dry-run says what it would add and changes nothing.\n"
-           "\n"
-           "Keys:\n"
-           "  every list       cursor keys, Home, End, PgUp, PgDn move; a letter jumps\n"
-           "  conference menu  Enter or 1-5 opens a conference; Esc, Tab or Ins ends vfedit\n"
-           "  area list        Enter files  Tab tag  Ins move offline entries of tagged\n"
-           "                   areas  [ add by hand  . add offline files  Esc back\n"
-           "  file list        Enter edit  Tab tag  Del delete tagged  Ins move tagged\n"
-           "                   [ view  Esc back\n"
-           "  record editor    Enter, Tab, Shift+Tab, Up, Down fields; PgDn, Ctrl+Enter\n"
-           "                   or ^K^D store and go on; PgUp store and go back; Esc\n"
-           "                   leave without storing; F2 the description from the file\n"
-           "  at any key wait  Ctrl+Z suspends vfedit; fg brings it back\n"
-           "\n"
-           "More in the manual: man vfedit\n";
+           "Keys (all of them in the manual: man vfedit):\n"
+           "  every list       arrows, Home, End, PgUp, PgDn move; a typed letter selects\n"
+           "                   the next row that begins with it and opens it\n"
+           "  conference menu  Enter or 1-5 opens a conference; Esc, Tab or Ins ends\n"
+           "  area list        Enter files  Tab tag  Ins move offline  [ or . add  Esc back\n"
+           "  file list        Enter edit  Tab tag  Del delete  Ins move  [ view  Esc back\n"
+           "  record editor    Enter, Tab fields  PgDn, ^K^D store  Esc drop  F2 describe\n"
+           "  at any key wait  Ctrl+Z suspends vfedit; fg brings it back\n";
 }

@@ -1,5 +1,7 @@
 // The command line. Without arguments vfedit is the interactive editor; the
-// first argument names another command. Every command is one row of the
+// first argument names another command, after the board's directory if
+// given (-C DIR, --board DIR), which the program enters first, as if it had
+// been started there. Every command is one row of the
 // table in arguments.cpp, which says whether it needs the board (and then
 // write access to it) and a terminal, so main makes the same start-up checks
 // for all of them. --help and --version need neither; check, list and add
@@ -23,6 +25,7 @@ struct ProgramArguments {
     bool NeedsBoard = true;            // the start-up checks of the board directory run first
     bool WritesBoard = true;           // and the current directory must be writable
     bool NeedsTerminal = true;         // the ncurses backend is started
+    std::string BoardDirectory;        // -C DIR: entered before anything else; empty: stay
     std::vector<std::string> Operands; // what follows the command's name
 };
 

@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "base/cp437.h"
+#include "base/wrap_text.h"
 #include "dos/string_table.h"
 #include "tui/curses_cells.h"
 #include "tui/curses_keys.h"
@@ -48,6 +50,12 @@ bool JobControl = false;
 // How long ncurses waits after an Esc for the rest of a sequence, in ms: long
 // enough for a sequence split by a slow link, short enough not to be noticed.
 constexpr int DefaultEscDelay = 100;
+
+// 80 x 24 is the size xterm and most ssh clients open with.
+constexpr const char *TooSmallMend =
+    "Make the window larger and the screen comes back. To open terminals of "
+    "80 x 25: in an xterm, resize -s 25 80 before vfedit (or xterm -geometry "
+    "80x25); elsewhere the terminal's own setting of its size.";
 // Set by SIGWINCH. The backend takes the signal itself: ncurses looks at its
 // own flag only when a blocking read is cut short, which a wait in ppoll never is.
 volatile std::sig_atomic_t ResizeRequested = 0;
@@ -234,13 +242,18 @@ struct CursesTerminal final : Terminal {
         mvwaddch(stdscr, y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
     }
 
-    // One line, short enough for a terminal of 60 columns.
+    // The first line is short enough for a terminal of 60 columns; the mend
+    // below it is laid out for the terminal's width.
     void ShowTooSmall(int rows, int columns) {
         char line[120];
         std::snprintf(line, sizeof line, "Terminal too small: %d x %d, vfedit needs %d x %d",
                       columns, rows, ScreenWidth, ScreenHeight);
         werase(stdscr);
         mvwaddnstr(stdscr, 0, 0, line, columns);
+        int row = 2;
+        for (const std::string &part :
+             WrapAtWords(TooSmallMend, static_cast<std::size_t>(columns - 1)))
+            if (row < rows) mvwaddnstr(stdscr, row++, 0, part.c_str(), columns);
         SetCursorVisibility(0);
         wnoutrefresh(stdscr);
         doupdate();

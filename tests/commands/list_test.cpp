@@ -1,6 +1,9 @@
 // vfedit list in its three formats, against the records the board was
 // written with, and narrowed by conference, area and offline entries.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,6 +12,7 @@
 
 #include "base/cp437.h"
 #include "board/data_file.h"
+#include "commands/board_read.h"
 #include "commands/report_board.h"
 
 namespace {
@@ -228,17 +232,59 @@ TEST(List, NarrowedByConferenceAreaAndOffline) {
     }
 }
 
-TEST(List, AnAreaWithoutADataFileIsListedEmptyWithALineOnStandardError) {
-    CleanBoard board;
-    std::filesystem::remove(board.Path("DATA/GAMES.dir"));
-    const CommandRun run = RunVfedit(board, {"list", "--conference", "1"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
-                       "A.ZIP                   100  03/05/1995  First utility\n"
-                       "B.ZIP                   200  03/05/1995  Second utility\n"
-                       "\n"
-                       "Conference 1, area 2: Games\n");
-    EXPECT_EQ(run.Err, "vfedit list: conference 1, area 2: no data file C:\\DATA\\GAMES.dir\n");
+// A data file that is missing or that the user may not read is said in
+// check's words, and the other areas are listed all the same. Root reads
+// any file: the unreadable one is listed as nobody then, from a copy of the
+// program in the board's directory.
+TEST(List, ADataFileThatGivesNothingIsSaidInCheckWordsAndTheRestListed) {
+    const passwd *nobody = ::getpwuid(65534);
+    const bool root = ::geteuid() == 0;
+    const std::string user = !root    ? CommandUser()
+                             : nobody ? std::string(nobody->pw_name)
+                                      : std::string("65534");
+    struct Case {
+        const char *Name;
+        bool Unreadable; // else missing
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"missing", false,
+         "vfedit list: conference 1, area 2: DataPath C:\\DATA\\GAMES: its data file "
+         "C:\\DATA\\GAMES.dir is missing\n"},
+        {"unreadable", true,
+         "vfedit list: conference 1, area 2: The data file C:\\DATA\\GAMES.dir cannot be opened "
+         "for reading by user " +
+             user + "\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CleanBoard board;
+        CommandRun run;
+        if (!c.Unreadable) {
+            std::filesystem::remove(board.Path("DATA/GAMES.dir"));
+            run = RunVfedit(board, {"list", "--conference", "1"});
+        } else if (!root) {
+            ::chmod(board.Path("DATA/GAMES.dir").c_str(), 0);
+            run = RunVfedit(board, {"list", "--conference", "1"});
+        } else {
+            std::filesystem::copy_file(VfeditBinary(), board.Path("vfedit"));
+            for (const auto &entry : std::filesystem::recursive_directory_iterator(board.Dir.Path))
+                ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+            ::chmod(board.Dir.Path.c_str(), 0755);
+            ::chmod(board.Path("vfedit").c_str(), 0755);
+            ::chmod(board.Path("DATA/GAMES.dir").c_str(), 0600);
+            ASSERT_TRUE(RunCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                    board.Path("vfedit"), "list", "--conference", "1"},
+                                   board.Dir.Path, run.Status, run.Out, run.Err));
+        }
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
+                           "A.ZIP                   100  03/05/1995  First utility\n"
+                           "B.ZIP                   200  03/05/1995  Second utility\n"
+                           "\n"
+                           "Conference 1, area 2: Games\n");
+        EXPECT_EQ(run.Err, c.Err);
+    }
 }
 
 } // namespace

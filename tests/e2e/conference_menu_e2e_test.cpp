@@ -4,6 +4,7 @@
 // to start or is made to end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,12 +197,20 @@ TEST(ConferenceMenuE2E, WaitsOnASmallTerminalAndCentresOnALargeOne) {
     PaneScreen s;
     ASSERT_TRUE(WriteBareBoardTo(dir.Path));
     ASSERT_TRUE(tmux.Start(dir.Path, {VfeditBinary()}, {}, 60, 20)) << tmux.Problem;
-    // One line, whole, on a terminal of 60 columns.
+    // One line, whole, on a terminal of 60 columns, and the mend below it
+    // broken at words.
     ASSERT_TRUE(tmux.WaitForText("Terminal too small: 60 x 20, vfedit needs 80 x 25", s))
         << s.Picture();
-    EXPECT_EQ(s.RowText(1), "Terminal too small: 60 x 20, vfedit needs 80 x 25");
-    for (int row = 2; row <= 20; ++row)
-        EXPECT_EQ(s.RowText(row), "") << row;
+    const std::vector<std::string> shown = {
+        "Terminal too small: 60 x 20, vfedit needs 80 x 25",
+        "",
+        "Make the window larger and the screen comes back. To open",
+        "terminals of 80 x 25: in an xterm, resize -s 25 80 before",
+        "vfedit (or xterm -geometry 80x25); elsewhere the terminal's",
+        "own setting of its size.",
+    };
+    for (int row = 1; row <= 20; ++row)
+        EXPECT_EQ(s.RowText(row), row <= 6 ? shown[row - 1] : "") << row;
     // Keys that would end the menu or choose a conference are passed over; the
     // euro sign, last, has no CP437 form and beeps, so its bell says that
     // every key before it was read while the terminal was small. (The first
@@ -216,6 +225,15 @@ TEST(ConferenceMenuE2E, WaitsOnASmallTerminalAndCentresOnALargeOne) {
 
     ASSERT_TRUE(tmux.Resize(75, 22));
     ASSERT_TRUE(tmux.WaitForText("Terminal too small: 75 x 22,", s)) << s.Picture();
+    // The size xterm and ssh clients open with.
+    ASSERT_TRUE(tmux.Resize(80, 24));
+    ASSERT_TRUE(tmux.WaitForText("Terminal too small: 80 x 24, vfedit needs 80 x 25", s))
+        << s.Picture();
+    EXPECT_EQ(s.RowText(3),
+              "Make the window larger and the screen comes back. To open terminals of 80 x 25:");
+    EXPECT_EQ(s.RowText(4),
+              "in an xterm, resize -s 25 80 before vfedit (or xterm -geometry 80x25);");
+    EXPECT_EQ(s.RowText(5), "elsewhere the terminal's own setting of its size.");
     ASSERT_TRUE(tmux.Resize(80, 25));
     ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
     EXPECT_EQ(HighlightedConference(s), 1);
@@ -241,6 +259,43 @@ TEST(ConferenceMenuE2E, WaitsOnASmallTerminalAndCentresOnALargeOne) {
     int status = -1;
     ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
     EXPECT_EQ(status, 1);
+}
+
+} // namespace
+
+namespace {
+
+// -C DIR: the editor on the board of another directory than the one it was
+// started in, as if started there: its swap file is made in the board's
+// directory, nothing in the other.
+TEST(ConferenceMenuE2E, TheBoardOptionOpensTheBoardOfThatDirectory) {
+    TempDir board, elsewhere;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleBoardTo(board.Path, problem)) << problem;
+    TmuxSession tmux;
+    PaneScreen s;
+    ASSERT_TRUE(tmux.Start(elsewhere.Path, {VfeditBinary(), "-C", board.Path})) << tmux.Problem;
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    ASSERT_TRUE(tmux.WaitForText("General Utilities", s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    ASSERT_TRUE(tmux.WaitForText("Total Files:", s)) << s.Picture();
+    EXPECT_TRUE(std::filesystem::exists(board / "filer.vxa"));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path));
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForScreen(
+        [](const PaneScreen &p) { return p.Has("General Utilities") && !p.Has("Total Files:"); },
+        s))
+        << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    ASSERT_TRUE(tmux.WaitForScreen(MenuShows, s)) << s.Picture();
+    ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+    int status = -1;
+    ASSERT_TRUE(tmux.WaitForEnd(status, s)) << s.Picture();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(s.Has("Vantorix v1.40 File Editor v1.3")) << s.Picture();
+    EXPECT_FALSE(std::filesystem::exists(board / "filer.vxa"));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path));
 }
 
 } // namespace

@@ -128,36 +128,37 @@ TEST(StartE2E, TheChecksLetThroughWhatTheScreensShowThemselves) {
 
 TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) {
     TempDir dir;
+    const std::string Usage = "usage: vfedit [-C DIR] [--help | --version | check [options] | "
+                              "list [options] | add [options]]\n";
     struct Case {
         std::vector<std::string> Arguments;
         int Status;
-        const char *Out; // the start of what it prints
-        const char *Err;
+        std::string Out; // the start of what it prints
+        std::string Err;
     };
     const Case cases[] = {
         {{"--version"}, 0, "vfedit 1.3 (Vantorix v1.40 File Base Editor)\n", ""},
         {{"--help"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
         {{"-h"}, 0, "vfedit - the Vantorix v1.40 File Base Editor\n", ""},
-        {{"--frobnicate"},
+        {{"--frobnicate"}, 2, "", "vfedit: unknown argument '--frobnicate'; " + Usage},
+        {{"areadir.1"}, 2, "", "vfedit: unknown argument 'areadir.1'; " + Usage},
+        {{"--help", "me"}, 2, "", "vfedit: unexpected argument 'me'; " + Usage},
+        {{""}, 2, "", "vfedit: unknown argument ''; " + Usage},
+        {{"-C"}, 2, "", "vfedit: -C needs the board's directory; " + Usage},
+        {{"--board="}, 2, "", "vfedit: --board needs the board's directory; " + Usage},
+        {{"-C", ".", "--board", ".", "check"},
          2,
          "",
-         "vfedit: unknown argument '--frobnicate'; usage: vfedit [--help | --version | "
-         "check [options] | list [options] | add [options]]\n"},
-        {{"areadir.1"},
+         "vfedit: the board's directory is given twice; " + Usage},
+        {{"-C", "no-such-board", "check"},
          2,
          "",
-         "vfedit: unknown argument 'areadir.1'; usage: vfedit [--help | --version | "
-         "check [options] | list [options] | add [options]]\n"},
-        {{"--help", "me"},
+         "vfedit: cannot enter the board's directory no-such-board: No such file or directory\n"},
+        {{"--board=.", "list"},
          2,
          "",
-         "vfedit: unexpected argument 'me'; usage: vfedit [--help | --version | "
-         "check [options] | list [options] | add [options]]\n"},
-        {{""},
-         2,
-         "",
-         "vfedit: unknown argument ''; usage: vfedit [--help | --version | "
-         "check [options] | list [options] | add [options]]\n"},
+         "vfedit: no area directory file (areadir.1 ... areadir.5) here; run vfedit in the "
+         "board's directory\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> argv = {VfeditBinary()};
@@ -167,7 +168,7 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
         std::string out, err;
         ASSERT_TRUE(RunCommand(argv, dir.Path, status, out, err));
         EXPECT_EQ(status, c.Status);
-        EXPECT_EQ(out.substr(0, std::string(c.Out).size()), c.Out);
+        EXPECT_EQ(out.substr(0, c.Out.size()), c.Out);
         EXPECT_EQ(err, c.Err);
         if (c.Status != 0) {
             EXPECT_EQ(out, "");
@@ -178,11 +179,42 @@ TEST(StartE2E, HelpAndVersionNeedNoBoardNorTerminalAndOtherArgumentsAreRefused) 
     int status = -1;
     std::string help, err;
     ASSERT_TRUE(RunCommand({VfeditBinary(), "--help"}, dir.Path, status, help, err));
-    for (const char *part : {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit check",
-                             "vfedit list", "vfedit add", "--dry-run", "conference menu",
-                             "area list", "file list", "record editor", "Ctrl+Z", "man vfedit"})
+    for (const char *part :
+         {"areadir.1 ... areadir.5", "dosdevices/c:", "vfedit [-C DIR] check",
+          "vfedit [-C DIR] list", "vfedit [-C DIR] add", "--dry-run", "--board DIR",
+          "conference menu", "area list", "file list", "record editor", "a typed letter selects",
+          "Ctrl+Z", "man vfedit", "Exit status of the editor: 1 at every normal end"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
+}
+
+// Every help fits a terminal of 80 x 25 with the prompt: at most 79
+// columns, and the program's own at most 24 lines.
+TEST(StartE2E, EveryHelpFitsTheTerminal) {
+    TempDir dir;
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"check", "--help"}, {"list", "--help"}, {"add", "--help"}}) {
+        SCOPED_TRACE(arguments[0]);
+        std::vector<std::string> argv = {VfeditBinary()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        int status = -1;
+        std::string out, err;
+        ASSERT_TRUE(RunCommand(argv, dir.Path, status, out, err));
+        EXPECT_EQ(status, 0) << err;
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n');
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < out.size(); ++lines) {
+            const std::size_t end = out.find('\n', at);
+            const std::string line = out.substr(at, end - at);
+            EXPECT_LE(line.size(), 79u) << line;
+            EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+            at = end + 1;
+        }
+        if (arguments.size() == 1) {
+            EXPECT_LE(lines, 24u) << out;
+        }
+    }
 }
 
 // A text that could not be written is not a success: standard output on a
@@ -241,18 +273,20 @@ TEST(StartE2E, MkboardPrintsItsUsageAndRefusesAnUnknownOption) {
     EXPECT_TRUE(std::filesystem::exists(dir / "-board/areadir.1"));
 }
 
+// On the terminal a refusal longer than a row breaks at words, each line
+// after the first indented, none of more than 79 columns.
 TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
     struct Case {
         const char *Environment;
-        const char *Message;
+        std::vector<std::string> Lines;
     };
     const Case cases[] = {
-        {"TERM", "vfedit: TERM is not set; set it to the type of this terminal"},
-        {"TERM=", "vfedit: TERM is not set; set it to the type of this terminal"},
+        {"TERM", {"vfedit: TERM is not set; set it to the type of this terminal"}},
+        {"TERM=", {"vfedit: TERM is not set; set it to the type of this terminal"}},
         {"TERM=nonexistent-terminal",
-         "vfedit: terminal type 'nonexistent-terminal' is not known (no terminfo entry); run it "
-         "as a type this machine knows (toe -a lists them), for example TERM=xterm-256color "
-         "vfedit"},
+         {"vfedit: terminal type 'nonexistent-terminal' is not known (no terminfo entry);",
+          "  run it as a type this machine knows (toe -a lists them), for example",
+          "  TERM=xterm-256color vfedit"}},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -275,14 +309,7 @@ TEST(StartE2E, RefusesAMissingOrUnknownTerminalType) {
                     << c.Environment << " at " << column << ", " << row;
             }
         }
-        // The message's one line, as the 80 columns of the pane wrap it.
-        std::vector<std::string> wrapped;
-        for (std::size_t at = 0; at < std::string(c.Message).size(); at += 80) {
-            std::string part = std::string(c.Message).substr(at, 80);
-            part.erase(part.find_last_not_of(' ') + 1);
-            wrapped.push_back(part);
-        }
-        EXPECT_EQ(lines, wrapped) << c.Environment << "\n" << s.Picture();
+        EXPECT_EQ(lines, c.Lines) << c.Environment << "\n" << s.Picture();
     }
 }
 

@@ -20,14 +20,10 @@ extern char **environ;
 
 namespace {
 
-constexpr const char *ListProgram = "/usr/bin/lsar";
-constexpr const char *UnpackProgram = "/usr/bin/unar";
+constexpr const char *ListProgram = UnarListProgram;
+constexpr const char *UnpackProgram = UnarUnpackProgram;
 constexpr int UploadFd = 3;
 constexpr const char *Upload = "/dev/fd/3";
-
-std::uint8_t At(std::string_view bytes, std::size_t i) {
-    return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
-}
 
 // A program started with its standard output into a pipe; the rest it
 // inherits from this one (/dev/null, the upload as 3).
@@ -188,25 +184,12 @@ bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check
     return index >= 0;
 }
 
-bool IsArj(std::string_view head) {
-    const unsigned arjHeader = At(head, 2) | At(head, 3) << 8;
-    return At(head, 0) == 0x60 && At(head, 1) == 0xEA && arjHeader > 0 && arjHeader <= 2600;
-}
-
 } // namespace
-
-bool IsUnarArchive(std::string_view head) {
-    if (IsArj(head)) return true;
-    if (At(head, 20) == 0xDC && At(head, 21) == 0xA7 && At(head, 22) == 0xC4 &&
-        At(head, 23) == 0xFD)
-        return true;
-    return At(head, 0) == 0x1A && At(head, 1) >= 1 && At(head, 1) <= 11;
-}
 
 bool ReadUnarMember(const ReaderLimits &limits, std::string_view head, std::string &raw) {
     long long index = -1;
     MemberCheck check;
-    if (IsArj(head)) {
+    if (IsArjHead(head)) {
         check.Sum = MemberCheck::Crc32;
         if (!FindArjMember(UploadFd, limits.Members, index, check.Value)) return false;
     } else if (!FindMember(limits, index, check)) {

@@ -8,17 +8,15 @@
 // program, the upload reached as /dev/fd/3; archives inside archives are not
 // opened.
 //
-// The kind is told by content only: ARJ by its header's mark (60 EA) and size,
-// ZOO by its tag at offset 20, ARC and PAK by the mark 1A and a method byte.
+// The kind is told by content only (IsUnarArchive, describe/unar_kind.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "describe/reader/reader_limits.h"
+#include "describe/unar_kind.h"
 
-// True when the first bytes of a file mark it as one of these archives.
-bool IsUnarArchive(std::string_view head);
 // The member's first MemberBytes bytes into raw; false when there is none
 // within Members, or it does not read whole up to the limit.
 // head: the upload's first bytes, as IsUnarArchive was given them.

@@ -92,6 +92,21 @@ bool LookUpDosFile(const FileRecord &rec, std::int32_t &size) {
     return true;
 }
 
+// What kept F2 from reading an archive is noted once in a run, not at every
+// archive; the lists are read all the same.
+bool GapNoted = false;
+
+void NoteDescribeGap(DescribeGap gap) {
+    if (gap == DescribeGap::None || GapNoted) return;
+    GapNoted = true;
+    if (gap == DescribeGap::NoUnarchiver) {
+        ShowNote({"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"});
+        return;
+    }
+    const std::string place = HelperProgramPlace("vfedit-describe");
+    ShowNote({"The Description Reader Is Missing:", place});
+}
+
 // F2: the description the entry's DOS file carries, or that its directory's
 // lists hold for it. The file is named as the form stands: the name and path
 // stored so far, or the text of whichever of them is being edited.
@@ -107,7 +122,11 @@ bool DescribeFromFile(const FileRecord &rec, int field, std::string &text) {
     DescribeWait wait;
     wait.Wait = WaitBesideScreen;
     wait.End = [] { EndAsSignalled(); };
-    return ReadDescription(dosName, decltype(rec.Description)::Capacity, text, {}, wait);
+    DescribeGap gap = DescribeGap::None;
+    const bool found =
+        ReadDescription(dosName, decltype(rec.Description)::Capacity, text, {}, wait, &gap);
+    NoteDescribeGap(gap);
+    return found;
 }
 
 // The form from place, which it leaves where the command ended it.

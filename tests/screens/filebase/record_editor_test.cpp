@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "describe/describe.h"
 #include "dos/date_time.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
@@ -23,6 +24,7 @@
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 
@@ -479,6 +481,40 @@ TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
         EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
         EXPECT_EQ(run.Command, FormNext) << c.Name;
     }
+}
+
+// On a machine without The Unarchiver an ARJ, ARC or ZOO upload cannot be
+// read: the first F2 on one says so in a note, once in a run, and the
+// directory's list still gives its description; archives of other kinds are
+// read as ever. An ARJ is told by its first bytes, which is all this one is.
+TEST(RecordEditor, F2WithoutTheUnarchiverNotesItOnceAndReadsTheListsAllTheSame) {
+    TestBoard board;
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/PKZ204G.ZIP"),
+                              std::string("\x60\xEA\x2A\x00", 4) + std::string(60, 'x')));
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/FILES.BBS"), "PKZ204G.ZIP  Listed for it\r\n"));
+    WriteDescribedZip(board, "FILES/OTHER.ZIP", "PKZIP 2.04g\r\nThe archiver\r\n");
+    LookForUnarchiverBelow(board.Path("no-unarchiver"));
+    EditorRun arj = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyEnter, KeyF2, KeyPgDn}));
+    FileRecord zip = ZipRecord();
+    zip.DosName.Assign("OTHER.ZIP");
+    EditorRun other = RunEditor(board, zip, Keys({KeyF2, KeyPgDn}));
+    LookForUnarchiverBelow("");
+
+    const std::vector<ScreenSnapshot> &screens = arj.Result.Screens;
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_TRUE(ShowsNote(screens[1],
+                          NoteLines{"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"}));
+    // After the note, and after the second F2: the form, the list's text, no note.
+    for (std::size_t k : {2u, 3u})
+        EXPECT_TRUE(HasTextAt(screens[k], 15, 6, "Listed for it ")) << ScreenPicture(screens[k]);
+    for (std::size_t k = 2; k < screens.size(); ++k)
+        EXPECT_FALSE(ScreenHas(screens[k], "Message:")) << ScreenPicture(screens[k]);
+    FileRecord expected = ZipRecord();
+    expected.Description.Assign("Listed for it");
+    EXPECT_EQ(Bytes(arj.Rec), Bytes(expected));
+
+    EXPECT_TRUE(HasTextAt(other.Result.Screens.at(1), 15, 6, DizText + " "));
+    EXPECT_EQ(other.Beeps(), 0);
 }
 
 TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
