@@ -117,9 +117,9 @@ void ListBoardAsJson(benchmark::State &state) {
 }
 BENCHMARK(ListBoardAsJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A list for callers beside `vfedit list` as text, both whole processes
+// A list for callers beside another `vfedit list`, both whole processes
 // timed in turn: the reference's start-up stays in it.
-void CallerListBeside(benchmark::State &state, const Command &command) {
+void CallerListBeside(benchmark::State &state, const Command &command, const Command &reference) {
     const ReportBoard &board = TheBoard();
     InBoard here(board.Board);
     double vfedit = 0, text = 0;
@@ -127,20 +127,34 @@ void CallerListBeside(benchmark::State &state, const Command &command) {
         const double spent = TimeProcess(command, 0);
         state.SetIterationTime(spent);
         vfedit += spent;
-        text += TimeProcess({VfeditBinary(), "list"}, 0);
+        text += TimeProcess(reference, 0);
     }
     ReportFigure(state, vfedit, text, 0);
 }
 
+Command FilesList() {
+    return {VfeditBinary(), "list", "--format", "files"};
+}
+
 void ListBoardAsFiles(benchmark::State &state) {
-    CallerListBeside(state, {VfeditBinary(), "list", "--format", "files"});
+    CallerListBeside(state, FilesList(), {VfeditBinary(), "list"});
 }
 BENCHMARK(ListBoardAsFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void ListBoardAsHtml(benchmark::State &state) {
-    CallerListBeside(state, {VfeditBinary(), "list", "--format", "html"});
+    CallerListBeside(state, {VfeditBinary(), "list", "--format", "html"}, {VfeditBinary(), "list"});
 }
 BENCHMARK(ListBoardAsHtml)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same files list beside the text listing that looks up every entry's
+// file as it does (--offline): what the list for callers costs beyond that.
+void ListBoardAsFilesBesideLookUps(benchmark::State &state) {
+    CallerListBeside(state, FilesList(), {VfeditBinary(), "list", "--offline"});
+}
+BENCHMARK(ListBoardAsFilesBesideLookUps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void CheckPeakMemory(benchmark::State &state) {
     const ReportBoard &board = TheBoard();
