@@ -1,6 +1,8 @@
 #include "commands/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,46 @@ std::string FreshName(const std::string &path, std::mt19937_64 &random) {
     return path.substr(0, base) + "." + path.substr(base) + ".vfedit-" + part;
 }
 
+// The new file's name while it is written, for the end signals: a command
+// ended by one leaves nothing of it. Written only while they are blocked.
+char FreshForSignals[PATH_MAX] = {};
+constexpr int EndSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+struct sigaction SignalsBefore[std::size(EndSignals)];
+
+void EraseFreshAndEnd(int signal) {
+    if (FreshForSignals[0] != '\0') ::unlink(FreshForSignals);
+    // The action is the default again, and the signal, blocked until this
+    // returns, ends the program as it would have.
+    ::raise(signal);
+}
+
+void WatchEndSignals(const std::string &fresh) {
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    if (fresh.size() < sizeof FreshForSignals) {
+        std::memcpy(FreshForSignals, fresh.c_str(), fresh.size() + 1);
+        struct sigaction erase = {};
+        erase.sa_handler = EraseFreshAndEnd;
+        erase.sa_flags = SA_RESETHAND;
+        sigfillset(&erase.sa_mask);
+        for (std::size_t k = 0; k < std::size(EndSignals); ++k)
+            ::sigaction(EndSignals[k], &erase, &SignalsBefore[k]);
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void UnwatchEndSignals() {
+    if (FreshForSignals[0] == '\0') return;
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    for (std::size_t k = 0; k < std::size(EndSignals); ++k)
+        ::sigaction(EndSignals[k], &SignalsBefore[k], nullptr);
+    FreshForSignals[0] = '\0';
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 bool Fail(OutputFile &file, std::string &problem, const std::string &doing) {
     const int error = errno;
     AbandonOutputFile(file);
@@ -49,7 +91,10 @@ bool StartOutputFile(const std::string &path, OutputFile &file, std::string &pro
         file.Fresh = FreshName(path, random);
         file.Fd = HostOpen(file.Fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            0600);
-        if (file.Fd >= 0) return true;
+        if (file.Fd >= 0) {
+            WatchEndSignals(file.Fresh);
+            return true;
+        }
         if (errno != EEXIST) break;
     }
     file.Fresh.clear(); // nothing of ours stands under it
@@ -67,6 +112,7 @@ bool FinishOutputFile(OutputFile &file, std::string &problem) {
     if (::close(fd) != 0 && errno != EINTR) return Fail(file, problem, "write");
     if (HostRenameOver(file.Fresh.c_str(), file.Path.c_str()) != 0)
         return Fail(file, problem, "replace");
+    UnwatchEndSignals();
     file.Fresh.clear();
     // Renamed, the new file stands whatever the directory's flush says.
     static_cast<void>(HostFsyncDirectory(DirectoryOf(file.Path).c_str()));
@@ -77,5 +123,6 @@ void AbandonOutputFile(OutputFile &file) {
     if (file.Fd >= 0) ::close(file.Fd);
     file.Fd = -1;
     if (!file.Fresh.empty()) ::unlink(file.Fresh.c_str());
+    UnwatchEndSignals();
     file.Fresh.clear();
 }

@@ -9,7 +9,9 @@
 // not followed) and the directory flushed.
 //
 // Every failure leaves FILE as it was and no new file behind, and says why
-// in problem; none ends the program.
+// in problem; none ends the program. An end signal (SIGHUP, SIGINT, SIGTERM,
+// SIGQUIT) that comes while the new file is written erases it and ends the
+// program as it would have; a runtime error's end should abandon it.
 #pragma once
 
 #include <string>

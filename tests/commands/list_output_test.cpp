@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,19 @@ TEST(ListOutput, AFailureOnTheWayLeavesTheOldListAndNothingOfTheNew) {
         EXPECT_EQ(NamesIn(board.Path("www")), std::set<std::string>{"list.txt"});
         EXPECT_EQ(run.Err.rfind("vfedit list: ", 0), 0u) << run.Err;
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    }
+}
+
+TEST(ListOutput, AnEndSignalWhileItIsWrittenLeavesNothingOfTheNewList) {
+    LongBoard board;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        ASSERT_TRUE(WriteHostFile(board.Path("www/list.txt"), OldList));
+        const CommandRun run =
+            ListWith(board, HostOperation::Write, 2, [signal] { ::raise(signal); });
+        EXPECT_EQ(run.Status, 128 + signal) << run.Err;
+        EXPECT_EQ(board.ReadBytes("www/list.txt"), OldList);
+        EXPECT_EQ(NamesIn(board.Path("www")), std::set<std::string>{"list.txt"});
     }
 }
 
