@@ -10,13 +10,7 @@ namespace {
 
 FileRecord Entry(const std::string &name, std::int32_t size, const std::string &description,
                  const std::string &path = "C:\\FILES\\UTIL\\") {
-    return MakeEntry({.DosName = name,
-                      .FilePath = path,
-                      .Description = description,
-                      .ByteSize = size,
-                      .UploadStamp = BoardStamp,
-                      .ValidationStamp = BoardStamp,
-                      .Uploader = "Sysop"});
+    return BoardEntry(name, path, size, description);
 }
 
 } // namespace
