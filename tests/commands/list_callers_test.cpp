@@ -190,6 +190,12 @@ TEST(ListCallers, NewFilesSinceADateOrSomeDaysBackInEveryFormat) {
     EXPECT_EQ(all.Out.find("ZERO.ZIP"), std::string::npos) << all.Out;
     for (const char *name : {"A.ZIP", "PRIV.ZIP", "GONE.ZIP", "RO.ZIP", "H.ZIP", "NEW.ZIP"})
         EXPECT_NE(all.Out.find(std::string(",") + name + ","), std::string::npos) << name;
+    // Nor is a stamp of no real date, however late its bits put it.
+    CleanBoard clean;
+    clean.Util[0].UploadStamp.Set(Stamp(2107, 15, 1));
+    clean.Util[1].UploadStamp.Set(Stamp(2107, 2, 30));
+    clean.Rewrite();
+    EXPECT_EQ(RunVfedit(clean, {"list", "--since", "2024-01-01"}).Out, "");
 }
 
 const char *const Page = R"html(<!DOCTYPE html>
