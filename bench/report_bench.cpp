@@ -147,7 +147,8 @@ void ListBoardAsHtml(benchmark::State &state) {
 BENCHMARK(ListBoardAsHtml)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same files list beside the text listing that looks up every entry's
-// file as it does (--offline): what the list for callers costs beyond that.
+// file too (--offline): the look-ups, which the text alone never makes, are
+// most of what the lists for callers take.
 void ListBoardAsFilesBesideLookUps(benchmark::State &state) {
     CallerListBeside(state, FilesList(), {VfeditBinary(), "list", "--offline"});
 }

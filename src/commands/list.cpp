@@ -303,11 +303,12 @@ bool IsListed(ListState &s, const FileRecord &entry, bool &offline) {
         if (stamp == 0 || !IsRealDate(stamp) || (stamp >> 16) < o.Since) return false;
     }
     if (!s.Callers && !o.Offline) return true;
-    const FileStand stand =
-        LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand;
-    if (!s.Callers) return stand != FileStand::Opens;
-    // A read-only file is no less there for a caller to fetch.
-    offline = stand != FileStand::Opens && stand != FileStand::ReadOnly;
+    if (!s.Callers)
+        return LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand !=
+               FileStand::Opens;
+    // The board reads what it serves: a file the editor could not write (a
+    // read-only one, another user's) is no less there for a caller to fetch.
+    offline = !EntryFileIsThere(s.Files, entry.FilePath.Text(), entry.DosName.Text());
     return !offline || o.Offline;
 }
 
