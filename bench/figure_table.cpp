@@ -100,7 +100,7 @@ const Figure Figures[] = {
      "vfedit list of the same board, as text", Unit::Seconds, GoalKind::RatioAtMost, 1.5},
     {"ListBoardAsHtml", "vfedit", "list of the same board, the page for callers",
      "vfedit list of the same board, as text", Unit::Seconds, GoalKind::RatioAtMost, 2},
-    {"ListBoardAsFilesBesideLookUps", "vfedit", "  the files list beside a listing that looks",
+    {"ListBoardAsFilesBesideLookUps", "vfedit", "  the same, beside a listing that looks up too",
      "vfedit list --offline: each entry's file looked up", Unit::Seconds, GoalKind::RatioAtMost,
      1.5},
     {"CheckPeakMemory", "vfedit", "peak resident memory of that check",
