@@ -53,13 +53,9 @@ void MakeCallerEntry(const FileRecord &record, bool marked, bool offline, Caller
         at = PutWords(at, words);
     };
     if (marked && record.PrivateFor.Size() > 0) {
-        char *const before = at;
-        mark("(private: ");
-        char *const name = at;
-        at = PutCleaned(at, record.PrivateFor.View());
         // A name of nothing but blanks is a mark all the same.
-        if (at == name) at = before, mark("(private");
-        *at++ = ')';
+        const std::string name = CallerText(record.PrivateFor.View());
+        mark(name.empty() ? std::string("(private)") : "(private: " + name + ")");
     }
     if (marked && record.Password.Size() > 0) mark("(password)");
     if (offline) mark("(offline)");
