@@ -20,5 +20,6 @@
 
 #include "commands/options.h"
 
-// 0 when listed, 2 when the listing could not be written.
+// 0 when listed, 1 when a data file could not be read (the other areas
+// listed), 2 when the listing could not be written.
 int RunListCommand(const ListOptions &options);
