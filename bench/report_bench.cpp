@@ -2,7 +2,7 @@
 // 2 000 entries each with their files, a tenth of them missing and a tenth
 // more files without an entry: `vfedit check` beside `cat` of every data file
 // and `ls -l` of every area directory, `vfedit list` in each format beside
-// the `cat`, each
+// the `cat`, and the lists for callers beside the text, each
 // run as processes in one run; and the peak memory of `vfedit check` beside
 // that of the editor on its conference menu, with the same check of a tenth
 // of the areas to show that it does not grow with them.
@@ -116,6 +116,46 @@ void ListBoardAsJson(benchmark::State &state) {
     CommandBeside(state, {VfeditBinary(), "list", "--format", "json"}, 0, {TheBoard().Cat});
 }
 BENCHMARK(ListBoardAsJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A list for callers beside another `vfedit list`, both whole processes
+// timed in turn: the reference's start-up stays in it.
+void CallerListBeside(benchmark::State &state, const Command &command, const Command &reference) {
+    const ReportBoard &board = TheBoard();
+    InBoard here(board.Board);
+    double vfedit = 0, text = 0;
+    for (auto _ : state) {
+        const double spent = TimeProcess(command, 0);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        text += TimeProcess(reference, 0);
+    }
+    ReportFigure(state, vfedit, text, 0);
+}
+
+Command FilesList() {
+    return {VfeditBinary(), "list", "--format", "files"};
+}
+
+void ListBoardAsFiles(benchmark::State &state) {
+    CallerListBeside(state, FilesList(), {VfeditBinary(), "list"});
+}
+BENCHMARK(ListBoardAsFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ListBoardAsHtml(benchmark::State &state) {
+    CallerListBeside(state, {VfeditBinary(), "list", "--format", "html"}, {VfeditBinary(), "list"});
+}
+BENCHMARK(ListBoardAsHtml)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same files list beside the text listing that looks up every entry's
+// file too (--offline): the look-ups, which the text alone never makes, are
+// most of what the lists for callers take.
+void ListBoardAsFilesBesideLookUps(benchmark::State &state) {
+    CallerListBeside(state, FilesList(), {VfeditBinary(), "list", "--offline"});
+}
+BENCHMARK(ListBoardAsFilesBesideLookUps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void CheckPeakMemory(benchmark::State &state) {
     const ReportBoard &board = TheBoard();

@@ -15,3 +15,5 @@ extern std::uint16_t SourceConference;  // whose area list is open
 
 // " 1. Conference Area 1." .. " 5. Conference Area 5."
 std::string ConferenceRowText(std::uint16_t item);
+// The conference's name in that row: "Conference Area 1" .. "Conference Area 5".
+std::string ConferenceName(std::uint16_t item);

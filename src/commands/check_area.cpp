@@ -58,17 +58,10 @@ void CheckLength(AreaCheck &a, const ShortString<N> &text, std::string_view fiel
                       " is beyond its " + std::to_string(N) + " characters"});
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 bool IsRealStamp(std::uint32_t stamp) {
     DateTime dt;
     UnpackTime(stamp, dt);
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (dt.Month < 1 || dt.Month > 12 || dt.Day < 1) return false;
-    const int inMonth = days[dt.Month - 1] + (dt.Month == 2 && IsLeapYear(dt.Year) ? 1 : 0);
-    return dt.Day <= inMonth && dt.Hour <= 23 && dt.Min <= 59 && dt.Sec <= 58;
+    return IsRealDate(stamp) && dt.Hour <= 23 && dt.Min <= 59 && dt.Sec <= 58;
 }
 
 std::string StampText(std::uint32_t stamp) {

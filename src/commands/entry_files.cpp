@@ -107,7 +107,12 @@ DosDirectory &AreaDirectory(EntryFiles &files) {
     return files.Home;
 }
 
-EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
+namespace {
+
+// The facts of the entry's file, found by lookUp in the directory of its
+// full DOS name; stand says why there are none where the directory is not there.
+EntryFile FindEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName,
+                        DosFileFacts (*lookUp)(DosDirectory &, std::string_view)) {
     std::string full(filePath);
     full += dosName;
     std::size_t cut = full.size();
@@ -120,8 +125,19 @@ EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::str
     DosDirectory *dir = DirectoryFor(files, dirPart, file.Stand);
     if (!dir) return file;
     // "." and ".." (and nothing) name directories: resolution alone knows which.
-    file.Facts = name.empty() || name == "." || name == ".." ? DosFileFactsOf(full)
-                                                             : LookUpDosName(*dir, name);
+    file.Facts =
+        name.empty() || name == "." || name == ".." ? DosFileFactsOf(full) : lookUp(*dir, name);
     file.Stand = StandOf(file.Facts);
     return file;
+}
+
+} // namespace
+
+EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
+    return FindEntryFile(files, filePath, dosName, LookUpDosName);
+}
+
+bool EntryFileIsThere(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
+    return FindEntryFile(files, filePath, dosName, LookUpDosNameAsRead).Facts.Kind ==
+           DosFileKind::Regular;
 }

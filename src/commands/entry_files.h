@@ -54,3 +54,6 @@ bool StartAreaFiles(EntryFiles &files, std::string_view filePath, FileStand &sta
 DosDirectory &AreaDirectory(EntryFiles &files);
 
 EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName);
+// The entry's file is a regular file, whatever the host would grant of it:
+// there for a caller to fetch. The host is not asked for the access.
+bool EntryFileIsThere(EntryFiles &files, std::string_view filePath, std::string_view dosName);

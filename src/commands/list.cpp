@@ -1,6 +1,7 @@
 #include "commands/list.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,7 +12,12 @@
 #include "board/data_file.h"
 #include "commands/board_read.h"
 #include "commands/entry_files.h"
+#include "commands/list_callers.h"
+#include "commands/list_files.h"
+#include "commands/list_html.h"
 #include "commands/output.h"
+#include "commands/output_file.h"
+#include "dos/date_time.h"
 #include "dos/runtime_error.h"
 #include "host/program_stop.h"
 
@@ -44,6 +50,7 @@ char *PutWritten(char *out, const WrittenText &text) {
 
 struct ListState {
     const ListOptions &Options;
+    bool Callers = false; // the files list or the page
     ReportOutput Output{};
     std::string Out{}; // being written
     EntryFiles Files{};
@@ -58,6 +65,11 @@ struct ListState {
     decltype(FileRecord::FilePath) PathRead{};
     bool PathKnown = false;
     WrittenText PathWritten{};
+    // The lists for callers: the conference whose heading stands, the totals.
+    std::uint16_t ConferenceShown = 0;
+    CallerTotals AreaTotals{}, BoardTotals{};
+    HtmlPage Page{};
+    std::string Header{}, Footer{};
 };
 
 // FilePath as put writes it, from the last one written when the field is the same.
@@ -87,11 +99,28 @@ void StartListing(ListState &s) {
     if (s.Options.Format == ListFormat::Json) s.Out += "[";
     if (s.Options.Format == ListFormat::Csv)
         s.Out += "conference,area,area_name,record,dos_name,file_path,size,uploaded,description\n";
+    if (s.Options.Format == ListFormat::Files) s.Out += s.Header;
+    if (s.Options.Format == ListFormat::Html) StartHtmlPage(s.Page, s.Options.Since);
     PassOn(s);
 }
 
 void EndListing(ListState &s) {
-    if (s.Options.Format == ListFormat::Json) s.Out += s.AnyArea ? "\n]\n" : "]\n";
+    const bool utf8 = s.Options.Utf8;
+    switch (s.Options.Format) {
+    case ListFormat::Json:
+        s.Out += s.AnyArea ? "\n]\n" : "]\n";
+        break;
+    case ListFormat::Files:
+        PutFilesEnd(s.Output, utf8, s.BoardTotals);
+        s.Out += s.Footer;
+        break;
+    case ListFormat::Html:
+        EndHtmlPage(s.Page, s.Output, s.BoardTotals);
+        break;
+    case ListFormat::Text:
+    case ListFormat::Csv:
+        break;
+    }
     PassOn(s);
 }
 
@@ -99,6 +128,9 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
                const AreaRecord &record) {
     s.AnyEntry = false;
     s.AreaStarted = true;
+    s.AreaTotals = CallerTotals{};
+    const bool newConference = s.ConferenceShown != conference;
+    s.ConferenceShown = conference;
     switch (s.Options.Format) {
     case ListFormat::Text:
         if (s.AnyArea) s.Out += '\n';
@@ -131,6 +163,14 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         s.AreaName.Size = static_cast<std::size_t>(at - row);
         break;
     }
+    case ListFormat::Files:
+        if (newConference) PutFilesConference(s.Output, s.Options.Utf8, conference, !s.AnyArea);
+        PutFilesArea(s.Output, s.Options.Utf8, area, record.Name.View());
+        break;
+    case ListFormat::Html:
+        if (newConference) PutHtmlConference(s.Page, conference);
+        PutHtmlArea(s.Page, conference, area, record.Name.View());
+        break;
     }
     s.AnyArea = true;
     PassOn(s);
@@ -139,8 +179,27 @@ void StartArea(ListState &s, std::uint16_t conference, std::uint16_t area,
 void EndArea(ListState &s) {
     if (!s.AreaStarted) return;
     if (s.Options.Format == ListFormat::Json) s.Out += s.AnyEntry ? "\n]}" : "]}";
+    if (s.Options.Format == ListFormat::Files)
+        PutFilesAreaEnd(s.Output, s.Options.Utf8, s.AreaTotals);
+    if (s.Options.Format == ListFormat::Html) PutHtmlAreaEnd(s.Page, s.AreaTotals);
+    s.BoardTotals.Files += s.AreaTotals.Files;
+    s.BoardTotals.Bytes += s.AreaTotals.Bytes;
+    ++s.BoardTotals.Areas;
     s.AreaStarted = false;
     PassOn(s);
+}
+
+// An entry of a list for callers, with its marks, and counted.
+void ListCallerEntry(ListState &s, const FileRecord &record, bool offline) {
+    CallerEntry entry;
+    MakeCallerEntry(record, s.Options.All, offline, entry);
+    if (s.Options.Format == ListFormat::Files)
+        PutFilesEntry(s.Output, s.Options.Utf8, entry);
+    else
+        PutHtmlEntry(s.Page, entry);
+    ++s.AreaTotals.Files;
+    s.AreaTotals.Bytes += record.ByteSize.Get();
+    s.AnyEntry = true;
 }
 
 // A text field whose text goes out as it is: the whole field copied in one
@@ -223,16 +282,43 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         *at++ = '}';
         break;
     }
+    case ListFormat::Files:
+    case ListFormat::Html:
+        break; // ListCallerEntry's
     }
     CommitOutput(s.Output, at);
     s.AnyEntry = true;
 }
 
-// With OfflineOnly an area is listed, heading and all, only once it has an
-// entry to list.
+// Whether the entry is listed: for callers neither private nor protected by a
+// password (unless All), nor offline (unless Offline, which marks it); for
+// scripts every entry, or with Offline those whose file does not open; in
+// each only the entries uploaded since the date asked for, if one was.
+bool IsListed(ListState &s, const FileRecord &entry, bool &offline) {
+    const ListOptions &o = s.Options;
+    offline = false;
+    if (s.Callers && !o.All && IsHiddenFromCallers(entry)) return false;
+    if (o.Since != 0) {
+        const std::uint32_t stamp = entry.UploadStamp.Get();
+        if (stamp == 0 || !IsRealDate(stamp) || (stamp >> 16) < o.Since) return false;
+    }
+    if (!s.Callers && !o.Offline) return true;
+    if (!s.Callers)
+        return LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand !=
+               FileStand::Opens;
+    // The board reads what it serves: a file the editor could not write (a
+    // read-only one, another user's) is no less there for a caller to fetch.
+    offline = !EntryFileIsThere(s.Files, entry.FilePath.Text(), entry.DosName.Text());
+    return !offline || o.Offline;
+}
+
+// An area is listed, heading and all, only once it has an entry to list when
+// the listing leaves entries out (for callers, offline ones, since a date);
+// for scripts every area is, else.
 void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
               const AreaRecord &record) {
-    if (!s.Options.OfflineOnly) StartArea(s, conference, area, record);
+    const bool leavesOut = s.Callers || s.Options.Offline || s.Options.Since != 0;
+    if (!leavesOut) StartArea(s, conference, area, record);
     DataFileReading &reading = s.Reading;
     const std::string name = DataFileName(record);
     if (!OpenDataFileReading(name, reading)) {
@@ -243,7 +329,7 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         EndArea(s);
         return;
     }
-    if (s.Options.OfflineOnly) {
+    if (s.Callers || s.Options.Offline) {
         FileStand stand;
         StartAreaFiles(s.Files, record.FilePath.Text(), stand);
     }
@@ -252,23 +338,65 @@ void ListArea(ListState &s, std::uint16_t conference, std::uint16_t area,
         const std::int64_t first = reading.Next - static_cast<std::int64_t>(count);
         for (std::size_t k = 0; k < count; ++k) {
             const FileRecord &entry = reading.Block[k];
-            if (s.Options.OfflineOnly &&
-                LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand ==
-                    FileStand::Opens)
-                continue;
+            bool offline = false;
+            if (leavesOut && !IsListed(s, entry, offline)) continue;
             if (!s.AreaStarted) StartArea(s, conference, area, record);
-            ListEntry(s, first + static_cast<std::int64_t>(k), entry);
+            if (s.Callers)
+                ListCallerEntry(s, entry, offline);
+            else
+                ListEntry(s, first + static_cast<std::int64_t>(k), entry);
         }
     }
     CloseDataFileReading(reading);
     EndArea(s);
 }
 
+// The output file being written, erased by a runtime error's end.
+OutputFile *Writing = nullptr;
+
+void AbandonWriting(int) {
+    if (Writing) AbandonOutputFile(*Writing);
+}
+
+bool ReadText(const std::string &path, std::string &text) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[1 << 14];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    return read;
+}
+
+bool ReadTexts(ListState &s) {
+    for (const auto &[path, text] :
+         {std::pair{&s.Options.Header, &s.Header}, std::pair{&s.Options.Footer, &s.Footer}}) {
+        if (path->empty() || ReadText(*path, *text)) continue;
+        std::fprintf(stderr, "vfedit list: cannot read %s: %s\n", path->c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int RunListCommand(const ListOptions &options) {
-    StopLinesToStandardError("vfedit list");
+    StopLinesToStandardError("vfedit list", AbandonWriting);
     ListState s{options};
+    s.Callers = options.Format == ListFormat::Files || options.Format == ListFormat::Html;
+    if (!ReadTexts(s)) return 2;
+    OutputFile file;
+    std::string problem;
+    if (!options.Output.empty()) {
+        if (!StartOutputFile(options.Output, file, problem)) {
+            std::fprintf(stderr, "vfedit list: %s\n", problem.c_str());
+            return 2;
+        }
+        Writing = &file;
+        s.Output.Fd = file.Fd;
+    }
     StartListing(s);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;
@@ -281,8 +409,18 @@ int RunListCommand(const ListOptions &options) {
         }
     }
     EndListing(s);
-    std::string problem;
-    if (!FinishOutput(s.Output, problem)) {
+    bool done = FinishOutput(s.Output, problem);
+    if (!options.Output.empty()) {
+        Writing = nullptr;
+        if (done) {
+            done = FinishOutputFile(file, problem);
+        } else {
+            AbandonOutputFile(file);
+            problem = "cannot write " + options.Output + ": " + std::strerror(s.Output.Error) +
+                      "; it is left as it was";
+        }
+    }
+    if (!done) {
         std::fprintf(stderr, "vfedit list: %s\n", problem.c_str());
         return 2;
     }

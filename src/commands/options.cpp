@@ -1,13 +1,17 @@
 #include "commands/options.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "board/area_dir.h"
 #include "board/conference.h"
+#include "dos/clock.h"
 
 const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437] [--help]";
-const std::string_view ListUsage = "vfedit list [--format text|csv|json] [--conference N] "
-                                   "[--area N] [--offline] [--cp437] [--help]";
+const std::string_view ListUsage =
+    "vfedit list [--format text|csv|json|files|html] [--conference N] [--area N] [--offline] "
+    "[--since DATE] [--all] [--cp437] [--utf8] [--header FILE] [--footer FILE] [--output FILE] "
+    "[--help]";
 const std::string_view AddUsage = "vfedit add [--conference N] [--area M] [--no-describe] "
                                   "[--dry-run] [--json] [--cp437] [--help]";
 
@@ -21,17 +25,33 @@ const std::string_view CheckHelp =
     "  --help     show this text\n"
     "Exit status: 0 nothing found, 1 something found, 2 the check could not run.\n";
 const std::string_view ListHelp =
-    "Usage: vfedit list [--format text|csv|json] [--conference N] [--area N]\n"
-    "                   [--offline] [--cp437] [--help]\n"
+    "Usage: vfedit list [--format text|csv|json|files|html] [--conference N]\n"
+    "                   [--area N] [--offline] [--since DATE] [--all] [--cp437]\n"
+    "                   [--utf8] [--header FILE] [--footer FILE] [--output FILE]\n"
+    "                   [--help]\n"
     "Lists every entry of the board, area by area. The board is the current\n"
     "directory, or the one vfedit -C DIR list names.\n"
-    "  --format F      text (the default), csv or json\n"
+    "  --format F      text (the default), csv or json for scripts; files, the list\n"
+    "                  for callers (CP437 with CR LF), or html, a page of it\n"
     "  --conference N  only conference N (1 to 5)\n"
     "  --area N        only area N (1 to 50) of each conference listed\n"
-    "  --offline       only entries whose file is missing or cannot be opened,\n"
-    "                  and only the areas that have one\n"
-    "  --cp437         the board's texts as they are, not as UTF-8 (text and csv)\n"
+    "  --offline       text, csv, json: only entries whose file is missing or\n"
+    "                  cannot be opened, and only the areas that have one; files,\n"
+    "                  html: those too, marked \"(offline)\"\n"
+    "  --since DATE    only entries uploaded on or after DATE: YYYY-MM-DD, or Nd\n"
+    "                  for N days back from today\n"
+    "  --all           files, html: the entries private for a user or with a\n"
+    "                  password too, marked (the operator's own list)\n"
+    "  --cp437         the board's texts as they are, not as UTF-8 (text, csv,\n"
+    "                  files)\n"
+    "  --utf8          files: UTF-8 with LF line ends\n"
+    "  --header FILE   files: the bytes of FILE before the list\n"
+    "  --footer FILE   files: the bytes of FILE after it\n"
+    "  --output FILE   FILE replaced whole once written, not standard output\n"
     "  --help          show this text\n"
+    "Files and html leave out what callers must not see: entries private for a\n"
+    "user or with a password (unless --all), and entries whose file is missing\n"
+    "(unless --offline).\n"
     "Exit status: 0 listed, 1 a data file could not be read (the other areas are\n"
     "listed), 2 the listing could not run or be written.\n";
 const std::string_view AddHelp =
@@ -132,16 +152,71 @@ template <typename Options> bool SetArea(Options &o, std::string_view v, std::st
 }
 
 bool SetListFormat(ListOptions &o, std::string_view v, std::string &p) {
-    if (v == "text")
-        o.Format = ListFormat::Text;
-    else if (v == "csv")
-        o.Format = ListFormat::Csv;
-    else if (v == "json")
-        o.Format = ListFormat::Json;
-    else {
-        p = "--format takes text, csv or json, not '" + std::string(v) + "'";
+    static constexpr struct {
+        std::string_view Name;
+        ListFormat Format;
+    } formats[] = {{"text", ListFormat::Text},
+                   {"csv", ListFormat::Csv},
+                   {"json", ListFormat::Json},
+                   {"files", ListFormat::Files},
+                   {"html", ListFormat::Html}};
+    for (const auto &f : formats)
+        if (v == f.Name) {
+            o.Format = f.Format;
+            return true;
+        }
+    p = "--format takes text, csv, json, files or html, not '" + std::string(v) + "'";
+    return false;
+}
+
+// A stamp's packed date: the year from 1980 above the month and the day.
+std::uint16_t PackedDate(const std::chrono::year_month_day &date) {
+    return static_cast<std::uint16_t>((static_cast<int>(date.year()) - 1980) << 9 |
+                                      static_cast<unsigned>(date.month()) << 5 |
+                                      static_cast<unsigned>(date.day()));
+}
+
+// "YYYY-MM-DD" as a real date, or "Nd": N days before today.
+bool SetSince(ListOptions &o, std::string_view v, std::string &p) {
+    using namespace std::chrono;
+    constexpr year_month_day first{year(1980), January, day(1)},
+        last{year(2107), December, day(31)};
+    const auto digits = [v](std::size_t at, std::size_t count, unsigned &number) {
+        const char *begin = v.data() + at, *end = begin + count;
+        return std::from_chars(begin, end, number).ptr == end;
+    };
+    unsigned y = 0, m = 0, d = 0, back = 0;
+    year_month_day date{};
+    if (v.size() == 10 && v[4] == '-' && v[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
+        digits(8, 2, d)) {
+        date = year_month_day{year(static_cast<int>(y)), month(m), day(d)};
+        if (!date.ok() || date < first || date > last) date = {};
+    } else if (v.size() >= 2 && v.size() <= 6 && v.back() == 'd' && digits(0, v.size() - 1, back)) {
+        int ty = 0, tm = 0, td = 0;
+        GetDosDate(ty, tm, td);
+        const sys_days today{year_month_day{year(ty), month(static_cast<unsigned>(tm)),
+                                            day(static_cast<unsigned>(td))}};
+        date = year_month_day{today - days(back)};
+        date = date < first ? first : date > last ? last : date;
+    }
+    if (!date.ok()) {
+        p = "--since takes a date as YYYY-MM-DD (1980-01-01 to 2107-12-31) or a number of days "
+            "back as Nd, not '" +
+            std::string(v) + "'";
         return false;
     }
+    o.Since = PackedDate(date);
+    return true;
+}
+
+// A file named by the operator (the header, the footer, the output).
+template <std::string ListOptions::*Path>
+bool SetPath(ListOptions &o, std::string_view v, std::string &p) {
+    if (v.empty()) {
+        p = "a file name is missing";
+        return false;
+    }
+    o.*Path = v;
     return true;
 }
 
@@ -163,8 +238,14 @@ const OptionRow<ListOptions> ListRows[] = {
     {"--format", true, SetListFormat},
     {"--conference", true, SetConference<ListOptions>},
     {"--area", true, SetArea<ListOptions>},
-    {"--offline", false, SetFlag<ListOptions, &ListOptions::OfflineOnly>},
+    {"--offline", false, SetFlag<ListOptions, &ListOptions::Offline>},
+    {"--since", true, SetSince},
+    {"--all", false, SetFlag<ListOptions, &ListOptions::All>},
     {"--cp437", false, SetFlag<ListOptions, &ListOptions::Cp437>},
+    {"--utf8", false, SetFlag<ListOptions, &ListOptions::Utf8>},
+    {"--header", true, SetPath<&ListOptions::Header>},
+    {"--footer", true, SetPath<&ListOptions::Footer>},
+    {"--output", true, SetPath<&ListOptions::Output>},
     {"--help", false, SetFlag<ListOptions, &ListOptions::Help>},
 };
 
@@ -193,11 +274,28 @@ bool ParseCheckOptions(const std::vector<std::string_view> &args, CheckOptions &
            Cp437Fits(options.Json, options.Cp437, options.Help, "text", problem);
 }
 
+// JSON and HTML are UTF-8; the options of the list for callers go with its
+// formats: the others list every entry, and keep their own character sets.
+bool ListOptionsFit(const ListOptions &o, std::string &problem) {
+    const bool files = o.Format == ListFormat::Files;
+    const bool callers = files || o.Format == ListFormat::Html;
+    const bool utf8Only = o.Format == ListFormat::Json || o.Format == ListFormat::Html;
+    const char *refused =
+        utf8Only && o.Cp437 ? "--cp437 goes with text, csv and files only: JSON and HTML are UTF-8"
+        : !callers && o.All ? "--all goes with --format files and html only"
+        : !files && o.Utf8  ? "--utf8 goes with --format files only"
+        : !files && !o.Header.empty() ? "--header goes with --format files only"
+        : !files && !o.Footer.empty() ? "--footer goes with --format files only"
+        : o.Utf8 && o.Cp437           ? "--utf8 and --cp437 cannot go together"
+                                      : nullptr;
+    if (o.Help || !refused) return true;
+    problem = refused;
+    return false;
+}
+
 bool ParseListOptions(const std::vector<std::string_view> &args, ListOptions &options,
                       std::string &problem) {
-    return ParseOptions(args, ListRows, options, problem) &&
-           Cp437Fits(options.Format == ListFormat::Json, options.Cp437, options.Help,
-                     "text and csv", problem);
+    return ParseOptions(args, ListRows, options, problem) && ListOptionsFit(options, problem);
 }
 
 bool ParseAddOptions(const std::vector<std::string_view> &args, AddOptions &options,

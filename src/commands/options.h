@@ -1,11 +1,16 @@
 // The options of the commands, parsed from the words that follow "check",
 // "list" or "add" on the command line, each command's by one table and one
 // parser. A parse refuses an unknown option, a missing or bad value, an
-// option given twice and a pair that cannot be written together (JSON is
-// UTF-8, so --cp437 goes with text and CSV only), with the reason in problem.
+// option given twice and a pair that cannot be written together (JSON and
+// HTML are UTF-8, so --cp437 goes with text, CSV and files only; the options
+// of the list for callers go with its formats), with the reason in problem.
+// A number of days back (--since 7d) is counted from today by the DOS clock,
+// as the parse reads it.
 //
 //   vfedit check [--content] [--json] [--cp437] [--help]
-//   vfedit list [--format text|csv|json] [--conference N] [--area N] [--offline] [--cp437] [--help]
+//   vfedit list [--format text|csv|json|files|html] [--conference N] [--area N] [--offline]
+//               [--since DATE] [--all] [--cp437] [--utf8] [--header FILE] [--footer FILE]
+//               [--output FILE] [--help]
 //   vfedit add [--conference N] [--area M] [--no-describe] [--dry-run] [--json] [--cp437] [--help]
 //
 // --help asks for the command's usage (CheckHelp, ListHelp, AddHelp) and nothing else.
@@ -23,14 +28,23 @@ struct CheckOptions {
     bool Help = false;
 };
 
-enum class ListFormat : std::uint8_t { Text, Csv, Json };
+// Text, CSV and JSON for scripts; Files and Html the lists for callers.
+enum class ListFormat : std::uint8_t { Text, Csv, Json, Files, Html };
 
 struct ListOptions {
     ListFormat Format = ListFormat::Text;
     std::uint16_t Conference = 0; // 1..5; 0 for every conference
     std::uint16_t Area = 0;       // 1..50; 0 for every area
-    bool OfflineOnly = false;     // only entries whose file is missing or cannot be opened
+    // For scripts only the entries whose file is missing or cannot be opened;
+    // for callers those too, marked, beside the others.
+    bool Offline = false;
+    std::uint16_t Since = 0; // a stamp's packed date from which entries are listed; 0 for all
+    bool All = false;        // for callers also the entries private for a user or with a password
     bool Cp437 = false;
+    bool Utf8 = false;  // the files list in UTF-8 with LF line ends, not CP437 with CR LF
+    std::string Header; // host paths of the files list's texts before and after it
+    std::string Footer;
+    std::string Output; // the host path the listing replaces whole; empty for standard output
     bool Help = false;
 };
 

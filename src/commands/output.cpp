@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "board/data_file.h"
 #include "dos/date_time.h"
+#include "host/host_call.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ const std::array<Utf8Glyph, 256> &Glyphs() {
 
 void WriteOut(ReportOutput &out, const char *data, std::size_t size) {
     if (size == 0 || out.Error) return;
-    if (std::fwrite(data, 1, size, stdout) != size) out.Error = errno ? errno : EIO;
+    if (out.Fd >= 0) {
+        const ssize_t put = HostWriteAll(out.Fd, data, size);
+        if (put < 0 || static_cast<std::size_t>(put) != size) out.Error = put < 0 ? errno : ENOSPC;
+    } else if (std::fwrite(data, 1, size, stdout) != size) {
+        out.Error = errno ? errno : EIO;
+    }
 }
 
 void Flush(ReportOutput &out) {
@@ -65,8 +71,8 @@ void PutOutput(ReportOutput &out, std::string_view text) {
 
 bool FinishOutput(ReportOutput &out, std::string &problem) {
     Flush(out);
-    if (std::fflush(stdout) != 0 && !out.Error) out.Error = errno ? errno : EIO;
-    if (!out.Error && !std::ferror(stdout)) return true;
+    if (out.Fd < 0 && std::fflush(stdout) != 0 && !out.Error) out.Error = errno ? errno : EIO;
+    if (!out.Error && (out.Fd >= 0 || !std::ferror(stdout))) return true;
     problem = std::string("cannot write the report: ") + std::strerror(out.Error ? out.Error : EIO);
     return false;
 }

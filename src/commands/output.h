@@ -1,4 +1,5 @@
-// What the reports write: standard output through one large buffer, the
+// What the reports write: standard output (or a file the caller opened)
+// through one large buffer, the
 // board's CP437 texts shown as UTF-8 (as the screen shows them, a glyph for
 // every byte) or left as they are, and the progress line on standard error.
 //
@@ -16,6 +17,7 @@ struct ReportOutput {
     std::vector<char> Data = std::vector<char>(1 << 17);
     std::size_t Used = 0;
     int Error = 0; // of the first write that failed
+    int Fd = -1;   // written through the host's calls when set; standard output else
 };
 
 // Room for most bytes at the end of the output; CommitOutput takes the end of

@@ -23,3 +23,12 @@ void UnpackTime(std::uint32_t packed, DateTime &dt) {
     dt.Min = static_cast<int>((packed >> 5) & 0x3F);
     dt.Sec = static_cast<int>(packed & 0x1F) * 2;
 }
+
+bool IsRealDate(std::uint32_t packed) {
+    DateTime dt;
+    UnpackTime(packed, dt);
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (dt.Month < 1 || dt.Month > 12 || dt.Day < 1) return false;
+    const bool leap = (dt.Year % 4 == 0 && dt.Year % 100 != 0) || dt.Year % 400 == 0;
+    return dt.Day <= days[dt.Month - 1] + (dt.Month == 2 && leap ? 1 : 0);
+}

@@ -11,3 +11,6 @@ struct DateTime {
 
 std::uint32_t PackTime(const DateTime &dt);
 void UnpackTime(std::uint32_t packed, DateTime &dt);
+
+// The stamp's date is a day of the calendar: a month of 1 to 12, a day within it.
+bool IsRealDate(std::uint32_t packed);

@@ -134,16 +134,30 @@ bool ReadDosDirectory(std::string_view dosDir, DosDirectory &dir) {
     return true;
 }
 
-DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name) {
-    if (name.empty() || name.find('\0') != std::string_view::npos) return {};
-    std::uint32_t index;
+namespace {
+
+// What the name reaches in dir: the exact form first, then the lowest host
+// name that folds to it; null for none.
+ListedName *FindDosName(DosDirectory &dir, std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return nullptr;
     if (auto exact = dir.ByHost.find(Cp437ToUtf8(name)); exact != dir.ByHost.end())
-        index = exact->second;
-    else if (auto folded = dir.ByDos.find(UpCaseName(name)); folded != dir.ByDos.end())
-        index = folded->second;
-    else
-        return {};
-    ListedName &listed = dir.Names[index];
+        return &dir.Names[exact->second];
+    if (auto folded = dir.ByDos.find(UpCaseName(name)); folded != dir.ByDos.end())
+        return &dir.Names[folded->second];
+    return nullptr;
+}
+
+} // namespace
+
+DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name) {
+    const ListedName *listed = FindDosName(dir, name);
+    return listed ? listed->Facts : DosFileFacts{};
+}
+
+DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name) {
+    ListedName *found = FindDosName(dir, name);
+    if (!found) return {};
+    ListedName &listed = *found;
     if (listed.Access < 0)
         listed.Access = listed.Facts.Kind == DosFileKind::Regular && !listed.Facts.ReadOnly &&
                         GrantsReadWrite(dir.Handle, listed.Host.c_str());

@@ -61,5 +61,8 @@ struct DosDirectory {
 bool ReadDosDirectory(std::string_view dosDir, DosDirectory &dir);
 // What the name (one component: no separator, not "." or "..") reaches in dir.
 DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name);
+// The same as the directory's reading found it, the host not asked for the
+// access: OpensToWrite is false.
+DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name);
 // What any DOS name reaches, resolved and asked for on its own.
 DosFileFacts DosFileFactsOf(std::string_view dosName);

@@ -21,9 +21,9 @@ void InstallProgramStop(const ProgramStop &stop) {
     Installed = stop;
 }
 
-void StopLinesToStandardError(const char *program) {
+void StopLinesToStandardError(const char *program, void (*finish)(int exitCode)) {
     StandardErrorProgram = program;
-    Installed = ProgramStop{WriteOnStandardError, nullptr};
+    Installed = ProgramStop{WriteOnStandardError, finish};
 }
 
 void StopLine(std::string_view line) {

@@ -17,8 +17,9 @@ struct ProgramStop {
 void InstallProgramStop(const ProgramStop &stop);
 
 // The stop lines on standard error, as "<program>: <line>" (program names the
-// command, "vfedit check"), after whatever the command has put out.
-void StopLinesToStandardError(const char *program);
+// command, "vfedit check"), after whatever the command has put out; finish,
+// when given, takes back what the command has begun.
+void StopLinesToStandardError(const char *program, void (*finish)(int exitCode) = nullptr);
 
 // The last line of a stop, written where the installed writer writes.
 void StopLine(std::string_view line);

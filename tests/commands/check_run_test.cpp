@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,24 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         {"a conference out of range", {"list", "--conference", "6"}, true, true, "--conference"},
         {"an area that is no number", {"list", "--area=two"}, true, true, "--area"},
         {"a missing value", {"list", "--area"}, true, true, "--area"},
+        {"a page as CP437", {"list", "--format", "html", "--cp437"}, true, true, "--cp437"},
+        {"UTF-8 for a listing that is so", {"list", "--utf8"}, true, true, "--utf8"},
+        {"UTF-8 and CP437",
+         {"list", "--format", "files", "--utf8", "--cp437"},
+         true,
+         true,
+         "--utf8 and --cp437"},
+        {"every entry for scripts", {"list", "--format", "csv", "--all"}, true, true, "--all"},
+        {"a header on a page",
+         {"list", "--format", "html", "--header", "h"},
+         true,
+         true,
+         "--header"},
+        {"a footer for scripts", {"list", "--footer", "f"}, true, true, "--footer"},
+        {"a day that is not", {"list", "--since", "2024-02-30"}, true, true, "2024-02-30"},
+        {"a date before the stamps", {"list", "--since", "1979-12-31"}, true, true, "--since"},
+        {"days of no number", {"list", "--since", "xd"}, true, true, "--since"},
+        {"an output of no name", {"list", "--output="}, true, true, "file name"},
         {"add: not a board directory", {"add"}, false, true, "areadir"},
         {"add: JSON as CP437", {"add", "--json", "--cp437"}, true, true, "--cp437"},
         {"add: an area out of range", {"add", "--area", "51"}, true, true, "--area"},
@@ -135,6 +154,10 @@ TEST(CheckRun, HelpOfEachCommandIsItsUsageOnStandardOutput) {
         EXPECT_EQ(run.Out.rfind(std::string("Usage: vfedit ") + command + " [", 0), 0u) << run.Out;
         EXPECT_NE(run.Out.find("  --help "), std::string::npos) << run.Out;
         EXPECT_EQ(run.Err, "");
+        // list's within an 80-column terminal.
+        std::istringstream lines(run.Out);
+        for (std::string line; command == std::string("list") && std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
     }
 }
 

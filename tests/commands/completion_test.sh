@@ -58,4 +58,5 @@ mkdir -p "$work/boards/one" "$work/boards/two"
 cd "$work"
 expect "$(printf '%s\n' boards/one boards/two)" vfedit -C boards/
 expect "$(printf '%s\n' boards/one boards/two)" vfedit --board = boards/
+expect "boards/file" vfedit list --format files --output boards/f
 echo "passed"

@@ -49,7 +49,7 @@ TEST(ReadOnly, EveryOpenIsForReadingOnly) {
         CheckOptions check;
         check.Content = true;
         ListOptions list;
-        list.OfflineOnly = true;
+        list.Offline = true;
         return RunCheckCommand(check) * 10 + RunListCommand(list);
     });
     EXPECT_EQ(run.Status, 10) << run.Err;

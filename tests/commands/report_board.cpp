@@ -27,8 +27,6 @@ FileRecord StampedEntry(const std::string &name, const std::string &path, std::i
                       .ValidationStamp = BoardStamp});
 }
 
-namespace {
-
 FileRecord BoardEntry(const std::string &name, const std::string &path, std::int32_t size,
                       const std::string &description) {
     return MakeEntry({.DosName = name,
@@ -39,6 +37,8 @@ FileRecord BoardEntry(const std::string &name, const std::string &path, std::int
                       .ValidationStamp = BoardStamp,
                       .Uploader = "Sysop"});
 }
+
+namespace {
 
 std::string ReadAll(std::FILE *file) {
     std::string text;

@@ -31,6 +31,9 @@ struct CleanBoard : TestBoard {
 extern const std::uint32_t BoardStamp;
 // An entry of the board's stamps, every other field empty or 0.
 FileRecord StampedEntry(const std::string &name, const std::string &path, std::int32_t size);
+// An entry as the clean board's: the board's stamps, uploaded by "Sysop".
+FileRecord BoardEntry(const std::string &name, const std::string &path, std::int32_t size,
+                      const std::string &description);
 
 // body in a forked child whose current directory is dir; its result is the
 // exit status. With errTerminal, standard error is a pseudo-terminal whose
