@@ -2,15 +2,15 @@
 // each case.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "board/area_dir.h"
 #include "dos/string_table.h"
 #include "host/fault_seam.h"
 #include "screens/filebase/file_list.h"
 #include "shell/startup.h"
+#include "support/picture.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/colours.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
 #include "tui/terminal.h"
@@ -33,6 +33,14 @@ const ScreenSnapshot &ListScreen(const ScenarioResult &r, int area = 1, int k = 
     return r.Screens.at(static_cast<std::size_t>(1 + area + k));
 }
 
+// The file list's colours: the working colours where a picture has a blank;
+// white for the title, the frame and a tagged row highlighted; light grey for
+// the other rows; light green for the highlighted row.
+const Legend ListColours = {{' ', Attribute(Yellow, Blue)},
+                            {'w', Attribute(White, Black)},
+                            {'l', Attribute(LightGrey, Black)},
+                            {'g', Attribute(LightGreen, Black)}};
+
 void WriteArea(const TestBoard &board, const std::vector<FileRecord> &entries,
                const std::string &filePath = "C:\\FILES\\") {
     board.WriteAreas(1, {MakeArea("Utilities", filePath, "C:\\DATA\\UTILS")});
@@ -44,23 +52,49 @@ TEST(FileList, OneEntryInTheDateView) {
     WriteArea(board, {PlainEntry("PKZIP.EXE", 42166, Stamp(1980, 3, 5))});
     ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = ListScreen(r);
-    EXPECT_TRUE(HasTextAt(s, 24, 1, "Vantorix v1.40 File Base Editor v1.3"));
-    EXPECT_EQ(AttrAt(s, 24, 1), 0x0F);
-    EXPECT_EQ(s.Cells[0][22].Char, 179);
-    EXPECT_EQ(s.Cells[0][59].Char, 179);
-    EXPECT_TRUE(HasTextAt(s, 23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE"));
-    EXPECT_EQ(AttrAt(s, 23, 2), 0x1E);
-    EXPECT_TRUE(HasTextAt(s, 3, 3, "    FileName      Date                   Description"));
-    EXPECT_TRUE(HasTextAt(
-        s, 1, 25,
-        "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"));
-    EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 0"));
+    // The free space is the host's: only its label is known.
     EXPECT_TRUE(HasTextAt(s, 1, 1, "Free Space: "));
     EXPECT_NE(TextAt(s, 13, 1, 2), "-1");
-    EXPECT_TRUE(HasTextAt(
-        s, 3, 5, "  PKZIP.EXE    03/05/1980 About PKZIP.EXE" + std::string(29, ' ') + "      "));
-    EXPECT_EQ(AttrAt(s, 3, 5), 10);
-    EXPECT_EQ(s.Cells[5][1].Char, 212); // a one-row window
+    const Picture title = {
+        "│Vantorix v1.40 File Base Editor v1.3│ Tag Size: 0",
+        "╘════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(s, {23, 1, 58, 2}, title));
+    const Picture list = {
+        "      FileName      Date                   Description",
+        " ╒════════════════════════════════════════════════════════════════════════════╕",
+        " │  PKZIP.EXE    03/05/1980 About PKZIP.EXE                                   │",
+        " ╘════════════════════════════════════════════════════════════════════════════╛",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle",
+    };
+    EXPECT_TRUE(ShowsPicture(s, {1, 3, 80, 23}, list));
+    const Picture colours = {
+        "                       wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        "",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        " wggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggw",
+        " wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    };
+    EXPECT_TRUE(ShowsColours(s, WholeScreen, colours, ListColours));
     EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -82,17 +116,35 @@ TEST(FileList, BracketCyclesTheViews) {
     WriteArea(board, entries);
     ScenarioResult r = OpenList(board, Keys({"[", "[", "[", KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &disks = ListScreen(r, 1, 1);
-    EXPECT_TRUE(HasTextAt(disks, 3, 3, "    FileName    Disks                    Description"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 5, "  A.ZIP        [03/12] three of twelve"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 6, "  B.ZIP        [00/00] none"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 7, "  C.ZIP        [100/12] hundred"));
+    const Picture disksView = {
+        "      FileName    Disks                    Description",
+        " ╒════════════════════════════════════════════════════════════════════════════╕",
+        " │  A.ZIP        [03/12] three of twelve                                      │",
+        " │  B.ZIP        [00/00] none                                                 │",
+        " │  C.ZIP        [100/12] hundred                                             │",
+        " ╘════════════════════════════════════════════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(disks, {1, 3}, disksView));
     const ScreenSnapshot &size = ListScreen(r, 1, 2);
-    EXPECT_TRUE(HasTextAt(size, 3, 3, "    FileName     Size                    Description"));
-    EXPECT_TRUE(HasTextAt(size, 3, 5, "  A.ZIP        12345678 three of twelve"));
-    EXPECT_TRUE(HasTextAt(size, 3, 6, "  B.ZIP             -5 none"));
+    const Picture sizeView = {
+        "      FileName     Size                    Description",
+        " ╒════════════════════════════════════════════════════════════════════════════╕",
+        " │  A.ZIP        12345678 three of twelve                                     │",
+        " │  B.ZIP             -5 none                                                 │",
+        " │  C.ZIP              7 hundred                                              │",
+        " ╘════════════════════════════════════════════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(size, {1, 3}, sizeView));
     const ScreenSnapshot &date = ListScreen(r, 1, 3);
-    EXPECT_TRUE(HasTextAt(date, 3, 3, "    FileName      Date                   Description"));
-    EXPECT_TRUE(HasTextAt(date, 3, 5, "  A.ZIP        00/00/1980"));
+    const Picture dateView = {
+        "      FileName      Date                   Description",
+        " ╒════════════════════════════════════════════════════════════════════════════╕",
+        " │  A.ZIP        00/00/1980 three of twelve                                   │",
+        " │  B.ZIP        00/00/1980 none                                              │",
+        " │  C.ZIP        00/00/1980 hundred                                           │",
+        " ╘════════════════════════════════════════════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(date, {1, 3}, dateView));
 }
 
 // Sizes of ten digits and more, the lowest a record holds too, are scaled
@@ -109,19 +161,13 @@ TEST(FileList, TheSizeViewScalesTenDigitsAndMoreSoEveryColumnStaysInPlace) {
     ScenarioResult r =
         OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = ListScreen(r, 1, 5);
-    const auto row = [](const char *mark, const char *name, const char *size,
-                        const char *description, const char *end) {
-        std::string text = mark;
-        text += name + std::string(13 - std::strlen(name), ' ');
-        text += size;
-        text += ' ';
-        text += description + std::string(44 - std::strlen(description), ' ');
-        return text + end;
+    const Picture rows = {
+        "[ SEVEN.ZIP    1234567 seven                                            ]",
+        "  TEN.ZIP      1.9 GiB ten                                               ",
+        "[ ELEVEN.ZIP    -2 GiB eleven                                           ]",
+        "  BELOW.ZIP     -1 GiB below                                             ",
     };
-    EXPECT_TRUE(HasTextAt(s, 3, 5, row("[ ", "SEVEN.ZIP", "1234567", "seven", "     ]")));
-    EXPECT_TRUE(HasTextAt(s, 3, 6, row("  ", "TEN.ZIP", "1.9 GiB", "ten", "      ")));
-    EXPECT_TRUE(HasTextAt(s, 3, 7, row("[ ", "ELEVEN.ZIP", " -2 GiB", "eleven", "     ]")));
-    EXPECT_TRUE(HasTextAt(s, 3, 8, row("  ", "BELOW.ZIP", " -1 GiB", "below", "      ")));
+    EXPECT_TRUE(ShowsPicture(s, {3, 5}, rows));
 }
 
 TEST(FileList, TheViewCarriesOverToTheNextList) {
@@ -140,8 +186,13 @@ TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
     EXPECT_TRUE(HasTextAt(tagged, 62, 1, "Tag Size: 1234 "));
     EXPECT_TRUE(HasTextAt(tagged, 3, 5, "[ "));
     EXPECT_TRUE(HasTextAt(tagged, 74, 5, "    ]"));
-    EXPECT_EQ(AttrAt(tagged, 3, 5), 7);  // alternate colours
-    EXPECT_EQ(AttrAt(tagged, 3, 6), 10); // the highlight moved on to row 2
+    // The tagged row in the alternate colours; the highlight moved on to row 2.
+    const Picture tagColours = {
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+        "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+    };
+    EXPECT_TRUE(ShowsColours(tagged, {3, 5}, tagColours, ListColours));
     const ScreenSnapshot &untagged = ListScreen(r, 1, 3);
     EXPECT_TRUE(HasTextAt(untagged, 62, 1, "Tag Size: 0 "));
     EXPECT_TRUE(HasTextAt(untagged, 3, 5, "  "));
@@ -153,7 +204,12 @@ TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
     ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = ListScreen(r, 1, 2);
     EXPECT_TRUE(HasTextAt(s, 3, 6, "[ "));
-    EXPECT_EQ(AttrAt(s, 3, 6), 15); // alternate highlighted
+    // The tagged row highlighted in the alternate colours.
+    const Picture colours = {
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    };
+    EXPECT_TRUE(ShowsColours(s, {3, 5}, colours, ListColours));
     EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 7"));
 }
 

@@ -19,8 +19,10 @@
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
 #include "screens/filebase/record_editor.h"
+#include "support/picture.h"
 #include "support/scenario.h"
 #include "support/test_board.h"
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -50,6 +52,13 @@ FileRecord FullRecord() {
     FillBehindTexts(r, 0x11);
     return r;
 }
+
+// The editor's colours: labels white and fields green on black, the field
+// being entered yellow as every blank cell.
+const Legend EditorColours = {{' ', Attribute(Yellow, Black)},
+                              {'w', Attribute(White, Black)},
+                              {'f', Attribute(Green, Black)},
+                              {'e', Attribute(Yellow, Black)}};
 
 // This process's peak resident memory as the kernel counts it.
 std::uint64_t PeakMemoryKiB() {
@@ -129,64 +138,42 @@ TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
     ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/PKZIP.EXE"), 1234567));
     EditorRun run = RunEditor(board, FullRecord(), Keys({KeyEsc}));
     const ScreenSnapshot &s = run.Result.Screens.at(0);
-    struct Text {
-        int Column, Row;
-        std::string Shown;
-        std::uint8_t Attr;
+    const Picture texts = {
+        "",
+        "  DOS File Name: PKZIP.EXE               Uploaded Date:  3/ 5/1980 13:07:22",
+        " FULL File Name: PKZIP 2.04g           Validation Date: 12/31/1999 23:59:58",
+        "   Path to File: C:\\FILES\\",
+        "",
+        " Description: The zip utility",
+        "",
+        "             Points:  12                    Times Downloaded:  345",
+        " File Size in Bytes:      42,166            Disk  1 of  3",
+        "",
+        "         Uploader: Ann Smith                     File Password: secret",
+        " Valdation Points: 6789",
+        "      Private For: Bob Jones",
+        "",
+        " Dos File Size in Bytes:   1,234,567",
     };
-    const std::vector<Text> expected = {
-        {2, 2, " DOS File Name:", 0x0F},
-        {18, 2, "PKZIP.EXE   ", 0x02},
-        {40, 2, "  Uploaded Date:", 0x0F},
-        {57, 2, " 3/ 5/1980", 0x02},
-        {68, 2, "13:07:22", 0x02},
-        {2, 3, "FULL File Name:", 0x0F},
-        {18, 3, "PKZIP 2.04g         ", 0x02},
-        {40, 3, "Validation Date:", 0x0F},
-        {57, 3, "12/31/1999", 0x02},
-        {68, 3, "23:59:58", 0x02},
-        {2, 4, "  Path to File:", 0x0F},
-        {18, 4, "C:\\FILES\\" + std::string(41, ' '), 0x02},
-        {2, 6, "Description:", 0x0F},
-        {15, 6, "The zip utility" + std::string(29, ' '), 0x0E},
-        {2, 8, "            Points: ", 0x0F},
-        {22, 8, " 12", 0x02},
-        {45, 8, "Times Downloaded: ", 0x0F},
-        {63, 8, " 345", 0x02},
-        {2, 9, "File Size in Bytes:", 0x0F},
-        {22, 9, "     42,166", 0x02},
-        {45, 9, "Disk ", 0x0F},
-        {50, 9, " 1", 0x02},
-        {53, 9, "of ", 0x0F},
-        {56, 9, " 3", 0x02},
-        {2, 11, "        Uploader:", 0x0F},
-        {20, 11, "Ann Smith" + std::string(21, ' '), 0x02},
-        {50, 11, "File Password:", 0x0F},
-        {65, 11, "secret         ", 0x02},
-        {2, 12, "Valdation Points: ", 0x0F},
-        {20, 12, "6789", 0x02},
-        {2, 13, "     Private For:", 0x0F},
-        {20, 13, "Bob Jones" + std::string(21, ' '), 0x02},
-        {2, 15, "Dos File Size in Bytes: ", 0x0F},
-        {26, 15, "  1,234,567", 0x02},
+    EXPECT_TRUE(ShowsPicture(s, WholeScreen, texts));
+    const Picture colours = {
+        "",
+        " wwwwwwwwwwwwwww ffffffffffff          wwwwwwwwwwwwwwww ffffffffff ffffffff",
+        " wwwwwwwwwwwwwww ffffffffffffffffffff  wwwwwwwwwwwwwwww ffffffffff ffffffff",
+        " wwwwwwwwwwwwwww ffffffffffffffffffffffffffffffffffffffffffffffffff",
+        "",
+        " wwwwwwwwwwww eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwfff                    wwwwwwwwwwwwwwwwwwffff",
+        " wwwwwwwwwwwwwwwwwww fffffffffff            wwwwwff wwwff",
+        "",
+        " wwwwwwwwwwwwwwwww ffffffffffffffffffffffffffffffwwwwwwwwwwwwww fffffffffffffff",
+        " wwwwwwwwwwwwwwwwwwffff",
+        " wwwwwwwwwwwwwwwww ffffffffffffffffffffffffffffff",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwwwwwfffffffffff",
     };
-    for (const Text &t : expected) {
-        EXPECT_TRUE(HasTextAt(s, t.Column, t.Row, t.Shown));
-        for (std::size_t k = 0; k < t.Shown.size(); ++k)
-            EXPECT_EQ(AttrAt(s, t.Column + static_cast<int>(k), t.Row), t.Attr)
-                << "\"" << t.Shown << "\" at column " << t.Column + static_cast<int>(k);
-    }
-    // Everything else is blank on black.
-    int blank = 0;
-    for (int row = 1; row <= ScreenHeight; ++row)
-        for (int column = 1; column <= ScreenWidth; ++column)
-            if (s.Cells[row - 1][column - 1].Char == ' ' && (AttrAt(s, column, row) & 0xF0) == 0)
-                ++blank;
-    std::size_t drawn = 0;
-    for (const Text &t : expected)
-        for (char c : t.Shown)
-            drawn += c != ' ';
-    EXPECT_EQ(blank, ScreenWidth * ScreenHeight - static_cast<int>(drawn)) << ScreenPicture(s);
+    EXPECT_TRUE(ShowsColours(s, WholeScreen, colours, EditorColours));
     EXPECT_EQ(run.CursorAt(0), std::make_pair(15, 6));
     EXPECT_TRUE(s.CursorShown);
     EXPECT_EQ(run.Command, FormQuit);
