@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "support/picture.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 #include "tui/colours.h"
 #include "tui/keys.h"
@@ -28,9 +29,12 @@ ScenarioResult OpenList(const TestBoard &board, const std::vector<std::uint16_t>
     return RunScenario(board.Dir.Path, all, [] { StartProgram(); });
 }
 
-// The screen at the first wait inside the file list (after the menu and area list).
-const ScreenSnapshot &ListScreen(const ScenarioResult &r, int area = 1, int k = 0) {
-    return r.Screens.at(static_cast<std::size_t>(1 + area + k));
+// The file list as its first k keys leave it.
+const ScreenSnapshot &ListScreen(const ScenarioResult &r, int k = 0) {
+    const ScreenSnapshot *s = &FirstScreen(r, "Total Files:");
+    for (int i = 0; i < k; ++i)
+        s = &NextKeyWait(r, *s);
+    return *s;
 }
 
 // The file list's colours: the working colours where a picture has a blank;
@@ -115,7 +119,7 @@ TEST(FileList, BracketCyclesTheViews) {
     };
     WriteArea(board, entries);
     ScenarioResult r = OpenList(board, Keys({"[", "[", "[", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &disks = ListScreen(r, 1, 1);
+    const ScreenSnapshot &disks = FirstScreen(r, "FileName    Disks");
     const Picture disksView = {
         "      FileName    Disks                    Description",
         " ╒════════════════════════════════════════════════════════════════════════════╕",
@@ -125,7 +129,7 @@ TEST(FileList, BracketCyclesTheViews) {
         " ╘════════════════════════════════════════════════════════════════════════════╛",
     };
     EXPECT_TRUE(ShowsPicture(disks, {1, 3}, disksView));
-    const ScreenSnapshot &size = ListScreen(r, 1, 2);
+    const ScreenSnapshot &size = NextScreen(r, disks, "FileName     Size");
     const Picture sizeView = {
         "      FileName     Size                    Description",
         " ╒════════════════════════════════════════════════════════════════════════════╕",
@@ -135,7 +139,7 @@ TEST(FileList, BracketCyclesTheViews) {
         " ╘════════════════════════════════════════════════════════════════════════════╛",
     };
     EXPECT_TRUE(ShowsPicture(size, {1, 3}, sizeView));
-    const ScreenSnapshot &date = ListScreen(r, 1, 3);
+    const ScreenSnapshot &date = NextScreen(r, size, "FileName      Date");
     const Picture dateView = {
         "      FileName      Date                   Description",
         " ╒════════════════════════════════════════════════════════════════════════════╕",
@@ -160,7 +164,7 @@ TEST(FileList, TheSizeViewScalesTenDigitsAndMoreSoEveryColumnStaysInPlace) {
          MakeEntry({.DosName = "BELOW.ZIP", .Description = "below", .ByteSize = -1000000000})});
     ScenarioResult r =
         OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r, 1, 5);
+    const ScreenSnapshot &s = ListScreen(r, 5);
     const Picture rows = {
         "[ SEVEN.ZIP    1234567 seven                                            ]",
         "  TEN.ZIP      1.9 GiB ten                                               ",
@@ -174,7 +178,9 @@ TEST(FileList, TheViewCarriesOverToTheNextList) {
     TestBoard board;
     WriteArea(board, {PlainEntry("A.ZIP")});
     ScenarioResult r = OpenList(board, Keys({"[", KeyEsc, KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(5), "FileName    Disks")) << ScreenPicture(r.Screens.at(5));
+    const ScreenSnapshot &areas = NextScreen(r, FirstScreen(r, "Total Files:"), "Area Description");
+    const ScreenSnapshot &again = NextScreen(r, areas, "Total Files:");
+    EXPECT_TRUE(ScreenHas(again, "FileName    Disks")) << ScreenPicture(again);
 }
 
 TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
@@ -182,7 +188,7 @@ TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
     WriteArea(board,
               {PlainEntry("A.ZIP", 1234), PlainEntry("B.ZIP", 100), PlainEntry("C.ZIP", 10)});
     ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &tagged = ListScreen(r, 1, 1);
+    const ScreenSnapshot &tagged = ListScreen(r, 1);
     EXPECT_TRUE(HasTextAt(tagged, 62, 1, "Tag Size: 1234 "));
     EXPECT_TRUE(HasTextAt(tagged, 3, 5, "[ "));
     EXPECT_TRUE(HasTextAt(tagged, 74, 5, "    ]"));
@@ -193,7 +199,7 @@ TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
         "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
     };
     EXPECT_TRUE(ShowsColours(tagged, {3, 5}, tagColours, ListColours));
-    const ScreenSnapshot &untagged = ListScreen(r, 1, 3);
+    const ScreenSnapshot &untagged = ListScreen(r, 3);
     EXPECT_TRUE(HasTextAt(untagged, 62, 1, "Tag Size: 0 "));
     EXPECT_TRUE(HasTextAt(untagged, 3, 5, "  "));
 }
@@ -202,7 +208,7 @@ TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
     TestBoard board;
     WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
     ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r, 1, 2);
+    const ScreenSnapshot &s = ListScreen(r, 2);
     EXPECT_TRUE(HasTextAt(s, 3, 6, "[ "));
     // The tagged row highlighted in the alternate colours.
     const Picture colours = {
@@ -219,12 +225,12 @@ TEST(FileList, InsWithNoTaggedRowDoesNothing) {
     // A row tagged and untagged again leaves nothing tagged.
     ScenarioResult r =
         OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &after = ListScreen(r, 1, 4);
+    const ScreenSnapshot &after = ListScreen(r, 4);
     ASSERT_TRUE(ScreenHas(after, "Total Files:    2")) << ScreenPicture(after);
     EXPECT_FALSE(ScreenHas(after, "Pick Destination"));
     EXPECT_EQ(AttrAt(after, 3, 6), 10); // the highlight stays where it was: not rebuilt
     EXPECT_TRUE(HasTextAt(after, 62, 1, "Tag Size: 0 "));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(7), "Area Description"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, after), "Area Description"));
 }
 
 TEST(FileList, HoldsTwoThousandRowsAtMost) {
@@ -236,7 +242,7 @@ TEST(FileList, HoldsTwoThousandRowsAtMost) {
         WriteArea(board, entries);
         ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
         EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000")) << count;
-        EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F2000.ZIP   ")) << count;
+        EXPECT_TRUE(HasTextAt(ListScreen(r, 1), 3, 23, "  F2000.ZIP   ")) << count;
         EXPECT_EQ(board.ReadEntries("DATA/UTILS.dir").size(), static_cast<std::size_t>(count));
     }
 }
@@ -251,7 +257,7 @@ TEST(FileList, APartialRecordAtTheEndIsNoRow) {
                   board.ReadBytes("DATA/UTILS.dir") + std::string(100, 'p'));
     ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
     EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files:  257"));
-    EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F257.ZIP    "));
+    EXPECT_TRUE(HasTextAt(ListScreen(r, 1), 3, 23, "  F257.ZIP    "));
 }
 
 #ifdef VFEDIT_FAULT_SEAM
@@ -271,7 +277,7 @@ TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
     });
     // The open of the data file, then its records in reads of 256.
     EXPECT_EQ(r.ExitCode, 1 + 8);
-    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 1, 25, "Total Files: 2000"));
+    EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000"));
 }
 #endif
 
@@ -296,11 +302,11 @@ TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
                 StartProgram();
             });
         for (int k = 0; k <= 2; ++k)
-            EXPECT_EQ(TextAt(ListScreen(r, 1, k), 1, 1, 24), c.Left) << k;
+            EXPECT_EQ(TextAt(ListScreen(r, k), 1, 1, 24), c.Left) << k;
         // Nine places for the tag size to the screen's edge; nothing goes on at row 2.
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 1, 2, 22), std::string(22, ' '));
+        EXPECT_EQ(TextAt(ListScreen(r, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
+        EXPECT_EQ(TextAt(ListScreen(r, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
+        EXPECT_EQ(TextAt(ListScreen(r, 2), 1, 2, 22), std::string(22, ' '));
     }
 }
 #endif
@@ -318,9 +324,10 @@ TEST(FileList, AnEmptyDataFileHasNoFiles) {
     TestBoard board;
     WriteArea(board, {});
     ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r);
+    // The area list's Enter says so; its key goes back.
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Area Description"));
     EXPECT_TRUE(HasTextAt(s, 15, 8, "No Files in Area [Utilities]"));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Area Description"));
     EXPECT_FALSE(board.Exists("filer.vxa"));
     EXPECT_EQ(r.ExitCode, 1);
 }
@@ -329,8 +336,9 @@ TEST(FileList, AMissingDataFileIsSaidAndNothingIsMade) {
     TestBoard board;
     board.WriteAreas(1, {MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS")});
     ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
-    EXPECT_TRUE(HasTextAt(ListScreen(r), 25, 10, "This Area has no Data File Associated with it."));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Area Description"));
+    EXPECT_TRUE(HasTextAt(s, 25, 10, "This Area has no Data File Associated with it."));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Area Description"));
     EXPECT_FALSE(board.Exists("DATA/UTILS.dir"));
     EXPECT_FALSE(board.Exists("filer.vxa"));
 }
@@ -352,11 +360,8 @@ TEST(FileList, TypingALetterOpensTheEditorOnThatRow) {
     WriteArea(board, {PlainEntry("A.ZIP"), PlainEntry("B.ZIP"), PlainEntry("C.ZIP")});
     ScenarioResult r = OpenList(board, Keys({"c", KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
     // Back from the editor, the list has the found row highlighted.
-    const ScreenSnapshot *list = nullptr;
-    for (std::size_t k = 3; k < r.Screens.size(); ++k)
-        if (ScreenHas(r.Screens[k], "Total Files:")) list = &r.Screens[k];
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(AttrAt(*list, 3, 7), 10);
+    const ScreenSnapshot &list = NextScreen(r, FirstScreen(r, " DOS File Name:"), "Total Files:");
+    EXPECT_EQ(AttrAt(list, 3, 7), 10);
 }
 
 } // namespace
