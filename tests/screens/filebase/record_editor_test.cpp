@@ -76,15 +76,11 @@ struct EditorRun {
     std::uint8_t Command = 0;
     std::uint64_t PeakKiB = 0; // the editor's peak resident memory (VmHWM)
     int Beeps() const { return Result.Last().Beeps; }
-    // The editor alone is run, from its first key: these tests walk its keys in
-    // turn, and key wait k is the screen that key k of the script met.
-    const ScreenSnapshot &AtKey(std::size_t k,
-                                std::source_location at = std::source_location::current()) const {
-        return ScreenAtKeyWait(Result, k, at);
-    }
+    // The editor alone is run, from its first key: these tests walk its keys
+    // in turn, and key wait k is the screen that key k of the script met.
     std::pair<int, int> CursorAt(std::size_t k,
                                  std::source_location at = std::source_location::current()) const {
-        const ScreenSnapshot &s = AtKey(k, at);
+        const ScreenSnapshot &s = ScreenAtKeyWait(Result, k, at);
         return {s.CursorX, s.CursorY};
     }
 };
@@ -146,7 +142,7 @@ TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
     TestBoard board;
     ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/PKZIP.EXE"), 1234567));
     EditorRun run = RunEditor(board, FullRecord(), Keys({KeyEsc}));
-    const ScreenSnapshot &s = run.AtKey(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     const Picture texts = {
         "",
         "  DOS File Name: PKZIP.EXE               Uploaded Date:  3/ 5/1980 13:07:22",
@@ -210,8 +206,8 @@ TEST(RecordEditor, ShowsTheDosFileSizeOrOffline) {
         rec.DosName.Assign(c.Name);
         // Ctrl+PgDn goes to the last field that can be entered: the size is never entered.
         EditorRun run = RunEditor(board, rec, Keys({KeyCtrlPgDn, KeyTab, KeyEsc}));
-        EXPECT_TRUE(HasTextAt(run.AtKey(0), 26, 15, c.Shown)) << c.Name;
-        EXPECT_EQ(AttrAt(run.AtKey(2), 26, 15), 0x02) << c.Name;
+        EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 26, 15, c.Shown)) << c.Name;
+        EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 2), 26, 15), 0x02) << c.Name;
         EXPECT_EQ(run.CursorAt(2), std::make_pair(20, 13)) << c.Name;
         if (c.Mode) {
             struct stat st;
@@ -233,7 +229,7 @@ TEST(RecordEditor, KeepsEveryByteOfARecordLeftAlone) {
         keys.push_back(KeyTab);
     keys.push_back(KeyPgDn);
     EditorRun run = RunEditor(board, rec, keys);
-    const ScreenSnapshot &s = run.AtKey(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     EXPECT_TRUE(HasTextAt(s, 22, 8, "12345 "));
     EXPECT_TRUE(HasTextAt(s, 50, 9, "200of "));
     EXPECT_TRUE(HasTextAt(s, 57, 3, "15/31/2107"));
@@ -247,8 +243,8 @@ TEST(RecordEditor, AStampOfZeroIsShownAndKept) {
     rec.UploadStamp.Set(0);
     TestBoard board;
     EditorRun run = RunEditor(board, rec, Keys({KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.AtKey(0), 57, 2, " 0/ 0/1980"));
-    EXPECT_TRUE(HasTextAt(run.AtKey(0), 68, 2, "00:00:00"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 57, 2, " 0/ 0/1980"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 68, 2, "00:00:00"));
     EXPECT_EQ(Bytes(run.Rec), Bytes(rec));
     EXPECT_EQ(run.Command, FormNext);
 }
@@ -257,11 +253,11 @@ TEST(RecordEditor, ADateStaysBlankFilledUntilChangedAndLeft) {
     TestBoard board;
     EditorRun run = RunEditor(board, FullRecord(),
                               Then(ToUploadDate, {KeyRight, KeyLeft, "0", KeyTab, KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.AtKey(2), 57, 2, " 3/ 5/1980"));
-    EXPECT_EQ(AttrAt(run.AtKey(2), 57, 2), 0x0E);
-    EXPECT_TRUE(HasTextAt(run.AtKey(5), 57, 2, "03/ 5/1980")); // being edited
-    EXPECT_TRUE(HasTextAt(run.AtKey(6), 57, 2, "03/05/1980"));
-    EXPECT_EQ(AttrAt(run.AtKey(6), 57, 2), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 2), 57, 2, " 3/ 5/1980"));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 2), 57, 2), 0x0E);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 5), 57, 2, "03/ 5/1980")); // being edited
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 6), 57, 2, "03/05/1980"));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 6), 57, 2), 0x02);
     EXPECT_EQ(Bytes(run.Rec), Bytes(FullRecord())); // the same day
 }
 
@@ -371,7 +367,7 @@ TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted
         {7, "X" + stored.substr(0, 43), 15}, // entered again after Tab: its start
     };
     for (const Shown &c : shown) {
-        const ScreenSnapshot &s = run.AtKey(c.Key);
+        const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, c.Key);
         EXPECT_TRUE(HasTextAt(s, 15, 6, c.Cells)) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 15, 6), 0x0E) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 58, 6), 0x0E) << "key " << c.Key;
@@ -379,8 +375,8 @@ TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted
         EXPECT_EQ(run.CursorAt(c.Key), std::make_pair(c.CursorColumn, 6)) << "key " << c.Key;
     }
     // Left for the Points field, it shows its start in the field colour.
-    EXPECT_TRUE(HasTextAt(run.AtKey(6), 15, 6, "X" + stored.substr(0, 43)));
-    EXPECT_EQ(AttrAt(run.AtKey(6), 15, 6), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 6), 15, 6, "X" + stored.substr(0, 43)));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 6), 15, 6), 0x02);
     EXPECT_EQ(run.Beeps(), 1);
     FileRecord expected = FullRecord();
     expected.Description.Assign("X" + stored.substr(0, 79));
@@ -393,12 +389,12 @@ TEST(RecordEditor, ADosNameOfFifteenIsShownInItsTwelveCellsAndKeptWhole) {
     TestBoard board;
     EditorRun run =
         RunEditor(board, rec, Keys({KeyCtrlPgUp, KeyEnd, KeyHome, KeyDel, KeyTab, KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.AtKey(0), 18, 2, "LONGNAME123."));
-    EXPECT_EQ(run.AtKey(0).Cells[1][29].Char, ' ');
-    EXPECT_TRUE(HasTextAt(run.AtKey(2), 18, 2, "GNAME123.ZIP"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 18, 2, "LONGNAME123."));
+    EXPECT_EQ(ScreenAtKeyWait(run.Result, 0).Cells[1][29].Char, ' ');
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 2), 18, 2, "GNAME123.ZIP"));
     EXPECT_EQ(run.CursorAt(2), std::make_pair(30, 2));
-    EXPECT_TRUE(HasTextAt(run.AtKey(5), 18, 2, "ONGNAME123.Z "));
-    EXPECT_EQ(AttrAt(run.AtKey(5), 18, 2), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 5), 18, 2, "ONGNAME123.Z "));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 5), 18, 2), 0x02);
     FileRecord expected = rec;
     expected.DosName.Assign("ONGNAME123.ZIP");
     EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
@@ -434,7 +430,7 @@ TEST(RecordEditor, F2FillsTheDescriptionAsIfTypedAndOnlyPgDnStoresIt) {
                       "PKZIP 2.04g\r\n\x1b[1;33mThe archiver\x1b[0m\r\n");
     const std::string zip = board.ReadBytes("FILES/PKZ204G.ZIP");
     EditorRun dropped = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyEsc}));
-    const ScreenSnapshot &shown = dropped.AtKey(1);
+    const ScreenSnapshot &shown = ScreenAtKeyWait(dropped.Result, 1);
     EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + std::string(44 - DizText.size(), ' ')));
     EXPECT_EQ(AttrAt(shown, 15, 6), 0x0E);
     EXPECT_EQ(dropped.CursorAt(1), std::make_pair(15 + static_cast<int>(DizText.size()), 6));
@@ -473,7 +469,8 @@ TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
         c.Write(board);
         EditorRun run = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyPgDn}));
         EXPECT_EQ(run.Beeps(), 1) << c.Name;
-        EXPECT_TRUE(SameScreen(run.AtKey(0), run.AtKey(1))) << c.Name;
+        EXPECT_TRUE(SameScreen(ScreenAtKeyWait(run.Result, 0), ScreenAtKeyWait(run.Result, 1)))
+            << c.Name;
         EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
         EXPECT_EQ(run.Command, FormNext) << c.Name;
     }
@@ -518,7 +515,7 @@ TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
     WriteDescribedZip(board, "FILES/PKZ204G.ZIP", "PKZIP 2.04g\r\nThe archiver\r\n");
     // From Private For, the last field.
     EditorRun stored = RunEditor(board, ZipRecord(), Keys({KeyCtrlPgDn, KeyF2, KeyPgDn}));
-    const ScreenSnapshot &shown = stored.AtKey(2);
+    const ScreenSnapshot &shown = ScreenAtKeyWait(stored.Result, 2);
     EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + " "));
     EXPECT_EQ(AttrAt(shown, 15, 6), 0x02);
     EXPECT_EQ(stored.CursorAt(2), std::make_pair(20, 13));

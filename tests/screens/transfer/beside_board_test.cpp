@@ -17,6 +17,7 @@
 #include "host/fault_seam.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "support/screen_finders.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
@@ -139,6 +140,16 @@ struct Operation {
 };
 const Operation Operations[] = {{"a deletion with the DOS files", false}, {"a move", true}};
 
+// The operation's first question, and the screen after its two answers.
+const ScreenSnapshot &Asked(const ScenarioResult &r, const Operation &op,
+                            std::source_location at = std::source_location::current()) {
+    return FirstScreen(r, op.Move ? "Pick Destination Conference" : "Delete File Entries?", at);
+}
+const ScreenSnapshot &Answered(const ScenarioResult &r, const Operation &op,
+                               std::source_location at = std::source_location::current()) {
+    return NextKeyWait(r, Asked(r, op, at), 2, at);
+}
+
 // The keys from the conference menu: rows tagged as tags says ('T'), the
 // operation, its answers (the hook acts at the second answer's wait, key 8
 // for four letters of tags), then more.
@@ -224,13 +235,13 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
                 if (k == 8) act();
                 if (k == 9) KeepWhatIsSeen();
             });
-            ASSERT_GE(r.Screens.size(), 11u) << r.ExitCode << "\n" << ScreenPicture(r.Last());
-            EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
+            const ScreenSnapshot &note = Answered(r, op);
+            EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << r.ExitCode;
             EXPECT_TRUE(Holds(bb.Board, "seen/SRC.dir", ch.Now));
             EXPECT_TRUE(Holds(bb.Board, "seen/DST.dir", bb.Dest));
             EXPECT_EQ(SeenDosFiles(bb.Board), ExpectedDosFiles("ABCD", ""));
 
-            const ScreenSnapshot &list = r.Screens[10];
+            const ScreenSnapshot &list = NextKeyWait(r, note);
             EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    " + std::to_string(ch.Now.size())))
                 << ScreenPicture(list);
             EXPECT_TRUE(HasTextAt(list, 62, 1, ch.TagSize));
@@ -304,17 +315,18 @@ TEST(BesideBoard, ATagGoesToNoRowThatStandsForAnUntaggedOne) {
                 else
                     RewriteAsBoard(SourceDos, 2, [downloaded](FileRecord &e) { e = downloaded; });
             });
-        ASSERT_GE(r.Screens.size(), 12u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
-        const ScreenSnapshot &list = r.Screens[10];
+        const ScreenSnapshot &note = Answered(r, Operations[0]);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
         for (std::size_t row = 0; row < c.Now.size(); ++row)
             EXPECT_TRUE(
                 HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(c.Now[row], c.Tagged[row])))
                 << "row " << row + 1;
         // No tag left, no question: Del shows the list again at once.
-        EXPECT_EQ(ScreenHas(r.Screens[11], "Delete File Entries?"), !c.Deleted)
-            << ScreenPicture(r.Screens[11]);
+        const ScreenSnapshot &afterDel = NextKeyWait(r, list);
+        EXPECT_EQ(ScreenHas(afterDel, "Delete File Entries?"), !c.Deleted)
+            << ScreenPicture(afterDel);
         EXPECT_TRUE(Holds(b.Board, SourceData, c.Kept));
         EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
@@ -366,9 +378,9 @@ TEST(BesideBoard, TagsOnEntriesAlikeKeepTheirOrderOrGoToNoRow) {
             [act](int k) {
                 if (k == 8) act();
             });
-        ASSERT_GE(r.Screens.size(), 11u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
-        const ScreenSnapshot &list = r.Screens[10];
+        const ScreenSnapshot &note = Answered(r, Operations[0]);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
         for (std::size_t row = 0; row < c.Now.size(); ++row)
             EXPECT_TRUE(
@@ -397,9 +409,9 @@ TEST(BesideBoard, ATagSetOnARowWhoseRecordChangedTakesNoOtherEntry) {
             RewriteAsBoard(SourceDos, 1, [c](FileRecord &e) { e = c; });
             RewriteAsBoard(SourceDos, 2, [d](FileRecord &e) { e = d; });
         });
-    ASSERT_GE(r.Screens.size(), 10u) << ScreenPicture(r.Last());
-    EXPECT_TRUE(ShowsNote(r.Screens[8], DataFileChangedNote)) << ScreenPicture(r.Screens[8]);
-    const ScreenSnapshot &list = r.Screens[9];
+    const ScreenSnapshot &note = Answered(r, Operations[0]);
+    EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << ScreenPicture(note);
+    const ScreenSnapshot &list = NextKeyWait(r, note);
     EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 0 ")) << ScreenPicture(list);
     for (std::size_t row = 0; row < now.size(); ++row)
         EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(now[row], false)))
@@ -445,7 +457,7 @@ TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
             EXPECT_TRUE(Holds(b.Board, DestData, dest));
             EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AC", op.Move ? "BD" : ""));
             const ScreenSnapshot *list =
-                FirstScreenWith(r, "Total Files:    " + std::to_string(kept.size()));
+                FindScreen(r, "Total Files:    " + std::to_string(kept.size()));
             ASSERT_NE(list, nullptr);
             EXPECT_TRUE(HasTextAt(*list, 3, 6, ListRow(kept[1], false)));
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
@@ -462,26 +474,26 @@ std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
     return OperationKeys("..TT", op, after);
 }
 
-// Such a run: the note on the screen at key 9, where the child kept what it
-// saw (KeepWhatIsSeen) and made "locked" if the editor held a data file's
-// lock meanwhile; nothing changed by then; the list as it was before the
-// operation's key (key 6), cell for cell, its tags and highlight too; then the
+// Such a run: the note after the two answers, at key 9, where the child kept
+// what it saw (KeepWhatIsSeen) and made "locked" if the editor held a data
+// file's lock meanwhile; nothing changed by then; the list as it was before
+// the operation's key, cell for cell, its tags and highlight too; then the
 // operation done.
 void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const Operation &op,
                            const NoteLines &note) {
-    ASSERT_GE(r.Screens.size(), 11u);
-    EXPECT_TRUE(ShowsNote(r.Screens[9], note)) << ScreenPicture(r.Screens[9]);
+    const ScreenSnapshot &noted = Answered(r, op);
+    EXPECT_TRUE(ShowsNote(noted, note)) << ScreenPicture(noted);
     EXPECT_FALSE(b.Board.Exists("locked"));
     EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", b.Source));
     EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
     EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
 
-    const ScreenSnapshot &list = r.Screens[10];
+    const ScreenSnapshot &list = NextKeyWait(r, noted);
     EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    4")) << ScreenPicture(list);
     EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
     EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
     EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
-    EXPECT_TRUE(SameScreen(list, r.Screens[6]));
+    EXPECT_TRUE(SameScreen(list, ScreenBefore(r, Asked(r, op), "Total Files:")));
 
     EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
     std::vector<FileRecord> dest = b.Dest;

@@ -399,9 +399,8 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
             expected[DestData] = WithDownloadRaisedOf(expected[DestData], "F1.ZIP");
         } else {
             expected = before;
-            ASSERT_FALSE(r.Screens.empty());
-            EXPECT_TRUE(
-                HasTextAt(r.Screens[0], 12, 17, "Please Look At: Changed in Two Places: F1.ZIP"));
+            EXPECT_TRUE(HasTextAt(FirstScreen(r, InterruptedShown), 12, 17,
+                                  "Please Look At: Changed in Two Places: F1.ZIP"));
         }
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
@@ -426,11 +425,11 @@ TEST(BoardWrites, ARewriteThatEntriesAlikeLeaveInTwoReadingsKeepsThePlan) {
     const BoardState before = StateOf(board);
     const ScenarioResult r = Restart(board, 0);
     EXPECT_EQ(r.ExitCode, 1);
-    ASSERT_FALSE(r.Screens.empty());
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
-        << ScreenPicture(r.Screens[0]);
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
-                          "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
+        << ScreenPicture(shown);
+    EXPECT_TRUE(
+        HasTextAt(shown, 12, 17, "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
     const BoardState now = StateOf(board);
     EXPECT_TRUE(now == before) << Difference(now, before);
 }
@@ -467,8 +466,7 @@ TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinis
                     const BoardState before = StateOf(board);
                     const ScenarioResult r = Restart(board, 0);
                     EXPECT_EQ(r.ExitCode, 1);
-                    ASSERT_FALSE(r.Screens.empty());
-                    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                    EXPECT_TRUE(HasTextAt(FirstScreen(r, InterruptedShown), 12, 17,
                                           "Please Look At: Data File Changed: C:\\DATA\\SRC.dir"));
                     const BoardState now = StateOf(board);
                     EXPECT_TRUE(now == before) << Difference(now, before);

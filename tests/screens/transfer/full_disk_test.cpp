@@ -157,7 +157,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
             StartProgram();
         });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *kept = FirstScreenWith(r, "Disk Full");
+        const ScreenSnapshot *kept = FindScreen(r, "Disk Full");
         ASSERT_NE(kept, nullptr) << ScreenPicture(r.Last());
         EXPECT_TRUE(HasTextAt(*kept, 27, 7, "An Operation Was Interrupted"));
         EXPECT_TRUE(HasTextAt(*kept, 12, 10, "Function: Moving Tagged Files"));
@@ -168,7 +168,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
             HasTextAt(*kept, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(*kept, 12, 20, "Press a Key for the Conference Menu."));
         EXPECT_EQ(AttrAt(*kept, 12, 17), 0x1E);
-        EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+        EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
         // Nothing partial takes the room: no partial copy, no partial record,
         // no new plan; the plan stands as it was.
         EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), c.Copied);

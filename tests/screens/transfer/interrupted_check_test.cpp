@@ -73,8 +73,7 @@ TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen)
                   "editor's next start erases it as it finishes the move.");
     // Every line the start-up screen shows of the plan is in the report.
     const ScenarioResult started = Restart(board, 0);
-    ASSERT_FALSE(started.Screens.empty());
-    const ScreenSnapshot &screen = started.Screens[0];
+    const ScreenSnapshot &screen = FirstScreen(started, "An Operation Was Interrupted");
     ASSERT_EQ(Trimmed(RowText(screen, 7)), "An Operation Was Interrupted");
     for (int row = 10; row <= 13; ++row) {
         const std::string shown = Trimmed(RowText(screen, row));
@@ -127,8 +126,8 @@ TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
               std::string::npos)
         << lines[1];
     const ScenarioResult started = Restart(board, 0);
-    ASSERT_FALSE(started.Screens.empty());
-    EXPECT_NE(lines[0].find(Trimmed(RowText(started.Screens[0], 17))), std::string::npos);
+    const ScreenSnapshot &screen = FirstScreen(started, InterruptedShown);
+    EXPECT_NE(lines[0].find(Trimmed(RowText(screen, 17))), std::string::npos);
 }
 
 // A namesake at the target of the file being copied: the finishing takes the

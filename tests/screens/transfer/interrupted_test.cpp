@@ -70,10 +70,10 @@ TEST(Interrupted, AMoveIsShownAndFinishedOnAKeyBeforeTheMenu) {
     LeaveMoveAfterItsFirstFile(board);
     const ScenarioResult r = Restart(board, 0);
     EXPECT_EQ(r.ExitCode, 1);
-    ASSERT_GE(r.Screens.size(), 2u);
-    EXPECT_TRUE(ShowsTheMove(r.Screens[0]));
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "Press a Key to Finish It."));
-    EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(ShowsTheMove(shown));
+    EXPECT_TRUE(HasTextAt(shown, 12, 16, "Press a Key to Finish It."));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, shown), 33, 7, "Choose Conference"));
     const BoardState now = StateOf(board), expected = StateOf(done);
     EXPECT_EQ(now, expected) << Difference(now, expected);
 }
@@ -171,8 +171,7 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = Restart(board, 0);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_GE(r.Screens.size(), 2u);
-        const ScreenSnapshot &s = r.Screens[0];
+        const ScreenSnapshot &s = FirstScreen(r, InterruptedShown);
         if (c.Done)
             EXPECT_TRUE(ShowsTheMove(s, c.Done));
         else
@@ -182,7 +181,7 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         EXPECT_TRUE(
             HasTextAt(s, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
-        EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, s), 33, 7, "Choose Conference"));
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
@@ -212,13 +211,14 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
             });
         std::filesystem::remove(held);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_GE(r.Screens.size(), 4u);
-        EXPECT_TRUE(ShowsNote(r.Screens[1], DataFileInUseNote));
-        const ScreenSnapshot &s = r.Screens[2];
+        // The key on the screen, the note's key, the key on the screen again.
+        const ScreenSnapshot &note = NextKeyWait(r, FirstScreen(r, InterruptedShown));
+        EXPECT_TRUE(ShowsNote(note, DataFileInUseNote));
+        const ScreenSnapshot &s = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(
             HasTextAt(s, 12, 17, std::string("Please Look At: Data File In Use: ") + locked));
-        EXPECT_TRUE(HasTextAt(r.Screens[3], 33, 7, "Choose Conference"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, s), 33, 7, "Choose Conference"));
         const BoardState kept = StateOf(board);
         EXPECT_EQ(kept, before) << Difference(kept, before);
 
@@ -247,10 +247,11 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
             StartProgram();
         });
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-    ASSERT_FALSE(r.Screens.empty());
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 33, 7, "Choose Conference")) << ScreenPicture(r.Screens[0]);
-    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted"), nullptr);
-    const ScreenSnapshot *note = FirstScreenWith(r, std::string(AnotherOperationNote.First));
+    // The menu at once: the first key wait.
+    const ScreenSnapshot &first = ScreenAtKeyWait(r, 0);
+    EXPECT_TRUE(HasTextAt(first, 33, 7, "Choose Conference")) << ScreenPicture(first);
+    EXPECT_EQ(FindScreen(r, "An Operation Was Interrupted"), nullptr);
+    const ScreenSnapshot *note = FindScreen(r, std::string(AnotherOperationNote.First));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(ShowsNote(*note, AnotherOperationNote));
     const BoardState after = StateOf(board);
@@ -258,8 +259,7 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
 
     const ScenarioResult again = Restart(board, 0);
     EXPECT_EQ(again.ExitCode, 1);
-    ASSERT_FALSE(again.Screens.empty());
-    EXPECT_TRUE(ShowsTheMove(again.Screens[0]));
+    EXPECT_TRUE(ShowsTheMove(FirstScreen(again, InterruptedShown)));
     const BoardState now = StateOf(board), expected = StateOf(done);
     EXPECT_EQ(now, expected) << Difference(now, expected);
 }
@@ -285,14 +285,14 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Interrupted Operation Is Not Finished");
+        const ScreenSnapshot *refused = FindScreen(r, "Interrupted Operation Is Not Finished");
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(HasTextAt(*refused, 10, 10,
                               "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11,
                               "         Start Again to Finish It, or See Its \"Please Look At\"."));
-        EXPECT_EQ(FirstScreenWith(r, "Delete File Entries?"), nullptr);
-        EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
+        EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
+        EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
@@ -316,7 +316,7 @@ TEST(Interrupted, TheFinishingLocksTheSourceFromItsFirstPlannedRecord) {
     });
     std::filesystem::remove(held);
     EXPECT_EQ(r.ExitCode, 1);
-    const ScreenSnapshot *kept = FirstScreenWith(r, "Please Look At: ");
+    const ScreenSnapshot *kept = FindScreen(r, "Please Look At: ");
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(HasTextAt(*kept, 12, 17, "Please Look At: Data File In Use: C:\\DATA\\SRC.dir"));
     const BoardState after = StateOf(board);
@@ -363,11 +363,10 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = Restart(board, 0);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_FALSE(r.Screens.empty());
+        const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+        EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(
-            HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
-        EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
-                              "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
+            HasTextAt(shown, 12, 17, "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
@@ -470,7 +469,7 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
                 });
                 EXPECT_EQ(r.ExitCode, 1);
                 const ScreenSnapshot *back =
-                    FirstScreenWith(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
+                    FindScreen(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
                 ASSERT_NE(back, nullptr) << ScreenPicture(r.Last());
                 const std::string from = flow->SourcePath + "F3.ZIP";
                 EXPECT_TRUE(
@@ -480,7 +479,7 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
                                   " 1 More Not Moved."));
                 EXPECT_TRUE(
                     HasTextAt(*back, 12, 18, "The Rest Was Taken Back, and Its Plan Erased."));
-                EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+                EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
                 const BoardState now = StateOf(board);
                 EXPECT_TRUE(now == expected) << Difference(now, expected);
             }

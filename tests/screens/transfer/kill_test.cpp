@@ -36,8 +36,8 @@ void ExpectEndState(const TestBoard &board, const std::vector<BoardState> &ends)
 // the interrupted operation when a plan stood.
 void ExpectFinished(const ScenarioResult &r, bool planStood) {
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted") != nullptr, planStood);
-    EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+    EXPECT_EQ(FindScreen(r, "An Operation Was Interrupted") != nullptr, planStood);
+    EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
 }
 
 // Killed at every step, then started again and finished.

@@ -116,7 +116,8 @@ TEST(OtherFilesystem, TheCheckCountsTheCopy) {
     board.WriteFile("DRIVE_D/SRC/A.ZIP", 1000);
     const ScenarioResult r = RunCheck(board);
     EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
-    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 12, "Required Disk Space: 1001 Bytes"));
+    EXPECT_TRUE(HasTextAt(FirstScreen(r, "Function: Checking Free Drive Space"), 12, 12,
+                          "Required Disk Space: 1001 Bytes"));
 }
 
 // A file (sparse on the board's disk) larger than the tmpfs has room for, but
@@ -135,7 +136,7 @@ TEST(OtherFilesystem, TheCheckComparesItsFreeSpaceNotTheDriveRoots) {
         WriteHostFileOfSize(board.Path("DRIVE_D/SRC/BIG.ZIP"), static_cast<std::uint64_t>(size)));
     const ScenarioResult r = RunCheck(board);
     EXPECT_EQ(r.ExitCode, 9) << ScreenPicture(r.Last());
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Checking Free Drive Space");
     EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
     EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
 }

@@ -90,12 +90,6 @@ void LoadDestAreas(std::uint16_t conference) {
     CloseDosFile(file);
 }
 
-const ScreenSnapshot *FirstScreenWith(const ScenarioResult &r, std::string_view text) {
-    for (const ScreenSnapshot &s : r.Screens)
-        if (ScreenHas(s, text)) return &s;
-    return nullptr;
-}
-
 std::vector<std::string> FilesIn(const TestBoard &board, const std::string &below) {
     std::vector<std::string> names;
     std::error_code error;

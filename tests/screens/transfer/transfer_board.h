@@ -1,7 +1,7 @@
 // Boards and program state for the transfer tests: entries whose every byte is
 // known, the state the file list leaves when Ins or Del is pressed (for flows
-// run in a scenario's child without the screens before them), and finding a
-// recorded screen by its text.
+// run in a scenario's child without the screens before them), and the files
+// and names a board holds afterwards.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "board/file_record.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 
 // Every field set and every byte behind the texts' lengths non-zero, so that a
@@ -33,8 +34,6 @@ void OpenTaggedList(std::uint16_t conference, std::uint16_t area,
                     const std::vector<std::string> &tagTexts);
 void LoadDestAreas(std::uint16_t conference);
 
-// The first recorded screen that shows text, or nullptr.
-const ScreenSnapshot *FirstScreenWith(const ScenarioResult &r, std::string_view text);
 // The file names of a host directory below the board, sorted.
 std::vector<std::string> FilesIn(const TestBoard &board, const std::string &below);
 // The DosNames of a data file's entries, in file order.
