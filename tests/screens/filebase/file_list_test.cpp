@@ -10,6 +10,7 @@
 #include "support/picture.h"
 #include "support/scenario.h"
 #include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "support/test_board.h"
 #include "tui/colours.h"
 #include "tui/keys.h"
@@ -260,8 +261,10 @@ TEST(FileList, APartialRecordAtTheEndIsNoRow) {
     EXPECT_TRUE(HasTextAt(ListScreen(r, 1), 3, 23, "  F257.ZIP    "));
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     std::vector<FileRecord> entries;
     for (int i = 1; i <= 2000; ++i)
@@ -278,11 +281,13 @@ TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
     // The open of the data file, then its records in reads of 256.
     EXPECT_EQ(r.ExitCode, 1 + 8);
     EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000"));
-}
 #endif
+}
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free;
         const char *Left; // columns 1..24 of row 1
@@ -308,8 +313,8 @@ TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
         EXPECT_EQ(TextAt(ListScreen(r, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
         EXPECT_EQ(TextAt(ListScreen(r, 2), 1, 2, 22), std::string(22, ' '));
     }
-}
 #endif
+}
 
 TEST(FileList, FreeSpaceIsMinusOneForAPointPathOrAnUnmappedDrive) {
     for (const char *path : {".\\NEW\\", "Q:\\FILES\\", "3:\\"}) {

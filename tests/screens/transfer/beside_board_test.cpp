@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
@@ -123,7 +124,9 @@ ScenarioResult RunProgram(
         LockWaitMilliseconds = 50;
         // One figure of free space on every list, whatever other tests write
         // meanwhile, so that two lists compare cell for cell.
+#ifdef VFEDIT_FAULT_SEAM
         PretendDiskFree(5000000000);
+#endif
         SetScriptKeyWaitHook(beside);
         arm();
         StartProgram();
@@ -464,6 +467,7 @@ TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
         }
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The keys of an operation on rows 3 and 4 stopped by another program at
 // its second answer: a key for the note, the operation once more, and out.
 std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
@@ -502,6 +506,7 @@ void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const 
     EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AB", op.Move ? "CD" : ""));
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
 }
+#endif
 
 // Another program holds a lock over the source's or the destination's data
 // file when the operation comes: the note says so at once (the lock is tried
@@ -509,6 +514,10 @@ void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const 
 // while the note waits; the list stays as it was, its tags too, and once the
 // lock is gone the same keys do the operation.
 TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The list is compared whole with the one before: one free space figure.
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         const Operation &Op;
@@ -534,6 +543,7 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
         EXPECT_TRUE(Holds(b.Board, "held.dir", c.Locked == SourceDos ? b.Source : b.Dest));
         ExpectStoppedThenDone(b, r, c.Op, DataFileInUseNote);
     }
+#endif
 }
 
 // Another editor's move or deletion is at work when the operation comes: its
@@ -542,6 +552,10 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
 // while the note waits; the list stays as it was, its tags too, and once the
 // other editor is done the same keys do the operation.
 TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The list is compared whole with the one before: one free space figure.
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Operation &op : Operations) {
         SCOPED_TRACE(op.Name);
         BesideBoard b;
@@ -561,6 +575,7 @@ TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
         EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(b.Board.Exists(".vfedit-lock"));
     }
+#endif
 }
 
 // D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
@@ -596,19 +611,19 @@ TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
     }
 }
 
-#ifdef VFEDIT_FAULT_SEAM
-
 // A filesystem where the host keeps no locks refuses every one of them with
 // one of these: the edit, the deletion and the move go ahead unlocked, each
 // record looked at again before it is changed.
 TEST(BesideBoard, WhereTheHostKeepsNoLocksEditsDeletionsAndMovesGoAhead) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
         for (const Operation &op : Operations) {
             SCOPED_TRACE(testing::Message() << op.Name << ", " << std::strerror(error));
             EditThenDeleteOrMove(op, [error] { PretendLocksFail(error); });
         }
-}
-
 #endif
+}
 
 } // namespace

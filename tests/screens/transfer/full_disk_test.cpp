@@ -16,13 +16,13 @@
 #include "host/fault_seam.h"
 #include "kill_board.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
@@ -82,8 +82,12 @@ std::vector<std::string> Records(const std::string &bytes) {
         records.push_back(bytes.substr(at, sizeof(FileRecord)));
     return records;
 }
+#endif
 
 TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(Move, operations);
     const std::vector<std::string> endDest = Records(ends.back().at(DestData));
@@ -198,8 +202,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
         }
         EXPECT_EQ(now, expected) << Difference(now, expected);
     }
+#endif
 }
 
 } // namespace
-
-#endif

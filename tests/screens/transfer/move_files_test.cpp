@@ -15,6 +15,7 @@
 #include "screens/transfer/move_shown.h"
 #include "screens/transfer/tagged_rows.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
@@ -343,6 +344,9 @@ TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
 }
 
 TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free, Size;
         const char *DestPath;
@@ -388,8 +392,10 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
         EXPECT_TRUE(HasTextAt(NextKeyWait(r, *check, 2), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The check run on its own for conference 1's area 1, tagged as given, towards
 // conference 2's area 1; the screen recorded at a key wait after it (or at the
 // refusal's own wait). The exit code is 0 when it passed, 9 when not.
@@ -408,8 +414,12 @@ ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
         EndProgram(passed ? 0 : 9);
     });
 }
+#endif
 
 TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         const char *Name;
         std::vector<FileRecord> Entries;
@@ -445,12 +455,16 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
     }
+#endif
 }
 
 // The free space in full up to its fourteen places before column 49, the
 // required space in full up to ten; past them scaled, the free space cut down
 // and the required rounded up, so that a refusal shows more required than free.
 TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free, Size; // the copy needs Size + 1
         const char *FreeText, *RequiredText;
@@ -478,9 +492,13 @@ TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
         EXPECT_EQ(HasTextAt(s, 49, 11, "Not enough disk space."), c.Refused);
         EXPECT_EQ(HasTextAt(s, 49, 12, "Choose Another Area."), c.Refused);
     }
+#endif
 }
 
 TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     std::vector<FileRecord> entries;
     for (int i = 1; i <= 12; ++i)
@@ -497,6 +515,7 @@ TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
     // The required space is written at its fixed place after the scroll.
     EXPECT_TRUE(HasTextAt(s, 12, 11, "Required Disk Space: 0 Bytes"));
     EXPECT_TRUE(HasTextAt(s, 33, 12, "0 Bytes"));
+#endif
 }
 
 TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {

@@ -15,6 +15,7 @@
 #include "screens/transfer/move_offline.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
@@ -284,12 +285,14 @@ TEST(MoveOffline, ALockHeldByAnotherProgramStopsTheMoveUntilItGoes) {
     }
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 // The append of One's second offline entry (A3) — the third write, after the
 // area's plan and A2 — puts part of the record on the disk, then fails: the
 // destination keeps whole records only, and the entry appended before it (A2)
 // leaves its area, so each entry is in one data file.
 TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     OfflineBoard b;
     ScenarioResult r = RunScenario(b.Board.Dir.Path, Keys({"1", KeyTab, KeyIns, "2", "1"}), [] {
         ArmFaultOn(HostOperation::Write, 3, ENOSPC, 100);
@@ -301,7 +304,7 @@ TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
                             {b.Lost[0], WithFilePath(b.One[1], LostPath)}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0], b.One[2], b.One[3]}));
-}
 #endif
+}
 
 } // namespace

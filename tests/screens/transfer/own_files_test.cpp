@@ -11,13 +11,13 @@
 
 #include "kill_board.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 enum class Stray { Link, Directory, Fifo };
 
 const char *KindText(Stray kind) {
@@ -56,8 +56,12 @@ const Stray Kinds[] = {Stray::Link, Stray::Directory, Stray::Fifo};
 
 // The start-up screen that names them, by its title.
 const Shown NotItsOwnShown{23, 7, "A File of the Editor Is Not Its Own"};
+#endif
 
 TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const char *name :
          {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock", "filer.vxa", "newfiler.vxa"}) {
         for (Stray kind : Kinds) {
@@ -80,10 +84,14 @@ TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
             EXPECT_EQ(BoardPicture(board), before);
         }
     }
+#endif
 }
 
 // Two at once are both named.
 TEST(OwnFiles, StartUpNamesThemAll) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     WriteStrayBoard(board, ".vfedit-lock", Stray::Directory);
     ASSERT_EQ(::mkfifo(board.Path("filer.vxa").c_str(), 0600), 0);
@@ -93,11 +101,15 @@ TEST(OwnFiles, StartUpNamesThemAll) {
     EXPECT_TRUE(HasTextAt(s, 12, 10, "    File: .vfedit-lock Is a Directory"));
     EXPECT_TRUE(HasTextAt(s, 12, 11, "    File: filer.vxa Is a FIFO"));
     EXPECT_TRUE(HasTextAt(s, 12, 16, "Nothing Was Followed or Changed; Please Remove Them."));
+#endif
 }
 
 // Del and Ins in the file list, and Ins in the area list, are refused at once
 // with the name; no question is asked, no destination picked.
 TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const char *name : {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock"}) {
         for (Stray kind : Kinds) {
             SCOPED_TRACE(testing::Message() << name << KindText(kind));
@@ -125,8 +137,7 @@ TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
             EXPECT_EQ(BoardPicture(board), before);
         }
     }
+#endif
 }
 
 } // namespace
-
-#endif
