@@ -25,28 +25,14 @@ namespace {
 
 const char *const DataName = "DATA/UTILS.dir";
 
-// An entry with bytes behind every text and in the reserved bytes, so that a
-// record written back shows any byte it failed to keep.
+// A full entry of C:\FILES\ uploaded 01/02/1990 03:04:06, described "About "
+// and its name, downloaded 8 times.
 FileRecord Entry(const std::string &name, std::int32_t size) {
-    FileRecord r = MakeEntry({.DosName = name,
-                              .FilePath = "C:\\FILES\\",
-                              .Description = "About " + name,
-                              .ByteSize = size,
-                              .UploadStamp = Stamp(1990, 1, 2, 3, 4, 6),
-                              .ValidationStamp = Stamp(1991, 2, 3, 4, 5, 8),
-                              .Uploader = "Ann",
-                              .Password = "pw",
-                              .FullName = name + " long",
-                              .PrivateFor = "",
-                              .Points = 7,
-                              .Downloads = 8,
-                              .ValidationPoints = 9,
-                              .DiskNumber = 1,
-                              .DiskCount = 2,
-                              .Reserved1 = 0xA1,
-                              .Reserved2 = 0xB2});
-    FillBehindTexts(r, 0x81);
-    return r;
+    EntryFields fields = FullFields(name, "C:\\FILES\\", size);
+    fields.Description = "About " + name;
+    fields.UploadStamp = Stamp(1990, 1, 2, 3, 4, 6);
+    fields.Downloads = 8;
+    return FullEntry(fields);
 }
 
 std::vector<FileRecord> ThreeEntries() {

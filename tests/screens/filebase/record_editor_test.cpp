@@ -31,27 +31,16 @@
 
 namespace {
 
-// Every field set, and bytes behind every text that no edit may touch.
+// A full entry, every byte behind its texts one that no edit may touch; the
+// fields the editor's tests type into as they expect them: a date and a time
+// of two digits blank-filled, a validation time, points other than -1.
 FileRecord FullRecord() {
-    FileRecord r = MakeEntry({.DosName = "PKZIP.EXE",
-                              .FilePath = "C:\\FILES\\",
-                              .Description = "The zip utility",
-                              .ByteSize = 42166,
-                              .UploadStamp = Stamp(1980, 3, 5, 13, 7, 22),
-                              .ValidationStamp = Stamp(1999, 12, 31, 23, 59, 58),
-                              .Uploader = "Ann Smith",
-                              .Password = "secret",
-                              .FullName = "PKZIP 2.04g",
-                              .PrivateFor = "Bob Jones",
-                              .Points = 12,
-                              .Downloads = 345,
-                              .ValidationPoints = 6789,
-                              .DiskNumber = 1,
-                              .DiskCount = 3,
-                              .Reserved1 = 0x5A,
-                              .Reserved2 = 0xC3});
-    FillBehindTexts(r, 0x11);
-    return r;
+    EntryFields fields = FullFields("PKZIP.EXE", "C:\\FILES\\", 42166);
+    fields.Description = "The zip utility";
+    fields.UploadStamp = Stamp(1980, 3, 5, 13, 7, 22);
+    fields.ValidationStamp = Stamp(1999, 12, 31, 23, 59, 58);
+    fields.Points = 12;
+    return FullEntry(fields);
 }
 
 // The editor's colours: labels white and fields green on black, the field
@@ -146,17 +135,17 @@ TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
     const Picture texts = {
         "",
         "  DOS File Name: PKZIP.EXE               Uploaded Date:  3/ 5/1980 13:07:22",
-        " FULL File Name: PKZIP 2.04g           Validation Date: 12/31/1999 23:59:58",
+        " FULL File Name: Long PKZIP.EXE        Validation Date: 12/31/1999 23:59:58",
         "   Path to File: C:\\FILES\\",
         "",
         " Description: The zip utility",
         "",
-        "             Points:  12                    Times Downloaded:  345",
-        " File Size in Bytes:      42,166            Disk  1 of  3",
+        "             Points:  12                    Times Downloaded:   77",
+        " File Size in Bytes:      42,166            Disk  2 of  3",
         "",
-        "         Uploader: Ann Smith                     File Password: secret",
-        " Valdation Points: 6789",
-        "      Private For: Bob Jones",
+        "         Uploader: Sysop                         File Password: SECRET",
+        " Valdation Points:    5",
+        "      Private For: Someone",
         "",
         " Dos File Size in Bytes:   1,234,567",
     };

@@ -1,7 +1,8 @@
-// Boards and program state for the transfer tests: entries whose every byte is
-// known, the state the file list leaves when Ins or Del is pressed (for flows
-// run in a scenario's child without the screens before them), and the files
-// and names a board holds afterwards.
+// Boards and program state for the transfer tests: records compared byte for
+// byte and as a move leaves them, the state the file list leaves when Ins or
+// Del is pressed (for flows run in a scenario's child without the screens
+// before them), and the files and names a board holds afterwards. Their
+// entries are full ones (support/test_board.h), every byte known.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,6 @@
 #include "support/screen_finders.h"
 #include "support/test_board.h"
 
-// Every field set and every byte behind the texts' lengths non-zero, so that a
-// comparison shows any byte a move changes.
-FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size = 100);
 // The record as a move leaves it: FilePath set, every other byte kept.
 FileRecord WithFilePath(FileRecord entry, const std::string &filePath);
 ::testing::AssertionResult SameRecords(const std::vector<FileRecord> &actual,
