@@ -22,6 +22,7 @@
 #include "support/picture.h"
 #include "support/scenario.h"
 #include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "support/test_board.h"
 #include "tui/colours.h"
 #include "tui/console.h"
@@ -470,6 +471,9 @@ TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
 // directory's list still gives its description; archives of other kinds are
 // read as ever. An ARJ is told by its first bytes, which is all this one is.
 TEST(RecordEditor, F2WithoutTheUnarchiverNotesItOnceAndReadsTheListsAllTheSame) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/PKZ204G.ZIP"),
                               std::string("\x60\xEA\x2A\x00", 4) + std::string(60, 'x')));
@@ -482,21 +486,24 @@ TEST(RecordEditor, F2WithoutTheUnarchiverNotesItOnceAndReadsTheListsAllTheSame) 
     EditorRun other = RunEditor(board, zip, Keys({KeyF2, KeyPgDn}));
     LookForUnarchiverBelow("");
 
-    const std::vector<ScreenSnapshot> &screens = arj.Result.Screens;
-    ASSERT_GE(screens.size(), 4u);
-    EXPECT_TRUE(ShowsNote(screens[1],
-                          NoteLines{"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"}));
+    // The note at the first F2's key wait.
+    const ScreenSnapshot &note = ScreenAtKeyWait(arj.Result, 1);
+    EXPECT_TRUE(
+        ShowsNote(note, NoteLines{"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"}));
     // After the note, and after the second F2: the form, the list's text, no note.
-    for (std::size_t k : {2u, 3u})
-        EXPECT_TRUE(HasTextAt(screens[k], 15, 6, "Listed for it ")) << ScreenPicture(screens[k]);
-    for (std::size_t k = 2; k < screens.size(); ++k)
-        EXPECT_FALSE(ScreenHas(screens[k], "Message:")) << ScreenPicture(screens[k]);
+    for (std::size_t k : {1u, 2u}) {
+        const ScreenSnapshot &form = NextKeyWait(arj.Result, note, k);
+        EXPECT_TRUE(HasTextAt(form, 15, 6, "Listed for it ")) << ScreenPicture(form);
+    }
+    const ScreenSnapshot *again = FindScreenAfter(arj.Result, note, "Message:");
+    EXPECT_EQ(again, nullptr) << ScreenPicture(again ? *again : note);
     FileRecord expected = ZipRecord();
     expected.Description.Assign("Listed for it");
     EXPECT_EQ(Bytes(arj.Rec), Bytes(expected));
 
-    EXPECT_TRUE(HasTextAt(other.Result.Screens.at(1), 15, 6, DizText + " "));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(other.Result, 1), 15, 6, DizText + " "));
     EXPECT_EQ(other.Beeps(), 0);
+#endif
 }
 
 TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
