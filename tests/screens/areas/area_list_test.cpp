@@ -34,7 +34,7 @@ int BottomFrameRow(const ScreenSnapshot &s) {
     return 0;
 }
 
-TEST(AreaList, HeadingsHelpLineAndRows) {
+TEST(AreaList, ShowsHeadingHelpLineAndRowsAndEscGoesBackToTheMenu) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(5));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));

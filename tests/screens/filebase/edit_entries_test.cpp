@@ -287,7 +287,7 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
 // key 4). The operator's edit goes back onto the record as it is then: a field
 // only the board changed keeps the board's value; one both changed takes the
 // operator's, and a note says so.
-TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) {
+TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChangedSayingSo) {
     struct Case {
         const char *Name;
         std::vector<std::uint16_t> Keys; // from the form of C.ZIP on, PgDn the ninth key

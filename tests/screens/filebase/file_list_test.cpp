@@ -52,7 +52,7 @@ void WriteArea(const TestBoard &board, const std::vector<FileRecord> &entries,
     board.WriteEntries("DATA/UTILS.dir", entries);
 }
 
-TEST(FileList, OneEntryInTheDateView) {
+TEST(FileList, TheDateViewOfOneEntryLaysOutEveryCellInItsColours) {
     TestBoard board;
     WriteArea(board, {PlainEntry("PKZIP.EXE", 42166, Stamp(1980, 3, 5))});
     ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
