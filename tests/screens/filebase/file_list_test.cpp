@@ -70,27 +70,12 @@ TEST(FileList, TheDateViewOfOneEntryLaysOutEveryCellInItsColours) {
         " ╒════════════════════════════════════════════════════════════════════════════╕",
         " │  PKZIP.EXE    03/05/1980 About PKZIP.EXE                                   │",
         " ╘════════════════════════════════════════════════════════════════════════════╛",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle",
     };
-    EXPECT_TRUE(ShowsPicture(s, {1, 3, 80, 23}, list));
+    EXPECT_TRUE(ShowsPicture(s, {1, 3, 80, 4}, list));
+    EXPECT_TRUE(ShowsPicture(s, {1, 7, 80, 18}, {})); // blank below the window
+    EXPECT_TRUE(ShowsPicture(
+        s, {1, 25, 80, 1},
+        {"Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"}));
     const Picture colours = {
         "                       wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
         "",
@@ -120,36 +105,44 @@ TEST(FileList, BracketCyclesTheViews) {
     };
     WriteArea(board, entries);
     ScenarioResult r = OpenList(board, Keys({"[", "[", "[", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &disks = FirstScreen(r, "FileName    Disks");
-    const Picture disksView = {
-        "      FileName    Disks                    Description",
-        " ╒════════════════════════════════════════════════════════════════════════════╕",
-        " │  A.ZIP        [03/12] three of twelve                                      │",
-        " │  B.ZIP        [00/00] none                                                 │",
-        " │  C.ZIP        [100/12] hundred                                             │",
-        " ╘════════════════════════════════════════════════════════════════════════════╛",
+    // Each "[" the next view, in turn.
+    const struct {
+        const char *Header;
+        Picture Rows; // rows 3 to 8
+    } views[] = {
+        {"FileName    Disks",
+         {
+             "      FileName    Disks                    Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        [03/12] three of twelve                                      │",
+             " │  B.ZIP        [00/00] none                                                 │",
+             " │  C.ZIP        [100/12] hundred                                             │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
+        {"FileName     Size",
+         {
+             "      FileName     Size                    Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        12345678 three of twelve                                     │",
+             " │  B.ZIP             -5 none                                                 │",
+             " │  C.ZIP              7 hundred                                              │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
+        {"FileName      Date",
+         {
+             "      FileName      Date                   Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        00/00/1980 three of twelve                                   │",
+             " │  B.ZIP        00/00/1980 none                                              │",
+             " │  C.ZIP        00/00/1980 hundred                                           │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
     };
-    EXPECT_TRUE(ShowsPicture(disks, {1, 3}, disksView));
-    const ScreenSnapshot &size = NextScreen(r, disks, "FileName     Size");
-    const Picture sizeView = {
-        "      FileName     Size                    Description",
-        " ╒════════════════════════════════════════════════════════════════════════════╕",
-        " │  A.ZIP        12345678 three of twelve                                     │",
-        " │  B.ZIP             -5 none                                                 │",
-        " │  C.ZIP              7 hundred                                              │",
-        " ╘════════════════════════════════════════════════════════════════════════════╛",
-    };
-    EXPECT_TRUE(ShowsPicture(size, {1, 3}, sizeView));
-    const ScreenSnapshot &date = NextScreen(r, size, "FileName      Date");
-    const Picture dateView = {
-        "      FileName      Date                   Description",
-        " ╒════════════════════════════════════════════════════════════════════════════╕",
-        " │  A.ZIP        00/00/1980 three of twelve                                   │",
-        " │  B.ZIP        00/00/1980 none                                              │",
-        " │  C.ZIP        00/00/1980 hundred                                           │",
-        " ╘════════════════════════════════════════════════════════════════════════════╛",
-    };
-    EXPECT_TRUE(ShowsPicture(date, {1, 3}, dateView));
+    const ScreenSnapshot *s = nullptr;
+    for (const auto &view : views) {
+        s = s ? &NextScreen(r, *s, view.Header) : &FirstScreen(r, view.Header);
+        EXPECT_TRUE(ShowsPicture(*s, {1, 3}, view.Rows)) << view.Header;
+    }
 }
 
 // Sizes of ten digits and more, the lowest a record holds too, are scaled
