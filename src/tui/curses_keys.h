@@ -1,21 +1,13 @@
 // Keys as the ncurses backend gets them from wget_wch, translated to keyboard
-// words (keys.h). Kept apart from the backend so that the tables work on plain
-// values: the caller passes what wget_wch gave (a function key code, or a
-// character) and the codes that the terminal's description gives the Ctrl+
-// cursor keys, which ncurses numbers only at run time.
-//
-// Terminal emulators (tmux above all) send the xterm forms of the editing keys
-// whatever TERM says, so the backend teaches ncurses those forms too
-// (UsualKeySequences) wherever the description names others or none. An escape
-// sequence that still matches nothing (F5 on a vt100, Shift+arrows) is read to
-// its end and dropped (EscapeSequenceStep), so an unknown key never acts as Esc
-// followed by typed letters. An Esc followed, within the Esc wait, by a key that
-// starts no sequence is Alt (or Meta) with that key, which no screen binds: the
-// backend drops both.
-//
-// LF is Ctrl+Enter, as the DOS keyboard gave it (CR is Enter), and so are the
-// extended keyboard forms CSI 13;5u and CSI 27;5;13~. Ctrl+Z asks the backend to
-// suspend the program (KeySuspend).
+// words (keys.h) on plain values, so that the tables can be tested apart from
+// a terminal: the caller passes what wget_wch gave and the codes the
+// terminal's description gives the Ctrl+ cursor keys (numbered only at run
+// time). The backend teaches ncurses the xterm forms of the editing keys
+// (UsualKeySequences) wherever the description names others or none; an
+// escape sequence that still matches nothing is read to its end and dropped
+// (EscapeSequenceStep), and so is Alt+key (Esc, then a key that starts no
+// sequence within the Esc wait), so neither acts as Esc and typed letters.
+// LF is Ctrl+Enter (CR is Enter), and so are CSI 13;5u and CSI 27;5;13~.
 #pragma once
 
 #include <cstdint>

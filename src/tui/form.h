@@ -1,37 +1,17 @@
 // Entry forms on the virtual screen: prompts and fields at fixed screen
 // positions, each field bound to a variable of the caller's, edited in place
-// by EditForm until a command ends the form.
+// by EditForm until a command ends the form. Build with InitForm, then the
+// Add* calls in the order of movement; each field takes the colours
+// (SetFormColours) and protection (SetProtection) in force when added, and a
+// protected field is drawn but never entered. A form that cannot be built (no
+// memory, a field off the screen) beeps and ends the program with exit code 1.
 //
-// Building: InitForm, then the Add* calls in the order of movement; every
-// field takes the colours (SetFormColours) and the protection (SetProtection)
-// in force when it is added. A protected field is drawn but never entered. A
-// failure while a form is built (no memory, a field that does not fit the
-// screen) beeps and ends the program with exit code 1.
-//
-// Binding: a field writes its variable only when the operator changed the
-// field and then left it (or ended the form with FormNext, FormPrevious or
-// FormDone while in it) and the new text was accepted; a field left unchanged
-// is neither checked nor stored, so its variable keeps every byte. FormQuit
-// drops the edits of the field being edited; fields left before keep what they
-// stored. A refused text beeps and keeps the cursor in the field.
-//
-// Pictures: "9" a digit or blank; "#" a digit, "-", "." or blank; "," a
-// thousands separator of a number field, shown between two digits; "m" "d" "y"
-// and "h" "m" "s" the digits of a date or a time (digit or blank); every other
-// character is a literal, shown and skipped by the cursor. An empty picture
-// takes any character, up to the capacity of the field's variable; typing past
-// it is refused. A text longer than the field's width scrolls inside its cells
-// while it is edited, so every stored character can be seen and kept; a field
-// not being edited shows the start of its text.
-//
-// Caller's keys (BindFormKey): a bound key hands the text of the field being
-// edited to the caller, who may give a new one; it replaces the edit as if
-// typed (stored on leaving, dropped by FormQuit), or the key is refused. A key
-// bound to one field gives that field its new text from wherever the cursor
-// is: from another field the text is held for it, shown in it, and stored when
-// the form ends with FormNext, FormPrevious or FormDone (FormQuit drops it);
-// entering the field edits the held text. The form's movement and ending keys
-// stay the form's; a bound key goes before the line-editing keys.
+// A field writes its variable only when the operator changed it and then left
+// it, or ended the form with FormNext, FormPrevious or FormDone while in it,
+// and the text was accepted; a field left unchanged is neither checked nor
+// stored, so its variable keeps every byte. FormQuit drops the field being
+// edited; fields left before keep what they stored. A refused text beeps and
+// keeps the cursor in the field.
 #pragma once
 
 #include <cstddef>
@@ -103,7 +83,14 @@ void SetFormColours(int prompt, int field, int editing, int control);
 void SetProtection(bool on);
 
 // Positions are screen rows and columns from 1; an empty prompt draws nothing.
-// The width counts for an empty picture only; otherwise it is the picture's.
+// Pictures: "9" a digit or blank; "#" a digit, "-", "." or blank; "," a
+// number's thousands separator, shown between two digits; "m" "d" "y" and "h"
+// "m" "s" a date's or a time's digits (or blank); any other character a
+// literal, shown and skipped by the cursor. An empty picture takes any
+// character up to the variable's capacity, and the width counts for it only
+// (else it is the picture's): a longer text scrolls inside the cells while it
+// is edited, so every character can be seen and kept, and shows its start
+// when it is not.
 void AddTextField(FormRecord &form, std::string_view prompt, int promptRow, int promptColumn,
                   std::string_view picture, int row, int column, int width, std::uint16_t help,
                   std::uint8_t *length, std::uint8_t *chars, std::size_t capacity);
@@ -150,17 +137,20 @@ void AddNumberField(FormRecord &form, std::string_view prompt, int promptRow, in
                     std::uint8_t lowest, std::uint8_t highest, std::uint8_t &value);
 
 // Binds a keyboard word (a character, or an extended key's scan code in the
-// high byte) to handler while this form is edited. A new text that the field
-// cannot take whole (longer than its capacity, or a character one of its places
-// refuses) is refused with a beep and the edit stays as it was; a read-only
-// form refuses the key.
+// high byte) to handler while this form is edited; it goes before the
+// line-editing keys, never before the form's movement and ending keys. The
+// handler's new text replaces the edit as if typed (stored on leaving,
+// dropped by FormQuit). A text the field cannot take whole (longer than its
+// capacity, a character one of its places refuses) is refused with a beep and
+// the edit stays as it was; a read-only form refuses the key.
 void BindFormKey(FormRecord &form, std::uint16_t key, FormKeyHandler handler);
 // The same for a key that fills field (counted from 0) wherever the cursor is:
 // the handler still gets the field being edited and its text, and gives the
 // new text of field. In field itself it replaces the edit as above; from
-// another field it is held for field (see Caller's keys). The key is refused
-// with a beep when field is protected or not in the form, or when field
-// cannot take the new text whole.
+// another field the text is held for field, shown in it, and stored when the
+// form ends with FormNext, FormPrevious or FormDone (FormQuit drops it), and
+// entering field edits the held text. The key is refused with a beep when
+// field is protected or not in the form, or cannot take the new text whole.
 void BindFormKey(FormRecord &form, std::uint16_t key, int field, FormKeyHandler handler);
 
 // Draws the form and edits it from field startField (counted from 0; the next

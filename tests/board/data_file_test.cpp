@@ -10,6 +10,7 @@
 #include "dos/date_time.h"
 #include "host/fault_seam.h"
 #include "support/scenario.h"
+#include "support/seam_skip.h"
 #include "support/test_board.h"
 #include "tui/terminal.h"
 
@@ -90,8 +91,12 @@ TEST(RemoveRecords, RecordsBehindTwoThousandStay) {
 // 1100 records make three blocks of the removal; removing the first moves
 // every other one.
 constexpr int ThreeBlocks = 1100;
+#endif
 
 TEST(RemoveRecords, MovesTheSurvivorsABlockAtATime) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     board.WriteEntries("DATA/T.dir", RandomRecords(ThreeBlocks, 11));
     ScenarioResult r = RunScenario(board.Dir.Path, {}, [] {
@@ -103,9 +108,13 @@ TEST(RemoveRecords, MovesTheSurvivorsABlockAtATime) {
     // A seek, a read, a seek and a write per block, then the seek and the cut.
     EXPECT_EQ(r.ExitCode, 3 * 4 + 2);
     EXPECT_EQ(board.ReadEntries("DATA/T.dir").size(), static_cast<std::size_t>(ThreeBlocks - 1));
+#endif
 }
 
 TEST(RemoveRecords, CutShortAtAnyStepKeepsEverySurvivor) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const std::vector<FileRecord> records = RandomRecords(ThreeBlocks, 12);
     const std::vector<std::int64_t> removed = {0, 600, 1099};
     for (int step = 1; step <= 3 * 4 + 2; ++step) {
@@ -133,8 +142,8 @@ TEST(RemoveRecords, CutShortAtAnyStepKeepsEverySurvivor) {
                 return SameBytes(e, o);
             })) << "a record that was never written";
     }
-}
 #endif
+}
 
 TEST(DeleteRecord, FirstMiddleAndLastTakeTheCountFromTheFile) {
     struct Case {

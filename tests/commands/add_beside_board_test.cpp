@@ -14,6 +14,7 @@
 #include "commands/upload_board.h"
 #include "mkboard/archives.h"
 #include "support/running_board.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ void PlanDuringGames(AddStep step, std::uint16_t conference, std::uint16_t area)
 }
 
 TEST(AddBesideBoard, APlanThatAppearsStopsTheRunBeforeTheNextArea) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
     UploadBoard board;
     const CommandRun run = RunAdd(board, {}, PlanDuringGames);
     EXPECT_EQ(run.Status, 2);
@@ -127,6 +132,10 @@ void BoardAtWork(AddStep step, std::uint16_t conference, std::uint16_t area) {
 }
 
 TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
     UploadBoard board;
     AddOptions options;
     options.Conference = 1;
@@ -147,6 +156,7 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(expected));
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The board writer appending uploads, under its locks, from the moment the
 // files of New Uploads are described until it has made them all.
 pid_t Writer = -1;
@@ -168,10 +178,11 @@ void StartBoardWriter(AddStep step, std::uint16_t conference, std::uint16_t area
     }
     close(out[0]);
 }
+#endif
 
 TEST(AddBesideBoard, TheBoardsUploadsMeanwhileAreAllKept) {
 #ifndef VFEDIT_FAULT_SEAM
-    GTEST_SKIP() << "the add's step hook is compiled only with the fault seam";
+    GTEST_SKIP() << WithoutFaultSeam;
 #else
     UploadBoard board;
     const CommandRun run = RunInChild(board.Dir.Path, [] {
@@ -214,6 +225,10 @@ void SwapInAFifo(AddStep step, std::uint16_t, std::uint16_t) {
 }
 
 TEST(AddBesideBoard, HostileUploadsAreEnteredWithoutADescriptionAndTheRunGoesOn) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
     TestBoard board;
     board.WriteAreas(1, {MakeArea("Uploads", "C:\\FILES\\UP\\", "C:\\DATA\\UP")});
     board.WriteEntries("DATA/UP.dir", {});

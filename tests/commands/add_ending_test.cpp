@@ -20,6 +20,7 @@
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
 #include "support/run_command.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -209,6 +210,10 @@ std::vector<FileRecord> FirstAreasEntries() {
 }
 
 TEST(AddEnding, AnEndSignalWhileAnAreaIsAppendedEndsItOnceTheAreaIsWhole) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
     TestBoard board;
     WriteTwoAreas(board);
     AddOptions options;

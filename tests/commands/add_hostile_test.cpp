@@ -15,6 +15,7 @@
 #include "commands/upload_board.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ struct Case {
 };
 
 TEST(AddHostile, EachIsEnteredWithoutADescriptionWithinTheBoundAndTheNextIsDescribed) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
     std::vector<Case> cases;
     for (const HostileSample &sample : HostileUploads())
         cases.push_back({sample.Name, MakeHostileUpload(sample.Kind)});

@@ -14,6 +14,7 @@
 #include "commands/upload_board.h"
 #include "describe/describe.h"
 #include "support/processes.h"
+#include "support/seam_skip.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -55,6 +56,9 @@ TEST(AddReader, WithoutItsReaderOneLineNamesWhereItWasLookedFor) {
 // bytes) are entered with what the lists say of them, one line says why,
 // and every other archive is described as ever.
 TEST(AddReader, WithoutTheUnarchiverOneLineSaysSoAndTheRestIsDescribed) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     UploadBoard board;
     const std::string tail(60, 'x');
     ASSERT_TRUE(
@@ -77,6 +81,7 @@ TEST(AddReader, WithoutTheUnarchiverOneLineSaysSoAndTheRestIsDescribed) {
           "DIZ.ZIP, 374 bytes: Doom v1.9 shareware id Software\n",
           "LISTED.TXT, 6 bytes: A text from the list\n"})
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out;
+#endif
 }
 
 } // namespace

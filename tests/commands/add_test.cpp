@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/upload_board.h"
+#include "support/seam_skip.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "host/fault_seam.h"
@@ -257,8 +258,12 @@ TEST(Add, AReportThatCannotBeWrittenStopsTheRun) {
 void DiskFullOnTheSecondEntry(AddStep step, std::uint16_t, std::uint16_t) {
     if (step == AddStep::Described) ArmFaultOn(HostOperation::Write, 2, ENOSPC, 100);
 }
+#endif
 
 TEST(Add, ARuntimeErrorIsALineAndLeavesWholeRecordsAndWhatWasSaid) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     UploadBoard board;
     AddOptions options;
     options.Describe = false;
@@ -270,7 +275,7 @@ TEST(Add, ARuntimeErrorIsALineAndLeavesWholeRecordsAndWhatWasSaid) {
     std::vector<FileRecord> entries = NewUploads(board, false);
     entries.resize(2);
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(entries));
-}
 #endif
+}
 
 } // namespace

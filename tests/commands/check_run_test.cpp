@@ -12,6 +12,7 @@
 #include "commands/report_board.h"
 #include "mkboard/board.h"
 #include "support/run_command.h"
+#include "support/seam_skip.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "host/fault_seam.h"
@@ -190,8 +191,10 @@ TEST(CheckRun, ProgressLineOnlyOnATerminal) {
     EXPECT_EQ(run.Out, RunVfedit(board, {"check"}).Out); // the report itself as ever
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(CheckRun, ARuntimeErrorIsALineOnStandardError) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     CleanBoard board;
     // The first read is areadir.1's; the second, UTIL.dir's records.
     const CommandRun run = RunInChild(board.Dir.Path, [] {
@@ -201,7 +204,7 @@ TEST(CheckRun, ARuntimeErrorIsALineOnStandardError) {
     EXPECT_EQ(run.Status, 100);
     EXPECT_EQ(run.Err, "vfedit check: Runtime error 100\n");
     EXPECT_EQ(run.Out.find("Runtime error"), std::string::npos) << run.Out; // no screen
-}
 #endif
+}
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "commands/options.h"
 #include "commands/report_board.h"
 #include "support/run_command.h"
+#include "support/seam_skip.h"
 
 #ifdef VFEDIT_FAULT_SEAM
 #include "host/fault_seam.h"
@@ -156,7 +157,6 @@ TEST(ListOutput, AFullFilesystemLeavesTheOldListAndIsStatusTwo) {
 }
 
 #ifdef VFEDIT_FAULT_SEAM
-
 // list --output list.txt in a child, with before run once before the nth
 // operation of its kind.
 CommandRun ListWith(const TestBoard &board, HostOperation kind, int nth,
@@ -172,8 +172,12 @@ CommandRun ListWith(const TestBoard &board, HostOperation kind, int nth,
         return RunListCommand(options);
     });
 }
+#endif
 
 TEST(ListOutput, AReaderWhileItIsWrittenGetsTheOldListWhole) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         HostOperation Kind;
         int Nth;
@@ -203,9 +207,13 @@ TEST(ListOutput, AReaderWhileItIsWrittenGetsTheOldListWhole) {
         EXPECT_EQ(made->second & (O_EXCL | O_NOFOLLOW), O_EXCL | O_NOFOLLOW);
         EXPECT_EQ(NamesIn(board.Path("www")), (std::set<std::string>{"list.txt", "seen.txt"}));
     }
+#endif
 }
 
 TEST(ListOutput, AFailureOnTheWayLeavesTheOldListAndNothingOfTheNew) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         HostOperation Kind;
@@ -228,9 +236,13 @@ TEST(ListOutput, AFailureOnTheWayLeavesTheOldListAndNothingOfTheNew) {
         EXPECT_EQ(run.Err.rfind("vfedit list: ", 0), 0u) << run.Err;
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
+#endif
 }
 
 TEST(ListOutput, AnEndSignalWhileItIsWrittenLeavesNothingOfTheNewList) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     LongBoard board;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -241,12 +253,7 @@ TEST(ListOutput, AnEndSignalWhileItIsWrittenLeavesNothingOfTheNewList) {
         EXPECT_EQ(board.ReadBytes("www/list.txt"), OldList);
         EXPECT_EQ(NamesIn(board.Path("www")), std::set<std::string>{"list.txt"});
     }
-}
-
-#else
-TEST(ListOutput, NeedsTheFaultSeam) {
-    GTEST_SKIP() << "built without the fault seam (VFEDIT_FAULT_SEAM)";
-}
 #endif
+}
 
 } // namespace

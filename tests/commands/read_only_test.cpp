@@ -11,6 +11,7 @@
 #include "commands/check.h"
 #include "commands/list.h"
 #include "commands/report_board.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ TEST(ReadOnly, EveryFileOfTheBoardAsItWas) {
     }
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(ReadOnly, EveryOpenIsForReadingOnly) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     CleanBoard board;
     Spoil(board);
     const CommandRun run = RunInChild(board.Dir.Path, [] {
@@ -63,8 +66,8 @@ TEST(ReadOnly, EveryOpenIsForReadingOnly) {
     for (const char *name :
          {"areadir.1", "areadir.2", "UTIL.dir", "GAMES.dir", "CAFE.dir", "C.ZIP", "D.ZIP"})
         EXPECT_NE(std::find(opened.begin(), opened.end(), name), opened.end()) << name;
-}
 #endif
+}
 
 TEST(ReadOnly, ReadOnlyAreaDirectoryAndDataFilesAreRead) {
     CleanBoard board;

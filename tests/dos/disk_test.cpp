@@ -11,6 +11,7 @@
 #include "dos/files.h"
 #include "dos_board.h"
 #include "host/fault_seam.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -77,8 +78,10 @@ TEST_F(Disk, ADirectoryOnAnotherFilesystemHasItsOwnFreeSpace) {
     EXPECT_FALSE(DirectoriesOnOneFilesystem("D:\\NONE\\A.ZIP", "D:\\HERE\\A.ZIP"));
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST_F(Disk, ATestCanFixTheFreeSpaceOfTheDrivesThatExist) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     PretendDiskFree(std::int64_t(5) << 30);
     EXPECT_EQ(DiskFree(3), std::int64_t(5) << 30);
     EXPECT_EQ(DiskFree(4), std::int64_t(5) << 30);
@@ -86,7 +89,7 @@ TEST_F(Disk, ATestCanFixTheFreeSpaceOfTheDrivesThatExist) {
     EXPECT_EQ(DirectoryFree("D:\\"), std::int64_t(5) << 30);
     PretendDiskFree(-1);
     EXPECT_NEAR(static_cast<double>(DiskFree(4)), static_cast<double>(HostFree("d")), Slack);
-}
 #endif
+}
 
 } // namespace

@@ -11,8 +11,7 @@
 #include "dos_board.h"
 #include "host/fault_seam.h"
 #include "mkboard/board.h"
-
-#ifdef VFEDIT_FAULT_SEAM
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -23,7 +22,9 @@ class FaultSeam : public DosBoard {
         Touch("c/SRC.DAT", "0123456789");
     }
     void TearDown() override {
+#ifdef VFEDIT_FAULT_SEAM
         DisarmFault();
+#endif
         DosBoard::TearDown();
     }
     // What CopyAndClean left of its copy on each drive (nullptr: no such file).
@@ -37,6 +38,7 @@ class FaultSeam : public DosBoard {
     }
 };
 
+#ifdef VFEDIT_FAULT_SEAM
 // One of each counted operation: open, seek, read, create, write, copy,
 // fsync, truncate, rename, erase. A refused open or create ends with 40 + its number.
 void CopyAndClean() {
@@ -58,15 +60,23 @@ void CopyAndClean() {
     RenameDosFile("C:\\COPY.DAT", "D:\\COPY.DAT");
     EraseDosFile("C:\\SRC.DAT");
 }
+#endif
 
 TEST_F(FaultSeam, CountsEveryFileOperationButClose) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     DisarmFault();
     CopyAndClean();
     EXPECT_EQ(FileOperationsSeen(), 10);
     EXPECT_EQ(ReadHostFile(Host("d/COPY.DAT")), "23456789");
+#endif
 }
 
 TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     // What each failure leaves: what was done before it stays, nothing after it happens.
     struct Case {
         int Operation, Error, Exit;
@@ -92,11 +102,15 @@ TEST_F(FaultSeam, FailsTheNthOperationFromNow) {
         EXPECT_EQ(ReadHostFile(Host("c/SRC.DAT")), "0123456789");
         ExpectCopies(c.CopyOnC, c.CopyOnD);
     }
+#endif
 }
 
 // Killed at the nth operation: the ones before it are made, it and the rest
 // are not, and nothing cleans up.
 TEST_F(FaultSeam, EndsTheProcessAtTheNthOperation) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         int Operation;
         const char *CopyOnC, *CopyOnD; // nullptr: no such file
@@ -115,9 +129,13 @@ TEST_F(FaultSeam, EndsTheProcessAtTheNthOperation) {
         EXPECT_EQ(ReadHostFile(Host("c/SRC.DAT")), "0123456789");
         ExpectCopies(c.CopyOnC, c.CopyOnD);
     }
+#endif
 }
 
 TEST_F(FaultSeam, FailsTheNthOperationOfOneKindAndPartOfAWrite) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         HostOperation Kind;
         int Nth;
@@ -147,11 +165,15 @@ TEST_F(FaultSeam, FailsTheNthOperationOfOneKindAndPartOfAWrite) {
         else
             EXPECT_NE(::access(Host("c/COPY.DAT").c_str(), F_OK), 0);
     }
+#endif
 }
 
 // A record file that takes part of an append and then fails is cut back to its
 // whole records, as is a partial record that stood at its end.
 TEST_F(FaultSeam, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     Touch("c/DATA.DIR", "AAAABBBBcc");
     for (int error : {ENOSPC, EIO}) {
         SCOPED_TRACE(error);
@@ -166,6 +188,7 @@ TEST_F(FaultSeam, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
             testing::ExitedWithCode(101), "");
         EXPECT_EQ(ReadHostFile(Host("c/DATA.DIR")), "AAAABBBB");
     }
+#endif
 }
 
 // Another program's action before the nth operation: what it does lands
@@ -173,6 +196,9 @@ TEST_F(FaultSeam, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
 // armed, and a kill it arms counts from the operation it came before. The
 // exit code is 16 times the operations seen before the action, plus all.
 TEST_F(FaultSeam, RunsAnActionBeforeTheNthOperation) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         bool OfKind, Kill;
@@ -210,9 +236,13 @@ TEST_F(FaultSeam, RunsAnActionBeforeTheNthOperation) {
             testing::ExitedWithCode(c.Exit), "");
         EXPECT_EQ(ReadHostFile(Host(c.Kill ? "c/COPY.DAT" : "d/COPY.DAT")), "XY456789");
     }
+#endif
 }
 
 TEST_F(FaultSeam, FailsOnceAndNotAfterDisarming) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     DosFile file;
     ArmFault(1, EACCES);
     EXPECT_FALSE(OpenDosFile(file, "C:\\SRC.DAT", 1));
@@ -223,8 +253,7 @@ TEST_F(FaultSeam, FailsOnceAndNotAfterDisarming) {
     SeekDosFile(file, 1);
     EXPECT_EQ(FileOperationsSeen(), 1);
     CloseDosFile(file);
+#endif
 }
 
 } // namespace
-
-#endif

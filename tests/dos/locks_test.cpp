@@ -10,6 +10,7 @@
 #include "dos/locks.h"
 #include "dos_board.h"
 #include "host/fault_seam.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -98,12 +99,13 @@ TEST_F(Locks, AnotherProcesssLockIsWaitedForBriefly) {
     ::close(ready[1]);
 }
 
-#ifdef VFEDIT_FAULT_SEAM
-
 // A filesystem that keeps no locks, or a kernel without these: every lock is
 // granted with nothing held, so the change goes ahead; another handle then
 // takes the whole file at once.
 TEST_F(Locks, WhereTheHostKeepsNoLocksALockIsGrantedWithNothingHeld) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (int error : {ENOLCK, EOPNOTSUPP, ENOTSUP, ENOSYS, EINVAL}) {
         SCOPED_TRACE(std::strerror(error));
         PretendLocksFail(error);
@@ -117,11 +119,15 @@ TEST_F(Locks, WhereTheHostKeepsNoLocksALockIsGrantedWithNothingHeld) {
         EXPECT_TRUE(LockDosFile(second, 0, 0, other.Lock));
         EXPECT_NE(other.Lock.Handle, -1);
     }
+#endif
 }
 
 // A lock held by another (EAGAIN, EACCES: tried until the wait is over) and
 // any other refusal still grant nothing.
 TEST_F(Locks, AnyOtherRefusalGrantsNothing) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (int error : {EAGAIN, EACCES, EBADF, EDEADLK}) {
         SCOPED_TRACE(std::strerror(error));
         PretendLocksFail(error);
@@ -130,8 +136,7 @@ TEST_F(Locks, AnyOtherRefusalGrantsNothing) {
         EXPECT_FALSE(LockDosFileToRead(first, 0, 0, lock));
         EXPECT_EQ(lock.Handle, -1);
     }
-}
-
 #endif
+}
 
 } // namespace

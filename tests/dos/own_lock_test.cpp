@@ -9,6 +9,7 @@
 #include "dos_board.h"
 #include "host/fault_seam.h"
 #include "mkboard/board.h"
+#include "support/seam_skip.h"
 
 namespace {
 
@@ -95,13 +96,15 @@ TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
     ::close(taken[1]);
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 // A holder lets go by erasing the file while it still holds the lock, then
 // closing it. Another taker just before the erase is kept out, and one after
 // it makes the file anew; had the holder closed first, the taker before the
 // erase would hold the old file, unnamed, and the one after the new one: two
 // holders at once.
 TEST_F(OwnLocks, TheHolderErasesTheFileBeforeItLetsGoOfTheLock) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     HeldOwnLock first, second, third;
     ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
     bool secondTook = true;
@@ -113,7 +116,7 @@ TEST_F(OwnLocks, TheHolderErasesTheFileBeforeItLetsGoOfTheLock) {
     EXPECT_FALSE(secondTook && thirdTook) << "two holders at once";
     EXPECT_FALSE(secondTook);
     EXPECT_TRUE(thirdTook);
-}
 #endif
+}
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(BadInput, AreaDirectoryAndDataFilesOfOddLengths) {
         ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
         EXPECT_TRUE(Shows(r, c.Shown));
         if (c.NotShown) {
-            EXPECT_FALSE(ScreenWith(r, c.NotShown)) << c.NotShown;
+            EXPECT_FALSE(FindScreen(r, c.NotShown)) << c.NotShown;
         }
         EXPECT_TRUE(EndedInOrder(r));
         EXPECT_EQ(BoardPicture(board), before);
@@ -160,7 +160,7 @@ TEST(BadInput, FilesThatAreDirectoriesFifosOrDanglingLinks) {
             Plant(board, "FILES/A.ZIP", kind);
             ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnter, KeyEsc, KeyTab,
                                                        KeyDel, "y", "y", KeyEsc, KeyEsc, KeyEsc}));
-            const ScreenSnapshot *editor = ScreenWith(r, " DOS File Name:");
+            const ScreenSnapshot *editor = FindScreen(r, " DOS File Name:");
             ASSERT_TRUE(editor) << ScreenPicture(r.Last());
             EXPECT_TRUE(HasTextAt(*editor, 26, 15, "[ OFFLINE ]"));
             EXPECT_TRUE(EndedInOrder(r));

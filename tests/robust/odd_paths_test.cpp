@@ -87,7 +87,7 @@ TEST(BadInput, OddAreaFilePaths) {
         // The file list with its free space, then the offline screen.
         ScenarioResult r =
             RunProgram(board, Keys({"1", KeyEnter, KeyEsc, ".", KeyEsc, KeyEsc, KeyEsc}));
-        const ScreenSnapshot *list = ScreenWith(r, "Total Files:    1");
+        const ScreenSnapshot *list = FindScreen(r, "Total Files:    1");
         ASSERT_TRUE(list) << ScreenPicture(r.Last());
         const std::string free = TextAt(*list, 13, 1, 10);
         if (c.FreeSpace) {
@@ -96,7 +96,7 @@ TEST(BadInput, OddAreaFilePaths) {
             EXPECT_TRUE(free[0] >= '0' && free[0] <= '9') << free;
         }
         EXPECT_TRUE(Shows(r, c.Shown));
-        EXPECT_EQ(ScreenWith(r, "NEW.ZIP") != nullptr, c.Offered);
+        EXPECT_EQ(FindScreen(r, "NEW.ZIP") != nullptr, c.Offered);
         EXPECT_TRUE(EndedInOrder(r));
         EXPECT_EQ(BoardPicture(board), before);
     }
@@ -143,7 +143,7 @@ TEST(BadInput, OddEntryPathsAndSeparatorsInDosNames) {
         const auto before = BoardPicture(board);
         ScenarioResult r =
             RunProgram(board, Keys({"1", KeyEnter, KeyEnter, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
-        const ScreenSnapshot *editor = ScreenWith(r, " DOS File Name:");
+        const ScreenSnapshot *editor = FindScreen(r, " DOS File Name:");
         ASSERT_TRUE(editor) << ScreenPicture(r.Last());
         EXPECT_TRUE(HasTextAt(*editor, 26, 15, c.Size));
         EXPECT_TRUE(EndedInOrder(r));

@@ -67,17 +67,17 @@ std::vector<std::uint16_t> Walk() {
 
 void CheckScreens(const ScenarioResult &r, const AreaRecord &area, const FileRecord &entry) {
     const std::string name(reinterpret_cast<const char *>(area.Name.Chars), area.Name.Size());
-    const ScreenSnapshot *list = ScreenWith(r, "Area Description");
+    const ScreenSnapshot *list = FindScreen(r, "Area Description");
     ASSERT_TRUE(list) << ScreenPicture(r.Last());
     EXPECT_TRUE(HasTextAt(*list, 17, 9, "    1. " + name.substr(0, 41)));
 
-    const ScreenSnapshot *files = ScreenWith(r, "Total Files:    1");
+    const ScreenSnapshot *files = FindScreen(r, "Total Files:    1");
     ASSERT_TRUE(files) << ScreenPicture(r.Last());
     EXPECT_TRUE(HasTextAt(*files, 3, 5,
                           "  " + entry.DosName.Text() + " 00/00/1980 " +
                               entry.Description.Text().substr(0, 47)));
 
-    const ScreenSnapshot *editor = ScreenWith(r, " DOS File Name:");
+    const ScreenSnapshot *editor = FindScreen(r, " DOS File Name:");
     ASSERT_TRUE(editor) << ScreenPicture(r.Last());
     EXPECT_TRUE(HasTextAt(*editor, 18, 2, entry.DosName.Text().substr(0, 12)));
     EXPECT_TRUE(HasTextAt(*editor, 18, 3, entry.FullName.Text()));
@@ -124,7 +124,7 @@ TEST(BadInput, LengthBytesOf255InEveryTextField) {
         keys.push_back(k);
     ScenarioResult r = RunProgram(board, keys);
     CheckScreens(r, area, entry);
-    const ScreenSnapshot *dest = ScreenWith(r, "Pick Destination Area");
+    const ScreenSnapshot *dest = FindScreen(r, "Pick Destination Area");
     ASSERT_TRUE(dest) << ScreenPicture(r.Last());
     EXPECT_TRUE(HasTextAt(*dest, 17, 9, "    1. " + Repeated(other.Name, 41)));
     EXPECT_TRUE(Shows(r, "Message: Destination File Path is over 50 characters."));
@@ -160,7 +160,7 @@ TEST(BadInput, ControlAndHighBytesInEveryTextFieldShowAsTheirGlyphs) {
     CheckScreens(r, area, entry);
     // In the form, control bytes stand out in the control colour (blue on
     // black); the other bytes have the field's colour (green on black).
-    const ScreenSnapshot *editor = ScreenWith(r, " DOS File Name:");
+    const ScreenSnapshot *editor = FindScreen(r, " DOS File Name:");
     ASSERT_TRUE(editor);
     for (int k = 0; k < 30; ++k) {
         const std::uint8_t c = entry.Uploader.Chars[k];

@@ -36,14 +36,8 @@ ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_
            << ScreenPicture(last);
 }
 
-const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text) {
-    for (const ScreenSnapshot &s : r.Screens)
-        if (ScreenHas(s, text)) return &s;
-    return nullptr;
-}
-
 ::testing::AssertionResult Shows(const ScenarioResult &r, std::string_view text) {
-    if (ScreenWith(r, text)) return ::testing::AssertionSuccess();
+    if (FindScreen(r, text)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "no screen shows \"" << Cp437ToUtf8(text) << "\"; the last:\n"
            << ScreenPicture(r.Last());

@@ -16,6 +16,7 @@
 #include "board/area_record.h"
 #include "board/file_record.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 
 // StartProgram in the board, fed keys; before runs first in the child (a
@@ -27,8 +28,7 @@ ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_
 // exit screen's title when empty).
 ::testing::AssertionResult EndedInOrder(const ScenarioResult &r, std::string_view text = "");
 
-// The first recorded screen that shows text, or nullptr.
-const ScreenSnapshot *ScreenWith(const ScenarioResult &r, std::string_view text);
+// Passes when a recorded screen shows text; the failure shows the last.
 ::testing::AssertionResult Shows(const ScenarioResult &r, std::string_view text);
 
 // Length byte and characters of a text field: the characters repeated to fill

@@ -3,6 +3,7 @@
 
 #include "shell/startup.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
 
@@ -21,7 +22,7 @@ int HighlightedRow(const ScreenSnapshot &s) {
 TEST(ConferenceMenu, ShowsTheFiveConferencesInAShortWindow) {
     TempDir dir;
     ScenarioResult r = RunProgram(dir.Path, Keys({KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, {33, 7, "Choose Conference"});
     EXPECT_EQ(TextAt(s, 33, 7, 17), "Choose Conference");
     EXPECT_EQ(TextAt(s, 27, 4, 31), "Vantorix v1.40 File Base Editor");
     for (int n = 1; n <= 5; ++n)
@@ -51,10 +52,12 @@ TEST(ConferenceMenu, EscTabAndInsShowTheExitScreenAndEndWithCodeOne) {
 TEST(ConferenceMenu, DelBracketAndPeriodRedrawTheMenu) {
     TempDir dir;
     ScenarioResult r = RunProgram(dir.Path, Keys({KeyDown, KeyDel, "[", ".", KeyEsc}));
-    ASSERT_EQ(r.Screens.size(), 6u);
-    for (int k = 2; k <= 4; ++k) {
-        EXPECT_TRUE(ScreenHas(r.Screens[k], "Choose Conference")) << k;
-        EXPECT_EQ(HighlightedRow(r.Screens[k]), 2) << k;
+    // One wait for each key: no other screen comes between.
+    ASSERT_EQ(KeyWaits(r), 5u);
+    const ScreenSnapshot &menu = FirstScreen(r, {33, 7, "Choose Conference"});
+    for (std::size_t k = 2; k <= 4; ++k) {
+        EXPECT_TRUE(ScreenHas(NextKeyWait(r, menu, k), "Choose Conference")) << k;
+        EXPECT_EQ(HighlightedRow(NextKeyWait(r, menu, k)), 2) << k;
     }
     EXPECT_EQ(r.ExitCode, 1);
 }
@@ -63,8 +66,8 @@ TEST(ConferenceMenu, TypingADigitChoosesThatConferenceAndTheMenuKeepsIt) {
     TempDir dir;
     // No area directory files here: the area list says so and waits for a key.
     ScenarioResult r = RunProgram(dir.Path, Keys({"3", "x", "9", "q", KeyEsc}));
-    ASSERT_GE(r.Screens.size(), 3u);
-    const ScreenSnapshot &menu = r.Screens.at(r.Screens.size() - 2);
+    // The menu as Esc met it.
+    const ScreenSnapshot &menu = LastScreen(r, "Choose Conference");
     EXPECT_TRUE(ScreenHas(menu, "Choose Conference"));
     EXPECT_EQ(HighlightedRow(menu), 3);
     EXPECT_EQ(r.ExitCode, 1);

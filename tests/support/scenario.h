@@ -1,8 +1,8 @@
 // Screen scenarios: a piece of the program run on the scripted terminal in a
 // forked child — fresh global state, a real exit code — inside a board
-// directory. The parent gets every screen recorded at a key wait (Screens[k] is
-// the screen while the program waited for key k, counted from 0) and the exit
-// code, and asserts on cells, colours, cursor and the files afterwards.
+// directory. The parent gets every screen recorded at a key wait, in order,
+// and the exit code; it finds a screen by what it shows (screen_finders.h)
+// and asserts on cells, colours, cursor and the files afterwards.
 #pragma once
 
 #include <cstdint>

@@ -72,6 +72,36 @@ FileRecord PlainEntry(const std::string &name, std::int32_t size, std::uint32_t 
                       .ValidationStamp = uploaded});
 }
 
+EntryFields FullFields(const std::string &name, const std::string &filePath, std::int32_t size) {
+    return {.DosName = name,
+            .FilePath = filePath,
+            .Description = "All of " + name,
+            .ByteSize = size,
+            .UploadStamp = Stamp(1994, 7, 12, 13, 14, 16),
+            .ValidationStamp = Stamp(1994, 7, 13),
+            .Uploader = "Sysop",
+            .Password = "SECRET",
+            .FullName = "Long " + name,
+            .PrivateFor = "Someone",
+            .Points = -1,
+            .Downloads = 77,
+            .ValidationPoints = 5,
+            .DiskNumber = 2,
+            .DiskCount = 3,
+            .Reserved1 = 0xA1,
+            .Reserved2 = 0xA2};
+}
+
+FileRecord FullEntry(const EntryFields &fields) {
+    FileRecord entry = MakeEntry(fields);
+    FillBehindTexts(entry, 0xB1);
+    return entry;
+}
+
+FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
+    return FullEntry(FullFields(name, filePath, size));
+}
+
 void FillBehindTexts(FileRecord &entry, std::uint8_t first) {
     FillBehind(entry.Uploader, first);
     FillBehind(entry.DosName, static_cast<std::uint8_t>(first + 1));

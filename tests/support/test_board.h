@@ -49,6 +49,18 @@ template <std::size_t N> void FillBehind(ShortString<N> &text, std::uint8_t byte
 // The same for every text of an entry, with first, first + 1 ... in field order.
 void FillBehindTexts(FileRecord &entry, std::uint8_t first);
 
+// The fields of a full entry: every one set, the texts, stamps, counters,
+// disks and reserved bytes alike for every such entry but for its name, path
+// and size; a test changes the fields its cases are about.
+EntryFields FullFields(const std::string &name, const std::string &filePath = "C:\\FILES\\",
+                       std::int32_t size = 100);
+// An entry of these fields with every byte behind its texts' lengths filled
+// too (FillBehindTexts from 0xB1), so that a record written back or moved
+// shows any byte it failed to keep.
+FileRecord FullEntry(const EntryFields &fields);
+FileRecord FullEntry(const std::string &name, const std::string &filePath = "C:\\FILES\\",
+                     std::int32_t size = 100);
+
 // A plain entry of DOS file name in C:\FILES\ with the given size and upload date.
 FileRecord PlainEntry(const std::string &name, std::int32_t size = 1000,
                       std::uint32_t uploaded = 0);

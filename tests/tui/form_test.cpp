@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/temp_dir.h"
 #include "tui/console.h"
 #include "tui/form.h"
@@ -70,9 +71,11 @@ struct FormRun {
     ScenarioResult Result;
     FormVars Vars;
     int Beeps() const { return Result.Last().Beeps; }
-    // The cursor while the form waited for key k.
-    std::pair<int, int> CursorAt(std::size_t k) const {
-        const ScreenSnapshot &s = Result.Screens.at(k);
+    // The cursor while the form waited for key k: the form alone is run, and
+    // these tests walk its keys in turn.
+    std::pair<int, int> CursorAt(std::size_t k,
+                                 std::source_location at = std::source_location::current()) const {
+        const ScreenSnapshot &s = ScreenAtKeyWait(Result, k, at);
         return {s.CursorX, s.CursorY};
     }
 };
@@ -157,7 +160,7 @@ TEST(Form, DrawsPromptsAndFieldsInTheirColours) {
     SetText(v.Name, "A\x01"
                     "B");
     FormRun run = RunForm(v, Keys({KeyEsc}));
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     struct Cells {
         int Column, Row;
         const char *Text;
@@ -207,7 +210,7 @@ TEST(Form, NumbersAreRightAlignedAndWideOnesRunOn) {
         v.Size = c.Size;
         v.Disk = c.Disk;
         FormRun run = RunForm(v, Keys({KeyEsc}));
-        const ScreenSnapshot &s = run.Result.Screens.at(0);
+        const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
         EXPECT_TRUE(HasTextAt(s, 30, 4, c.PointsText)) << c.Points;
         EXPECT_TRUE(HasTextAt(s, 10, 5, c.SizeText)) << c.Size;
         EXPECT_TRUE(HasTextAt(s, 35, 5, c.DiskText)) << int{c.Disk};
@@ -270,7 +273,7 @@ TEST(Form, ATextLongerThanItsCellsScrollsInsideThem) {
         {19, "ABCDEFGHIJKL", 21, 0x0E}, // the thirteenth slot
     };
     for (const Shown &c : shown) {
-        const ScreenSnapshot &s = run.Result.Screens.at(c.Key);
+        const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, c.Key);
         EXPECT_TRUE(HasTextAt(s, 10, 2, c.Cells)) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 10, 2), c.Attr) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 21, 2), c.Attr) << "key " << c.Key;
@@ -294,9 +297,9 @@ TEST(Form, OpenedAgainAtItsPlaceTheFormStandsAsTheOperatorLeftIt) {
     SetText(v.Name, "ABCDEFGHIJKLMNOPQRST");
     FormRun run = RunForm(v, Keys({KeyEnd, KeyLeft, KeyLeft, KeyIns, "Y", KeyPgDn, "Z", KeyPgDn}),
                           FormOptions{.Again = true});
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 10, 2, "IJKLMNOPQRYT"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 5), 10, 2, "IJKLMNOPQRYT"));
     EXPECT_EQ(run.CursorAt(5), std::make_pair(21, 2));
-    EXPECT_TRUE(SameScreen(run.Result.Screens.at(6), run.Result.Screens.at(5)));
+    EXPECT_TRUE(SameScreen(ScreenAtKeyWait(run.Result, 6), ScreenAtKeyWait(run.Result, 5)));
     EXPECT_EQ(run.Vars.Name.Text(), "ABCDEFGHIJKLMNOPQRYZ");
     EXPECT_EQ(run.Beeps(), 0);
     EXPECT_EQ(run.Vars.Command, FormNext);
@@ -307,7 +310,7 @@ TEST(Form, ACallersKeySetsTheTextOfTheFieldBeingEdited) {
     bound.BindF2 = true;
     // Shown as if typed, stored on leaving.
     FormRun once = RunForm(StartVars(), Keys({KeyF2, KeyPgDn}), bound);
-    EXPECT_TRUE(HasTextAt(once.Result.Screens.at(1), 10, 2, "[HELLO]     "));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(once.Result, 1), 10, 2, "[HELLO]     "));
     EXPECT_EQ(once.CursorAt(1), std::make_pair(17, 2));
     EXPECT_EQ(once.Vars.Name.Text(), "[HELLO]");
     EXPECT_EQ(once.Beeps(), 0);
@@ -315,7 +318,7 @@ TEST(Form, ACallersKeySetsTheTextOfTheFieldBeingEdited) {
     std::vector<std::uint16_t> eight(8, KeyF2);
     FormRun full = RunForm(StartVars(), With(eight, {KeyPgDn}), bound);
     EXPECT_EQ(full.Beeps(), 1);
-    EXPECT_TRUE(HasTextAt(full.Result.Screens.at(7), 10, 2, "ELLO]]]]]]] "));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(full.Result, 7), 10, 2, "ELLO]]]]]]] "));
     EXPECT_EQ(full.CursorAt(7), std::make_pair(21, 2));
     EXPECT_EQ(full.Vars.Name.Text(), "[[[[[[[HELLO]]]]]]]");
     // Esc drops it like typing; a field whose handler says no, and a read-only
@@ -342,7 +345,7 @@ TEST(Form, AKeyBoundToAFieldFillsItFromAnotherFieldOnlyWhenTheFormEnds) {
     fill.StartField = 4;
     // From Points: Name shows the text in its own colour, the cursor stays.
     FormRun stored = RunForm(StartVars(), Keys({KeyF3, KeyPgDn}), fill);
-    const ScreenSnapshot &shown = stored.Result.Screens.at(1);
+    const ScreenSnapshot &shown = ScreenAtKeyWait(stored.Result, 1);
     EXPECT_TRUE(HasTextAt(shown, 10, 2, "4:5         "));
     EXPECT_EQ(AttrAt(shown, 10, 2), 0x02);
     EXPECT_EQ(stored.CursorAt(1), std::make_pair(30, 4));
@@ -356,7 +359,7 @@ TEST(Form, AKeyBoundToAFieldFillsItFromAnotherFieldOnlyWhenTheFormEnds) {
     EXPECT_EQ(dropped.Vars.Points, 75);
     // Entering the field edits the text it was given.
     FormRun entered = RunForm(StartVars(), Keys({KeyF3, KeyCtrlPgUp, "X", KeyPgDn}), fill);
-    EXPECT_TRUE(HasTextAt(entered.Result.Screens.at(2), 10, 2, "4:5 "));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(entered.Result, 2), 10, 2, "4:5 "));
     EXPECT_EQ(entered.CursorAt(2), std::make_pair(10, 2));
     EXPECT_EQ(entered.Vars.Name.Text(), "X4:5");
     // In the field itself it is the same as an unbound caller's key.
@@ -370,7 +373,7 @@ TEST(Form, AKeyBoundToAFieldFillsItFromAnotherFieldOnlyWhenTheFormEnds) {
     date.BindF3To = 1;
     date.Gives = "99999999";
     FormRun refused = RunForm(StartVars(), Keys({KeyF3, KeyPgDn, KeyEsc}), date);
-    EXPECT_TRUE(HasTextAt(refused.Result.Screens.at(2), 10, 3, "99/99/9999"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(refused.Result, 2), 10, 3, "99/99/9999"));
     EXPECT_EQ(refused.CursorAt(2), std::make_pair(10, 3));
     EXPECT_EQ(refused.Beeps(), 1);
     EXPECT_EQ(refused.Vars.Command, FormQuit);
@@ -431,7 +434,7 @@ TEST(Form, EndingCommands) {
         FormRun run = RunForm(StartVars(), c.Keys);
         EXPECT_EQ(run.Vars.Command, c.Command) << c.Keys[0];
         EXPECT_EQ(run.Result.ExitCode, ScenarioReturned);
-        EXPECT_EQ(run.Result.Screens.size(), c.Keys.size() + 1); // every key taken, then the end
+        EXPECT_EQ(KeyWaits(run.Result), c.Keys.size()); // every key taken, then the end
     }
 }
 
@@ -495,7 +498,7 @@ TEST(Form, StartsInTheGivenFieldOrTheNextUnprotectedOne) {
         options.StartField = start;
         FormRun run = RunForm(StartVars(), Keys({KeyEsc}), options);
         EXPECT_EQ(run.CursorAt(0), std::make_pair(30, 4)) << start;
-        EXPECT_EQ(AttrAt(run.Result.Screens.at(0), 32, 4), 0x0E) << start;
+        EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 0), 32, 4), 0x0E) << start;
     }
 }
 
@@ -533,7 +536,7 @@ TEST(Form, DatesAreCheckedAndStoredZeroFilled) {
             EXPECT_EQ(run.Vars.Date.Text(), c.Stored) << c.Typed;
             EXPECT_EQ(run.Beeps(), c.Beeps) << c.Typed;
             EXPECT_EQ(run.CursorAt(typed + 1), std::make_pair(22, 3)) << c.Typed;
-            EXPECT_TRUE(HasTextAt(run.Result.Screens.at(typed + 1), 10, 3, c.Stored));
+            EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, typed + 1), 10, 3, c.Stored));
         } else {
             EXPECT_EQ(Bytes(run.Vars.Date), Bytes(StartVars().Date)) << c.Typed;
             EXPECT_EQ(run.Beeps(), 1) << c.Typed;
@@ -547,7 +550,7 @@ TEST(Form, AnUnchangedDateStaysBlankFilled) {
     FormOptions options;
     options.StartField = 1;
     FormRun run = RunForm(StartVars(), Keys({KeyRight, KeyTab, KeyShiftTab, KeyPgDn}), options);
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 10, 3, " 3/ 5/1980"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 2), 10, 3, " 3/ 5/1980"));
     EXPECT_EQ(Bytes(run.Vars.Date), Bytes(StartVars().Date));
     EXPECT_EQ(run.Vars.Command, FormNext);
 }
@@ -580,8 +583,8 @@ TEST(Form, TimesAreCheckedAndABlankTimeIsFlagged) {
     FormOptions options;
     options.StartField = 2;
     FormRun blank = RunForm(StartVars(), Keys({"      ", KeyTab, KeyEsc}), options);
-    EXPECT_TRUE(HasTextAt(blank.Result.Screens.at(7), 22, 3, "  :  :  "));
-    EXPECT_EQ(AttrAt(blank.Result.Screens.at(7), 22, 3), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(blank.Result, 7), 22, 3, "  :  :  "));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(blank.Result, 7), 22, 3), 0x02);
 }
 
 TEST(Form, ATimeRangeIsCheckedWhenItsEndsDiffer) {
@@ -637,10 +640,10 @@ TEST(Form, ARefusedNumberKeepsTheCursorInItsField) {
     FormRun run = RunForm(StartVars(),
                           Keys({KeyDel, "-2", KeyTab, KeyBackspace, "1", KeyTab, KeyEsc}), options);
     EXPECT_EQ(run.CursorAt(4), std::make_pair(32, 4));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(4), 30, 4), 0x0E);
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 4), 30, 4), 0x0E);
     EXPECT_EQ(run.CursorAt(7), std::make_pair(10, 5));
     EXPECT_EQ(run.Vars.Points, -1);
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(7), 30, 4, " -1"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 7), 30, 4, " -1"));
     EXPECT_EQ(run.Beeps(), 1);
 }
 
@@ -648,10 +651,10 @@ TEST(Form, ANumberIsEditedAsItsPlainText) {
     FormOptions options;
     options.StartField = 5;
     FormRun run = RunForm(StartVars(), Keys({KeyEnd, "8", KeyTab, KeyEsc}), options);
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 10, 5, "1234567    "));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(0), 20, 5), 0x0E);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 10, 5, "1234567    "));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 0), 20, 5), 0x0E);
     EXPECT_EQ(run.CursorAt(1), std::make_pair(17, 5));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(3), 10, 5, " 12,345,678"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 3), 10, 5, " 12,345,678"));
 }
 
 TEST(Form, AWideStoredNumberIsKeptUnlessTypedInto) {
@@ -662,8 +665,8 @@ TEST(Form, AWideStoredNumberIsKeptUnlessTypedInto) {
     options.StartField = 4;
     FormRun kept =
         RunForm(v, Keys({KeyRight, KeyTab, KeyTab, KeyShiftTab, KeyShiftTab, KeyPgDn}), options);
-    EXPECT_TRUE(HasTextAt(kept.Result.Screens.at(0), 30, 4, "12345"));
-    EXPECT_EQ(AttrAt(kept.Result.Screens.at(0), 34, 4), 0x0E);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(kept.Result, 0), 30, 4, "12345"));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(kept.Result, 0), 34, 4), 0x0E);
     EXPECT_EQ(kept.Vars.Points, 12345);
     EXPECT_EQ(kept.Vars.Disk, 200);
     EXPECT_EQ(kept.Vars.Command, FormNext);
@@ -699,7 +702,7 @@ TEST(Form, AFieldOffTheScreenEndsTheProgramWithABeep) {
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Last().Kind, SnapshotProgramEnd);
     EXPECT_EQ(r.Last().Beeps, 1);
-    EXPECT_EQ(r.Screens.size(), 1u); // no key was waited for
+    EXPECT_EQ(KeyWaits(r), 0u); // no key was waited for
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
@@ -57,7 +58,7 @@ PickRun RunPick(std::vector<std::string> rows, const std::vector<std::uint16_t> 
 
 TEST(PickWindow, FiveItemsGetAShortFramedWindow) {
     PickRun run = RunPick(Numbered(5), Keys({KeyEsc}), 1);
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     EXPECT_EQ(s.Cells[7][15].Char, 213);
     EXPECT_EQ(s.Cells[7][64].Char, 184);
     EXPECT_EQ(s.Cells[13][15].Char, 212);
@@ -75,7 +76,7 @@ TEST(PickWindow, FiveItemsGetAShortFramedWindow) {
 
 TEST(PickWindow, RowsAreCutToTheInnerWidth) {
     PickRun run = RunPick({std::string(60, 'x') + "END"}, Keys({KeyEsc}), 1);
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     EXPECT_EQ(TextAt(s, 17, 9, 48), std::string(48, 'x'));
     EXPECT_EQ(s.Cells[8][64].Char, 179);
 }
@@ -84,14 +85,16 @@ TEST(PickWindow, ScrollMarksShowHiddenRows) {
     // 20 items in a window with room for 13.
     PickRun run =
         RunPick(Numbered(20), Keys({KeyEnd, KeyUp, KeyPgUp, KeyHome, KeyEsc}), 1, 16, 8, 65, 22);
-    const auto &screens = run.Result.Screens;
-    ASSERT_GE(screens.size(), 5u);
-    auto marks = [&](int k) { return TextAt(screens[k], 51, 22, 13); };
+    // The pick alone is run: key wait k is what its keys before k left.
+    const auto at = [&](std::size_t k) -> const ScreenSnapshot & {
+        return ScreenAtKeyWait(run.Result, k);
+    };
+    auto marks = [&](std::size_t k) { return TextAt(at(k), 51, 22, 13); };
     EXPECT_EQ(marks(0), std::string("  \x19 for more ").substr(0, 13));
     EXPECT_EQ(marks(1), " \x18  for more ");
-    EXPECT_EQ(TextAt(screens[1], 17, 21, 10), " 20. Item ");
+    EXPECT_EQ(TextAt(at(1), 17, 21, 10), " 20. Item ");
     EXPECT_EQ(marks(3), " \x18\x19 for more ");
-    EXPECT_EQ(AttrAt(screens[0], 52, 22), 15);
+    EXPECT_EQ(AttrAt(at(0), 52, 22), 15);
     EXPECT_EQ(run.Outcome().substr(0, 8), "ok 1 8  ");
 }
 
@@ -119,12 +122,12 @@ TEST(PickWindow, UnmatchedAndBoundCharactersDoNotSelect) {
     // a tagged row starting with "[" is never found by typing.
     PickRun run = RunPick({" one", "[ two"}, Keys({"z", "t", "["}), 1);
     EXPECT_EQ(run.Outcome().substr(0, 7), "ok 1 17");
-    EXPECT_EQ(run.Result.Screens.size(), 4u); // three key waits and the end
+    EXPECT_EQ(KeyWaits(run.Result), 3u); // three key waits, then the end
 }
 
 TEST(PickWindow, AlternateRowsTakeTheAlternateColours) {
     PickRun run = RunPick({"[ tagged", " plain", "[ tagged too"}, Keys({KeyEsc}), 3);
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     EXPECT_EQ(AttrAt(s, 17, 9), 7);   // alternate
     EXPECT_EQ(AttrAt(s, 17, 10), 7);  // ordinary
     EXPECT_EQ(AttrAt(s, 17, 11), 15); // alternate highlighted
@@ -132,7 +135,7 @@ TEST(PickWindow, AlternateRowsTakeTheAlternateColours) {
 
 TEST(PickWindow, ChoicePastTheListStartsOnTheFirstRow) {
     PickRun run = RunPick(Numbered(5), Keys({KeyEnter}), 6);
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(0), 17, 9), 10);
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 0), 17, 9), 10);
     EXPECT_EQ(run.Outcome().substr(0, 6), "ok 1 9");
 }
 
@@ -180,7 +183,7 @@ TEST(PickWindow, RefusesAnEmptyListAndAWindowOffTheScreen) {
     for (const Case &c : cases) {
         PickRun run = RunPick(Numbered(c.Items), {}, 1, c.X1, c.Y1, c.X2, c.Y2);
         EXPECT_EQ(run.Outcome().substr(0, 2), "no") << c.Items << " items " << c.X1 << "," << c.Y1;
-        EXPECT_EQ(run.Result.Screens.size(), 1u); // no key was waited for
+        EXPECT_EQ(KeyWaits(run.Result), 0u); // no key was waited for
         EXPECT_EQ(TextAt(run.Result.Last(), 1, 8, 80), std::string(80, ' '));
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
@@ -70,13 +71,14 @@ ScenarioResult Ask(const std::vector<std::uint16_t> &keys) {
 
 TEST(AskYesNo, RefusesOtherKeysAndEchoesTheAnswer) {
     ScenarioResult r = Ask(Keys({KeyEnter, KeyEsc, "7", "q", KeyDel, "y"}));
-    ASSERT_EQ(r.Screens.size(), 7u) << "each refused key is waited for again";
+    ASSERT_EQ(KeyWaits(r), 6u) << "each refused key is waited for again";
     const ScreenSnapshot &s = r.Last();
     EXPECT_EQ(TextAt(s, 30, 10, 22), "Delete File Entries? y");
     EXPECT_EQ(TextAt(s, 1, 24, 10), "answer yes");
     // The prompt alone while it waits; the refused keys are not shown.
-    EXPECT_EQ(TextAt(r.Screens[5], 30, 10, 22), "Delete File Entries?  ");
-    EXPECT_EQ(r.Screens[5].CursorX, 51);
+    const ScreenSnapshot &waiting = ScreenAtKeyWait(r, 5);
+    EXPECT_EQ(TextAt(waiting, 30, 10, 22), "Delete File Entries?  ");
+    EXPECT_EQ(waiting.CursorX, 51);
 }
 
 TEST(AskYesNo, AcceptsBothCases) {
@@ -123,8 +125,10 @@ TEST(ShowNote, EveryNoteAsAMessageThenTheScreenAsItWas) {
             ShowNote(*note);
             WaitForKey();
         });
-        ASSERT_EQ(r.Screens.size(), 4u);
-        const ScreenSnapshot &before = r.Screens[0], &shown = r.Screens[1], &after = r.Screens[2];
+        // The key before the note, the note's one key, the key after it.
+        ASSERT_EQ(KeyWaits(r), 3u);
+        const ScreenSnapshot &before = ScreenAtKeyWait(r, 0), &shown = ScreenAtKeyWait(r, 1),
+                             &after = ScreenAtKeyWait(r, 2);
         EXPECT_TRUE(ShowsNote(shown, *note));
         EXPECT_TRUE(HasTextAt(shown, 10, 10, "Message: " + std::string(note->First)));
         EXPECT_EQ(AttrAt(shown, 10, 10), 0x1E);
@@ -159,9 +163,11 @@ TEST(ShowNote, TheRegionAndColoursComeBack) {
         WriteText("after");
         WaitForKey();
     });
-    ASSERT_EQ(r.Screens.size(), 2u);
-    EXPECT_TRUE(HasTextAt(r.Screens[1], 5, 15, "after"));
-    EXPECT_EQ(AttrAt(r.Screens[1], 5, 15), 0x13);
+    // The note's one key, then the wait after it.
+    ASSERT_EQ(KeyWaits(r), 2u);
+    const ScreenSnapshot &after = NextKeyWait(r, FirstScreen(r, {10, 10, "Message: "}));
+    EXPECT_TRUE(HasTextAt(after, 5, 15, "after"));
+    EXPECT_EQ(AttrAt(after, 5, 15), 0x13);
 }
 
 } // namespace

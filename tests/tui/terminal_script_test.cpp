@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/terminal_script.h"
@@ -20,10 +21,11 @@ TEST(ScriptKeyWaitHook, RunsAtEachWaitBetweenTheScreenAndTheKey) {
         WaitForKey();
         WaitForKey();
     });
-    ASSERT_EQ(r.Screens.size(), 3u);
-    EXPECT_EQ(TextAt(r.Screens[0], 1, 2, 6), "      ");
-    EXPECT_EQ(TextAt(r.Screens[1], 1, 2, 7), "hook 0a");
-    EXPECT_EQ(TextAt(r.Screens[2], 1, 3, 6), "hook 1");
+    // Two keys and the wait that found none left.
+    ASSERT_EQ(KeyWaits(r), 3u);
+    EXPECT_EQ(TextAt(ScreenAtKeyWait(r, 0), 1, 2, 6), "      ");
+    EXPECT_EQ(TextAt(ScreenAtKeyWait(r, 1), 1, 2, 7), "hook 0a");
+    EXPECT_EQ(TextAt(ScreenAtKeyWait(r, 2), 1, 3, 6), "hook 1");
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // The offline screen: the DOS files of an area's directory that have no entry
 // in its data file, in a pick list where Tab tags them; Ins gives each tagged
 // file a new entry through the record editor, Esc leaves adding nothing.
-//
-// DataFile is open and OfflineTable (offline_table.h) exists while the screen
-// runs; every return closes and disposes them, the swap file included. An
-// area the screen cannot work on is said at row 10 (a FilePath longer than an
-// entry's 50 characters; no data file) and a key brings the area list back,
-// with nothing opened or made; an area without offline files says
-// "No Files in Area" at row 8. A pick that cannot be shown stops the program.
+// DataFile is open and OfflineTable (offline_table.h) exists while it runs;
+// every return closes and disposes them, the swap file included. An area it
+// cannot work on (a FilePath over an entry's 50 characters, no data file) is
+// said at row 10, and one without offline files "No Files in Area" at row 8;
+// a key brings the area list back, nothing opened or made. A pick that cannot
+// be shown stops the program.
 #pragma once
 
 #include <cstdint>

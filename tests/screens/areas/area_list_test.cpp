@@ -3,6 +3,7 @@
 
 #include "shell/startup.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 #include "tui/keys.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys) {
     return RunScenario(board.Dir.Path, keys, [] { StartProgram(); });
+}
+
+// The area list as its first k keys leave it.
+const ScreenSnapshot &AreaList(const ScenarioResult &r, std::size_t k = 0,
+                               std::source_location at = std::source_location::current()) {
+    const ScreenSnapshot &first = FirstScreen(r, "Area Description", at);
+    return k == 0 ? first : NextKeyWait(r, first, k, at);
 }
 
 // The row of the area list (9 = first) that is highlighted, 0 if none.
@@ -26,11 +34,11 @@ int BottomFrameRow(const ScreenSnapshot &s) {
     return 0;
 }
 
-TEST(AreaList, HeadingsHelpLineAndRows) {
+TEST(AreaList, ShowsHeadingHelpLineAndRowsAndEscGoesBackToTheMenu) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(5));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(1);
+    const ScreenSnapshot &s = AreaList(r);
     EXPECT_EQ(TextAt(s, 33, 7, 16), "Area Description");
     EXPECT_EQ(TextAt(s, 2, 25, 77),
               " [TAB] = Tag  [INS] = Move Offline Files  [ENTER] = Edit  [[] [.] = Add Files");
@@ -38,8 +46,9 @@ TEST(AreaList, HeadingsHelpLineAndRows) {
     EXPECT_EQ(TextAt(s, 17, 13, 13), "    5. Area 5");
     EXPECT_EQ(BottomFrameRow(s), 14);
     // Esc goes back to the conference menu, with conference 1 still highlighted.
-    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "Choose Conference"));
-    EXPECT_EQ(AttrAt(r.Screens.at(2), 17, 9), 10);
+    const ScreenSnapshot &menu = NextKeyWait(r, s);
+    EXPECT_TRUE(ScreenHas(menu, "Choose Conference"));
+    EXPECT_EQ(AttrAt(menu, 17, 9), 10);
     EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -52,7 +61,7 @@ TEST(AreaList, WindowFollowsTheNumberOfAreas) {
         TestBoard board;
         board.WriteAreas(2, NumberedAreas(c.Areas));
         ScenarioResult r = RunProgram(board, Keys({"2", KeyEsc, KeyEsc}));
-        const ScreenSnapshot &s = r.Screens.at(1);
+        const ScreenSnapshot &s = AreaList(r);
         EXPECT_EQ(BottomFrameRow(s), c.Bottom) << c.Areas << " areas\n" << ScreenPicture(s);
         EXPECT_EQ(TextAt(s, 51, 22, 13) == "  \x19 for more ", c.Marks) << c.Areas << " areas";
     }
@@ -62,7 +71,7 @@ TEST(AreaList, OnlyTheFirstFiftyAreasAreListed) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(55));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEnd, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(2);
+    const ScreenSnapshot &s = AreaList(r, 1);
     EXPECT_EQ(TextAt(s, 17, 21, 14), "   50. Area 50");
     EXPECT_EQ(TextAt(s, 51, 22, 13), " \x18  for more ");
 }
@@ -72,11 +81,11 @@ TEST(AreaList, TabTagsAndMovesTheHighlightOn) {
     board.WriteAreas(1, NumberedAreas(5));
     ScenarioResult r =
         RunProgram(board, Keys({"1", KeyDown, KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &tagged = r.Screens.at(3);
+    const ScreenSnapshot &tagged = AreaList(r, 2);
     EXPECT_EQ(TextAt(tagged, 17, 10, 48), "[   2. Area 2" + std::string(33, ' ') + " ]");
     EXPECT_EQ(HighlightedRow(tagged), 11);
     EXPECT_EQ(AttrAt(tagged, 17, 10), 7);
-    const ScreenSnapshot &untagged = r.Screens.at(5);
+    const ScreenSnapshot &untagged = AreaList(r, 4);
     EXPECT_EQ(TextAt(untagged, 17, 10, 48), "    2. Area 2" + std::string(35, ' '));
     EXPECT_EQ(HighlightedRow(untagged), 11);
 }
@@ -85,7 +94,7 @@ TEST(AreaList, TabOnTheLastAreaHighlightsTheFirst) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(3));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEnd, KeyTab, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(3);
+    const ScreenSnapshot &s = AreaList(r, 2);
     EXPECT_EQ(TextAt(s, 17, 11, 2), "[ ");
     EXPECT_EQ(HighlightedRow(s), 9);
 }
@@ -99,10 +108,10 @@ TEST(AreaList, TypingADigitOpensTheFirstMatchingAreaFromTheHighlight) {
     // From area 1, "2" finds area 2; from area 3 it finds area 20.
     ScenarioResult r =
         RunProgram(board, Keys({"1", "2", " ", KeyDown, KeyDown, "2", " ", KeyEsc, KeyEsc}));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(2), "No Files in Area [Area 2]"))
-        << ScreenPicture(r.Screens.at(2));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "No Files in Area [Area 20]"))
-        << ScreenPicture(r.Screens.at(6));
+    const ScreenSnapshot &first = FirstScreen(r, "No Files in Area [");
+    EXPECT_TRUE(ScreenHas(first, "No Files in Area [Area 2]")) << ScreenPicture(first);
+    const ScreenSnapshot &second = NextScreen(r, first, "No Files in Area [");
+    EXPECT_TRUE(ScreenHas(second, "No Files in Area [Area 20]")) << ScreenPicture(second);
 }
 
 TEST(AreaList, NamesOfThirtyNineAndFortyCharacters) {
@@ -110,7 +119,7 @@ TEST(AreaList, NamesOfThirtyNineAndFortyCharacters) {
     board.WriteAreas(1, {MakeArea(std::string(39, 'N'), "C:\\", "C:\\X"),
                          MakeArea(std::string(40, 'F'), "C:\\", "C:\\X")});
     ScenarioResult r = RunProgram(board, Keys({"1", KeyTab, KeyTab, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(3);
+    const ScreenSnapshot &s = AreaList(r, 2);
     EXPECT_EQ(TextAt(s, 17, 9, 48), "[   1. " + std::string(39, 'N') + " ]");
     EXPECT_EQ(TextAt(s, 17, 10, 48), "[   2. " + std::string(40, 'F') + " ");
     EXPECT_EQ(s.Cells[9][64].Char, 179); // the closing mark is cut by the frame
@@ -121,14 +130,16 @@ TEST(AreaList, MissingOrEmptyDirectoryFileIsAConferenceWithoutAreas) {
         TestBoard board;
         if (empty) board.WriteAreas(4, {});
         ScenarioResult r = RunProgram(board, Keys({"4", "x", KeyEsc}));
-        ASSERT_EQ(r.Screens.size(), 4u) << (empty ? "empty" : "missing");
-        const ScreenSnapshot &s = r.Screens.at(1);
+        // The menu, the note's one key, the menu again: nothing else waits.
+        ASSERT_EQ(KeyWaits(r), 3u) << (empty ? "empty" : "missing");
+        const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Choose Conference"));
         EXPECT_EQ(TextAt(s, 27, 20, 28), "Conference has no file areas");
         EXPECT_EQ(s.CursorX, 40);
         EXPECT_EQ(s.CursorY, 21);
         EXPECT_TRUE(ScreenHas(s, "Choose Conference")); // written over the menu
-        EXPECT_TRUE(ScreenHas(r.Screens.at(2), "Choose Conference"));
-        EXPECT_FALSE(ScreenHas(r.Screens.at(2), "Conference has no file areas"));
+        const ScreenSnapshot &menu = NextKeyWait(r, s);
+        EXPECT_TRUE(ScreenHas(menu, "Choose Conference"));
+        EXPECT_FALSE(ScreenHas(menu, "Conference has no file areas"));
         EXPECT_EQ(r.ExitCode, 1);
     }
 }
@@ -138,7 +149,7 @@ TEST(AreaList, ATrailingPartialRecordIsIgnored) {
     board.WriteAreas(1, NumberedAreas(2));
     WriteHostFile(board.Path("areadir.1"), board.ReadBytes("areadir.1") + std::string(100, 'z'));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
-    EXPECT_EQ(BottomFrameRow(r.Screens.at(1)), 11);
+    EXPECT_EQ(BottomFrameRow(AreaList(r)), 11);
     EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -148,7 +159,7 @@ TEST(AreaList, LengthBytesPastTheirFieldAreCut) {
     area.Name.Length = 200;
     board.WriteAreas(1, {area});
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEsc, KeyEsc}));
-    EXPECT_EQ(TextAt(r.Screens.at(1), 17, 9, 48), "    1. " + std::string(41, 'L'));
+    EXPECT_EQ(TextAt(AreaList(r), 17, 9, 48), "    1. " + std::string(41, 'L'));
 }
 
 TEST(AreaList, BracketAndPeriodWorkOnTheHighlightedArea) {
@@ -166,9 +177,7 @@ TEST(AreaList, BracketAndPeriodWorkOnTheHighlightedArea) {
     ScenarioResult r =
         RunProgram(board, Keys({"1", KeyDown, "[", "By hand", KeyPgDn, KeyEsc, KeyDown, ".",
                                 KeyDown, KeyDown, KeyTab, KeyIns, KeyPgDn, KeyEsc, KeyEsc}));
-    const ScreenSnapshot *offline = nullptr;
-    for (const ScreenSnapshot &s : r.Screens)
-        if (!offline && ScreenHas(s, "Add Offline Files")) offline = &s;
+    const ScreenSnapshot *offline = FindScreen(r, "Add Offline Files");
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(TextAt(*offline, 24, 11, 12), "  FILE3.ZIP ");
     EXPECT_FALSE(ScreenHas(*offline, "FILE1.ZIP"));
@@ -188,23 +197,26 @@ TEST(AreaList, TagsAreClearedEachTimeTheListOpens) {
     board.WriteAreas(1, NumberedAreas(3));
     ScenarioResult r =
         RunProgram(board, Keys({"1", KeyTab, KeyTab, KeyEsc, KeyEnter, KeyIns, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &tagged = r.Screens.at(3);
+    const ScreenSnapshot &tagged = AreaList(r, 2);
     EXPECT_EQ(TextAt(tagged, 17, 10, 2), "[ ");
-    const ScreenSnapshot &again = r.Screens.at(5);
+    const ScreenSnapshot &again =
+        NextScreen(r, NextScreen(r, tagged, "Choose Conference"), "Area Description");
     ASSERT_TRUE(ScreenHas(again, "Area Description")) << ScreenPicture(again);
     for (int row = 9; row <= 11; ++row)
         EXPECT_EQ(TextAt(again, 17, row, 2), "  ") << row;
     // With no tag left, Ins shows the list again instead of a destination.
-    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Area Description")) << ScreenPicture(r.Screens.at(6));
+    const ScreenSnapshot &afterIns = NextKeyWait(r, again);
+    EXPECT_TRUE(ScreenHas(afterIns, "Area Description")) << ScreenPicture(afterIns);
 }
 
 TEST(AreaList, InsWithoutTagsAndDelRedisplayTheList) {
     TestBoard board;
     board.WriteAreas(1, NumberedAreas(3));
     ScenarioResult r = RunProgram(board, Keys({"1", KeyDown, KeyIns, KeyDel, KeyEsc, KeyEsc}));
-    for (int k = 2; k <= 4; ++k) {
-        EXPECT_TRUE(ScreenHas(r.Screens.at(k), "Area Description")) << k;
-        EXPECT_EQ(HighlightedRow(r.Screens.at(k)), 10) << k;
+    // After Down, Ins and Del.
+    for (std::size_t k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(ScreenHas(AreaList(r, k), "Area Description")) << k;
+        EXPECT_EQ(HighlightedRow(AreaList(r, k)), 10) << k;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
@@ -24,28 +25,14 @@ namespace {
 
 const char *const DataName = "DATA/UTILS.dir";
 
-// An entry with bytes behind every text and in the reserved bytes, so that a
-// record written back shows any byte it failed to keep.
+// A full entry of C:\FILES\ uploaded 01/02/1990 03:04:06, described "About "
+// and its name, downloaded 8 times.
 FileRecord Entry(const std::string &name, std::int32_t size) {
-    FileRecord r = MakeEntry({.DosName = name,
-                              .FilePath = "C:\\FILES\\",
-                              .Description = "About " + name,
-                              .ByteSize = size,
-                              .UploadStamp = Stamp(1990, 1, 2, 3, 4, 6),
-                              .ValidationStamp = Stamp(1991, 2, 3, 4, 5, 8),
-                              .Uploader = "Ann",
-                              .Password = "pw",
-                              .FullName = name + " long",
-                              .PrivateFor = "",
-                              .Points = 7,
-                              .Downloads = 8,
-                              .ValidationPoints = 9,
-                              .DiskNumber = 1,
-                              .DiskCount = 2,
-                              .Reserved1 = 0xA1,
-                              .Reserved2 = 0xB2});
-    FillBehindTexts(r, 0x81);
-    return r;
+    EntryFields fields = FullFields(name, "C:\\FILES\\", size);
+    fields.Description = "About " + name;
+    fields.UploadStamp = Stamp(1990, 1, 2, 3, 4, 6);
+    fields.Downloads = 8;
+    return FullEntry(fields);
 }
 
 std::vector<FileRecord> ThreeEntries() {
@@ -90,8 +77,10 @@ std::vector<ScreenSnapshot> ListScreens(const ScenarioResult &r) {
     return lists;
 }
 
+const Shown EditorShown = " DOS File Name:";
+
 bool IsEditor(const ScreenSnapshot &s) {
-    return ScreenHas(s, " DOS File Name:");
+    return EditorShown.On(s);
 }
 
 TEST(EditEntries, PgDnOnTheLastRowWritesAndReturnsToTheList) {
@@ -100,9 +89,10 @@ TEST(EditEntries, PgDnOnTheLastRowWritesAndReturnsToTheList) {
     WriteArea(board, &entries);
     ScenarioResult r = RunProgram(
         board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
-    ASSERT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(4), 18, 2, "C.ZIP "));
-    const ScreenSnapshot &back = r.Screens.at(9);
+    const ScreenSnapshot &editor = FirstScreen(r, EditorShown);
+    ASSERT_TRUE(IsEditor(editor)) << ScreenPicture(editor);
+    EXPECT_TRUE(HasTextAt(editor, 18, 2, "C.ZIP "));
+    const ScreenSnapshot &back = NextKeyWait(r, FirstScreen(r, {15, 6, "New About C.ZIP"}));
     ASSERT_TRUE(ScreenHas(back, "Total Files:    3")) << ScreenPicture(back);
     EXPECT_TRUE(HasTextAt(back, 3, 7, "  C.ZIP        01/02/1990 New About C.ZIP  "));
     EXPECT_EQ(AttrAt(back, 3, 7), 10); // still the highlighted row
@@ -120,11 +110,13 @@ TEST(EditEntries, PgDnWalksForwardThroughTheFileWritingEachEntryWhole) {
     WriteArea(board, &entries);
     ScenarioResult r =
         RunProgram(board, Keys({"1", KeyEnter, KeyEnter, KeyPgDn, KeyCtrlEnter, KeyPgDn, KeyEsc}));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(3), 18, 2, "A.ZIP "));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(4), 18, 2, "B.ZIP "));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(5), 18, 2, "C.ZIP "));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Total Files:    3")) << ScreenPicture(r.Screens.at(6));
-    EXPECT_EQ(AttrAt(r.Screens.at(6), 3, 5), 10);
+    const ScreenSnapshot &first = FirstScreen(r, EditorShown);
+    EXPECT_TRUE(HasTextAt(first, 18, 2, "A.ZIP "));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, first), 18, 2, "B.ZIP "));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, first, 2), 18, 2, "C.ZIP "));
+    const ScreenSnapshot &list = NextKeyWait(r, first, 3);
+    EXPECT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_EQ(AttrAt(list, 3, 5), 10);
     EXPECT_EQ(board.ReadBytes(DataName), Bytes(entries));
 }
 
@@ -134,13 +126,13 @@ TEST(EditEntries, PgUpOnTheFirstRowWritesAndShowsTheSameEntryAgain) {
     WriteArea(board, &entries);
     ScenarioResult r = RunProgram(
         board, Keys({"1", KeyEnter, KeyEnter, "New ", KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &again = r.Screens.at(8);
+    const ScreenSnapshot &again = NextKeyWait(r, FirstScreen(r, {15, 6, "New About A.ZIP"}));
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 18, 2, "A.ZIP "));
     EXPECT_TRUE(HasTextAt(again, 15, 6, "New About A.ZIP "));
     EXPECT_EQ(again.CursorX, 15);
     EXPECT_EQ(again.CursorY, 6);
-    EXPECT_TRUE(ScreenHas(r.Screens.at(9), "Total Files:    3"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, again), "Total Files:    3"));
     FileRecord edited = entries[0];
     edited.Description.Assign("New About A.ZIP");
     std::vector<FileRecord> expected = {edited, entries[1], entries[2]};
@@ -153,11 +145,13 @@ TEST(EditEntries, PgUpFromALaterEntryGoesBackOneEntry) {
     WriteArea(board, &entries);
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "C ", KeyPgUp, "B ",
                                                KeyPgUp, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
+    // Each form, and the one after the two keys typed into it and PgUp.
     const char *const shown[] = {"C.ZIP ", "B.ZIP ", "A.ZIP "};
+    const ScreenSnapshot *s = &FirstScreen(r, EditorShown);
     for (std::size_t k = 0; k < 3; ++k) {
-        const ScreenSnapshot &s = r.Screens.at(4 + 3 * k);
-        ASSERT_TRUE(IsEditor(s)) << ScreenPicture(s);
-        EXPECT_TRUE(HasTextAt(s, 18, 2, shown[k])) << k;
+        ASSERT_TRUE(IsEditor(*s)) << ScreenPicture(*s);
+        EXPECT_TRUE(HasTextAt(*s, 18, 2, shown[k])) << k;
+        if (k < 2) s = &NextKeyWait(r, *s, 3);
     }
     std::vector<FileRecord> expected = entries;
     expected[2].Description.Assign("C About C.ZIP");
@@ -213,7 +207,7 @@ TEST(AddEntriesByHand, PgDnPgDnEscAppendsTwoEntriesTheSecondFromTheFirst) {
     WriteArea(board, &entries);
     ScenarioResult r = RunProgram(board, Keys({"1", "[", "First", KeyPgDn, KeyPgDn, KeyEsc,
                                                KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &first = r.Screens.at(2);
+    const ScreenSnapshot &first = FirstScreen(r, EditorShown);
     ASSERT_TRUE(IsEditor(first)) << ScreenPicture(first);
     EXPECT_TRUE(HasTextAt(first, 57, 2, " 5/17/2024"));
     EXPECT_TRUE(HasTextAt(first, 68, 2, "10:20:30"));
@@ -221,15 +215,18 @@ TEST(AddEntriesByHand, PgDnPgDnEscAppendsTwoEntriesTheSecondFromTheFirst) {
     EXPECT_TRUE(HasTextAt(first, 68, 3, "10:20:30"));
     EXPECT_TRUE(HasTextAt(first, 26, 15, "[ OFFLINE ]"));
     EXPECT_TRUE(HasTextAt(first, 22, 9, "          0"));
-    const ScreenSnapshot &second = r.Screens.at(8);
+    // The forms after PgDn, PgDn.
+    const ScreenSnapshot &second = NextKeyWait(r, FirstScreen(r, {15, 6, "First "}));
     EXPECT_TRUE(HasTextAt(second, 15, 6, "First "));
     EXPECT_TRUE(HasTextAt(second, 68, 2, "10:20:34"));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(9), 68, 2, "10:20:38"));
+    const ScreenSnapshot &third = NextKeyWait(r, second);
+    EXPECT_TRUE(HasTextAt(third, 68, 2, "10:20:38"));
     // Back in the area list, then the file list shows the new entries.
-    EXPECT_TRUE(ScreenHas(r.Screens.at(10), "Area Description"));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(11), "Total Files:    3"))
-        << ScreenPicture(r.Screens.at(11));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(11), 3, 7, "               05/17/2024 First  "));
+    const ScreenSnapshot &areas = NextKeyWait(r, third);
+    EXPECT_TRUE(ScreenHas(areas, "Area Description"));
+    const ScreenSnapshot &list = NextKeyWait(r, areas);
+    EXPECT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 7, "               05/17/2024 First  "));
 
     std::vector<FileRecord> expected = entries;
     for (int seconds : {30, 34}) {
@@ -248,7 +245,7 @@ TEST(AddEntriesByHand, PgUpWritesTheEntryAndGoesOnToTheNext) {
     std::vector<FileRecord> entries = {Entry("A.ZIP", 1000)};
     WriteArea(board, &entries);
     ScenarioResult r = RunProgram(board, Keys({"1", "[", "Up", KeyPgUp, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &next = r.Screens.at(5);
+    const ScreenSnapshot &next = NextKeyWait(r, FirstScreen(r, {15, 6, "Up "}));
     ASSERT_TRUE(IsEditor(next)) << ScreenPicture(next);
     EXPECT_TRUE(HasTextAt(next, 15, 6, "Up "));
     EXPECT_TRUE(HasTextAt(next, 68, 2, "10:20:34"));
@@ -276,11 +273,12 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
     TestBoard board;
     WriteArea(board, nullptr);
     ScenarioResult r = RunProgram(board, Keys({"1", "[", " ", KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(2);
+    // The area list's "[" says so; its key goes back.
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Area Description"));
     EXPECT_TRUE(HasTextAt(s, 12, 10, "This Area has no Data File Associated with it."));
     EXPECT_EQ(AttrAt(s, 12, 10), 0x1E);
     EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor"));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Area Description"));
     EXPECT_FALSE(board.Exists(DataName));
     EXPECT_FALSE(board.Exists("DATA"));
 }
@@ -289,7 +287,7 @@ TEST(AddEntriesByHand, AMissingDataFileIsSaidAndNothingIsMade) {
 // key 4). The operator's edit goes back onto the record as it is then: a field
 // only the board changed keeps the board's value; one both changed takes the
 // operator's, and a note says so.
-TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) {
+TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChangedSayingSo) {
     struct Case {
         const char *Name;
         std::vector<std::uint16_t> Keys; // from the form of C.ZIP on, PgDn the ninth key
@@ -314,13 +312,16 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChanged) 
         ScenarioResult r = RunProgram(board, keys, [](int k) {
             if (k == 4) RewriteAsBoard(DataDosName, 2, [](FileRecord &e) { e.Downloads.Set(500); });
         });
-        ASSERT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
-        EXPECT_TRUE(HasTextAt(r.Screens.at(4), 63, 8, "   8"));
+        const ScreenSnapshot &editor = FirstScreen(r, EditorShown);
+        ASSERT_TRUE(IsEditor(editor)) << ScreenPicture(editor);
+        EXPECT_TRUE(HasTextAt(editor, 63, 8, "   8"));
+        // The form's fifth key is PgDn.
+        const ScreenSnapshot &afterPgDn = NextKeyWait(r, editor, 5);
         if (c.Noted)
-            EXPECT_TRUE(ShowsNote(r.Screens.at(9), ChangedFieldNote));
+            EXPECT_TRUE(ShowsNote(afterPgDn, ChangedFieldNote));
         else
             EXPECT_FALSE(ShowsAnyNote(r));
-        const ScreenSnapshot &list = r.Screens.at(c.Noted ? 10 : 9);
+        const ScreenSnapshot &list = c.Noted ? NextKeyWait(r, afterPgDn) : afterPgDn;
         ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
         FileRecord expected = entries[2];
         c.Expected(expected);
@@ -363,9 +364,11 @@ TEST(EditEntries, AnEntryMovedMeanwhileIsWrittenWhereItStandsAndOneGoneIsNot) {
             [deleted](int k) {
                 if (k == 4) RemoveAsOtherEditor(DataDosName, deleted);
             });
-        ASSERT_TRUE(IsEditor(r.Screens.at(8))) << ScreenPicture(r.Screens.at(8));
-        EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileChangedNote));
-        const ScreenSnapshot &list = r.Screens.at(10);
+        // "New " typed into the form, then PgDn and the note's key.
+        const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+        ASSERT_TRUE(IsEditor(typed)) << ScreenPicture(typed);
+        EXPECT_TRUE(ShowsNote(NextKeyWait(r, typed), DataFileChangedNote));
+        const ScreenSnapshot &list = NextKeyWait(r, typed, 2);
         ASSERT_TRUE(ScreenHas(list, "Total Files:    2")) << ScreenPicture(list);
         EXPECT_TRUE(HasTextAt(list, 3, 5, c.Rows[0]));
         EXPECT_TRUE(HasTextAt(list, 3, 6, c.Rows[1]));
@@ -458,20 +461,21 @@ TEST(EditEntries, AnEditOfOneOfEntriesAlikeLandsOnItsOwnRecord) {
         // opens the next row's form.
         ScenarioResult r =
             RunProgram(board, EditSecondAlike({" ", KeyEsc, KeyEsc, KeyEsc}), AtKeyWait(5, c.Act));
-        ASSERT_GE(r.Screens.size(), 12u) << ScreenPicture(r.Last());
-        ASSERT_TRUE(IsEditor(r.Screens.at(9))) << ScreenPicture(r.Screens.at(9));
-        EXPECT_TRUE(HasTextAt(r.Screens.at(9), 15, 6, "New Copy 2 "));
+        // "New " typed into the form, then PgDn.
+        const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+        ASSERT_TRUE(IsEditor(typed)) << ScreenPicture(typed);
+        EXPECT_TRUE(HasTextAt(typed, 15, 6, "New Copy 2 "));
+        const ScreenSnapshot &afterPgDn = NextKeyWait(r, typed);
         if (c.Noted) {
-            EXPECT_TRUE(ShowsNote(r.Screens.at(10), DataFileChangedNote))
-                << ScreenPicture(r.Screens.at(10));
-            const ScreenSnapshot &list = r.Screens.at(11);
+            EXPECT_TRUE(ShowsNote(afterPgDn, DataFileChangedNote)) << ScreenPicture(afterPgDn);
+            const ScreenSnapshot &list = NextKeyWait(r, afterPgDn);
             ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
                 << ScreenPicture(list);
             EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + c.Edited),
                                   "  X.ZIP        01/02/1990 New Copy 2  "));
         } else {
             EXPECT_FALSE(ShowsAnyNote(r));
-            EXPECT_TRUE(HasTextAt(r.Screens.at(10), 15, 6, "Copy 3 "));
+            EXPECT_TRUE(HasTextAt(afterPgDn, 15, 6, "Copy 3 "));
         }
         std::vector<FileRecord> expected = c.Now;
         expected[c.Edited].Description.Assign("New Copy 2");
@@ -516,17 +520,18 @@ TEST(EditEntries, AnEditAmongEntriesAlikeThatCannotBeToldWritesNothingAndKeepsTh
         ScenarioResult r =
             RunProgram(board, EditSecondAlike({" ", KeyPgDn, " ", KeyEsc, KeyEsc, KeyEsc}),
                        AtKeyWait(5, c.Act));
-        ASSERT_GE(r.Screens.size(), 15u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens.at(10), EntriesAlikeNote))
-            << ScreenPicture(r.Screens.at(10));
-        const ScreenSnapshot &again = r.Screens.at(11);
+        // "New " typed into the form, then PgDn, the note's key, PgDn, the note's key, Esc.
+        const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+        const ScreenSnapshot &note = NextKeyWait(r, typed);
+        EXPECT_TRUE(ShowsNote(note, EntriesAlikeNote)) << ScreenPicture(note);
+        const ScreenSnapshot &again = NextKeyWait(r, note);
         ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
-        EXPECT_TRUE(SameScreen(again, r.Screens.at(9)));
+        EXPECT_TRUE(SameScreen(again, typed));
         EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(19, 6));
         // Asked again, the same answer.
-        EXPECT_TRUE(ShowsNote(r.Screens.at(12), EntriesAlikeNote));
-        ASSERT_TRUE(IsEditor(r.Screens.at(13)));
-        const ScreenSnapshot &list = r.Screens.at(14);
+        EXPECT_TRUE(ShowsNote(NextKeyWait(r, again), EntriesAlikeNote));
+        ASSERT_TRUE(IsEditor(NextKeyWait(r, again, 2)));
+        const ScreenSnapshot &list = NextKeyWait(r, again, 3);
         ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
         EXPECT_EQ(board.ReadBytes(DataName), Bytes(c.Now));
     }
@@ -564,12 +569,12 @@ TEST(EditEntries, AFormOpensOnlyOnTheRecordItsRowWasLoadedFrom) {
         ScenarioResult r = RunProgram(
             board, Keys({"1", KeyEnter, KeyHome, c.ToRow, KeyEnter, " ", KeyEsc, KeyEsc, KeyEsc}),
             AtKeyWait(4, c.Act));
-        ASSERT_GE(r.Screens.size(), 7u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens.at(5), DataFileChangedNote))
-            << ScreenPicture(r.Screens.at(5));
+        // Home, the row's key and Enter in the list.
+        const ScreenSnapshot &note = NextKeyWait(r, FirstScreen(r, "Total Files:"), 3);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << ScreenPicture(note);
         for (const ScreenSnapshot &s : r.Screens)
             EXPECT_FALSE(IsEditor(s)) << ScreenPicture(s);
-        const ScreenSnapshot &list = r.Screens.at(6);
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
             << ScreenPicture(list);
         for (std::size_t row = 0; row < c.Now.size(); ++row)
@@ -620,13 +625,14 @@ TEST(EditEntries, PgDnOntoARowChangedMeanwhileWritesTheEntryAndOpensNoForm) {
         ScenarioResult r = RunProgram(
             board, Keys({"1", KeyEnter, c.ToRow, KeyEnter, "New ", c.Next, " ", KeyEsc, KeyEsc}),
             AtKeyWait(4, c.Act));
-        ASSERT_GE(r.Screens.size(), 10u) << ScreenPicture(r.Last());
         const std::string name = entries[c.Edited].DosName.Text();
-        ASSERT_TRUE(IsEditor(r.Screens.at(8))) << ScreenPicture(r.Screens.at(8));
-        EXPECT_TRUE(HasTextAt(r.Screens.at(8), 18, 2, name + " "));
-        EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileChangedNote))
-            << ScreenPicture(r.Screens.at(9));
-        const ScreenSnapshot &list = r.Screens.at(10);
+        // "New " typed into the form, then the key that ends it and the note's key.
+        const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+        ASSERT_TRUE(IsEditor(typed)) << ScreenPicture(typed);
+        EXPECT_TRUE(HasTextAt(typed, 18, 2, name + " "));
+        const ScreenSnapshot &note = NextKeyWait(r, typed);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << ScreenPicture(note);
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
             << ScreenPicture(list);
         std::vector<FileRecord> expected = c.Now;
@@ -648,11 +654,12 @@ TEST(EditEntries, PgDnPastTheLastRowOpensAnEntryAppendedMeanwhile) {
         Keys({"1", KeyEnter, KeyEnd, KeyEnter, KeyPgDn, "New ", KeyPgDn, KeyEsc, KeyEsc, KeyEsc}),
         AtKeyWait(4, [upload] { AppendAsBoard(DataDosName, upload); }));
     EXPECT_FALSE(ShowsAnyNote(r));
-    const ScreenSnapshot &appended = r.Screens.at(5);
+    // PgDn in the last row's form, then "New " and PgDn.
+    const ScreenSnapshot &appended = NextKeyWait(r, FirstScreen(r, EditorShown));
     ASSERT_TRUE(IsEditor(appended)) << ScreenPicture(appended);
     EXPECT_TRUE(HasTextAt(appended, 18, 2, "UP.ZIP "));
-    ASSERT_TRUE(ScreenHas(r.Screens.at(10), "Total Files:    3"))
-        << ScreenPicture(r.Screens.at(10));
+    const ScreenSnapshot &list = NextKeyWait(r, appended, 5);
+    ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
     FileRecord edited = upload;
     edited.Description.Assign("New About UP.ZIP");
     EXPECT_EQ(board.ReadBytes(DataName), Bytes({entries[0], entries[1], entries[2], edited}));
@@ -673,15 +680,17 @@ TEST(EditEntries, ALockedDataFileIsSaidAndTheFormKeptForAnotherTry) {
             if (k == 3) HoldLockAsBoard(DataDosName);
             if (k == 8) ReleaseHeldLock(seen);
         });
-    EXPECT_TRUE(ShowsNote(r.Screens.at(8), DataFileInUseNote));
-    const ScreenSnapshot &again = r.Screens.at(9);
+    // "New " typed into the form, then PgDn, the note's key, PgDn and Esc.
+    const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+    EXPECT_TRUE(ShowsNote(NextKeyWait(r, typed), DataFileInUseNote));
+    const ScreenSnapshot &again = NextKeyWait(r, typed, 2);
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 18, 2, "A.ZIP "));
     EXPECT_TRUE(HasTextAt(again, 15, 6, "New About A.ZIP "));
     EXPECT_EQ(std::make_pair(again.CursorX, again.CursorY), std::make_pair(19, 6));
-    EXPECT_TRUE(SameScreen(again, r.Screens.at(7)));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(10), 18, 2, "B.ZIP "));
-    const ScreenSnapshot &list = r.Screens.at(11);
+    EXPECT_TRUE(SameScreen(again, typed));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, again), 18, 2, "B.ZIP "));
+    const ScreenSnapshot &list = NextKeyWait(r, again, 2);
     ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
     EXPECT_TRUE(HasTextAt(list, 3, 5, "  A.ZIP        01/02/1990 New About A.ZIP  "));
     EXPECT_EQ(board.ReadBytes("seen.dir"), Bytes(entries));
@@ -713,13 +722,16 @@ TEST(AddEntriesByHand, EachEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
             }
             if (k == 9) ReleaseHeldLock(seen);
         });
-    EXPECT_TRUE(ShowsNote(r.Screens.at(9), DataFileInUseNote));
-    const ScreenSnapshot &again = r.Screens.at(10);
+    // "First" typed into the first form, PgDn; PgDn in the second, the note's
+    // key, and PgDn again.
+    const ScreenSnapshot &second = NextKeyWait(r, FirstScreen(r, EditorShown), 6);
+    EXPECT_TRUE(ShowsNote(NextKeyWait(r, second), DataFileInUseNote));
+    const ScreenSnapshot &again = NextKeyWait(r, second, 2);
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 15, 6, "First "));
-    EXPECT_TRUE(SameScreen(again, r.Screens.at(8)));
+    EXPECT_TRUE(SameScreen(again, second));
     EXPECT_TRUE(HasTextAt(again, 68, 2, "10:20:34"));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(11), 68, 2, "10:20:38"));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, again), 68, 2, "10:20:38"));
 
     auto added = [](int seconds) {
         FileRecord e;
@@ -749,8 +761,10 @@ TEST(EditEntries, F2FillsTheDescriptionFromTheEntrysFile) {
     WriteDescribedB(board);
     ScenarioResult r = RunProgram(
         board, Keys({"1", KeyEnter, KeyDown, KeyEnter, KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(5), 15, 6, "Bee archive, version 2 "));
-    const ScreenSnapshot &list = r.Screens.at(7);
+    // F2 in the form, then PgDn in it and Esc in the next.
+    const ScreenSnapshot &filled = NextKeyWait(r, FirstScreen(r, EditorShown));
+    EXPECT_TRUE(HasTextAt(filled, 15, 6, "Bee archive, version 2 "));
+    const ScreenSnapshot &list = NextKeyWait(r, filled, 2);
     ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
     EXPECT_TRUE(HasTextAt(list, 3, 6, "  B.ZIP        01/02/1990 Bee archive, version 2  "));
     std::vector<FileRecord> expected = entries;
@@ -767,9 +781,11 @@ TEST(AddEntriesByHand, F2FindsTheFileByTheNameAndPathTyped) {
     ScenarioResult r =
         RunProgram(board, Keys({"1", "[", KeyF2, KeyCtrlPgUp, "B.ZIP", KeyDown, KeyDown,
                                 "C:\\FILES\\", KeyF2, KeyPgDn, KeyEsc, KeyEsc, KeyEsc}));
-    EXPECT_EQ(r.Screens.at(3).Beeps, 1);
-    EXPECT_TRUE(HasTextAt(r.Screens.at(3), 15, 6, std::string(44, ' ')));
-    const ScreenSnapshot &filled = r.Screens.at(21);
+    const ScreenSnapshot &refused = NextKeyWait(r, FirstScreen(r, EditorShown));
+    EXPECT_EQ(refused.Beeps, 1);
+    EXPECT_TRUE(HasTextAt(refused, 15, 6, std::string(44, ' ')));
+    // F2 once the path is typed.
+    const ScreenSnapshot &filled = NextKeyWait(r, FirstScreen(r, {18, 4, "C:\\FILES\\"}));
     ASSERT_TRUE(IsEditor(filled)) << ScreenPicture(filled);
     EXPECT_TRUE(HasTextAt(filled, 15, 6, "Bee archive, version 2 "));
     EXPECT_EQ(std::make_pair(filled.CursorX, filled.CursorY), std::make_pair(27, 4));

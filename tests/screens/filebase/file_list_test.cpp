@@ -2,15 +2,17 @@
 // each case.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "board/area_dir.h"
 #include "dos/string_table.h"
 #include "host/fault_seam.h"
 #include "screens/filebase/file_list.h"
 #include "shell/startup.h"
+#include "support/picture.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "support/test_board.h"
+#include "tui/colours.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
 #include "tui/terminal.h"
@@ -28,10 +30,21 @@ ScenarioResult OpenList(const TestBoard &board, const std::vector<std::uint16_t>
     return RunScenario(board.Dir.Path, all, [] { StartProgram(); });
 }
 
-// The screen at the first wait inside the file list (after the menu and area list).
-const ScreenSnapshot &ListScreen(const ScenarioResult &r, int area = 1, int k = 0) {
-    return r.Screens.at(static_cast<std::size_t>(1 + area + k));
+// The file list as its first k keys leave it.
+const ScreenSnapshot &ListScreen(const ScenarioResult &r, int k = 0) {
+    const ScreenSnapshot *s = &FirstScreen(r, "Total Files:");
+    for (int i = 0; i < k; ++i)
+        s = &NextKeyWait(r, *s);
+    return *s;
 }
+
+// The file list's colours: the working colours where a picture has a blank;
+// white for the title, the frame and a tagged row highlighted; light grey for
+// the other rows; light green for the highlighted row.
+const Legend ListColours = {{' ', Attribute(Yellow, Blue)},
+                            {'w', Attribute(White, Black)},
+                            {'l', Attribute(LightGrey, Black)},
+                            {'g', Attribute(LightGreen, Black)}};
 
 void WriteArea(const TestBoard &board, const std::vector<FileRecord> &entries,
                const std::string &filePath = "C:\\FILES\\") {
@@ -39,28 +52,39 @@ void WriteArea(const TestBoard &board, const std::vector<FileRecord> &entries,
     board.WriteEntries("DATA/UTILS.dir", entries);
 }
 
-TEST(FileList, OneEntryInTheDateView) {
+TEST(FileList, TheDateViewOfOneEntryLaysOutEveryCellInItsColours) {
     TestBoard board;
     WriteArea(board, {PlainEntry("PKZIP.EXE", 42166, Stamp(1980, 3, 5))});
     ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
     const ScreenSnapshot &s = ListScreen(r);
-    EXPECT_TRUE(HasTextAt(s, 24, 1, "Vantorix v1.40 File Base Editor v1.3"));
-    EXPECT_EQ(AttrAt(s, 24, 1), 0x0F);
-    EXPECT_EQ(s.Cells[0][22].Char, 179);
-    EXPECT_EQ(s.Cells[0][59].Char, 179);
-    EXPECT_TRUE(HasTextAt(s, 23, 2, "\xD4" + std::string(36, '\xCD') + "\xBE"));
-    EXPECT_EQ(AttrAt(s, 23, 2), 0x1E);
-    EXPECT_TRUE(HasTextAt(s, 3, 3, "    FileName      Date                   Description"));
-    EXPECT_TRUE(HasTextAt(
-        s, 1, 25,
-        "Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"));
-    EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 0"));
+    // The free space is the host's: only its label is known.
     EXPECT_TRUE(HasTextAt(s, 1, 1, "Free Space: "));
     EXPECT_NE(TextAt(s, 13, 1, 2), "-1");
-    EXPECT_TRUE(HasTextAt(
-        s, 3, 5, "  PKZIP.EXE    03/05/1980 About PKZIP.EXE" + std::string(29, ' ') + "      "));
-    EXPECT_EQ(AttrAt(s, 3, 5), 10);
-    EXPECT_EQ(s.Cells[5][1].Char, 212); // a one-row window
+    const Picture title = {
+        "│Vantorix v1.40 File Base Editor v1.3│ Tag Size: 0",
+        "╘════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(s, {23, 1, 58, 2}, title));
+    const Picture list = {
+        "      FileName      Date                   Description",
+        " ╒════════════════════════════════════════════════════════════════════════════╕",
+        " │  PKZIP.EXE    03/05/1980 About PKZIP.EXE                                   │",
+        " ╘════════════════════════════════════════════════════════════════════════════╛",
+    };
+    EXPECT_TRUE(ShowsPicture(s, {1, 3, 80, 4}, list));
+    EXPECT_TRUE(ShowsPicture(s, {1, 7, 80, 18}, {})); // blank below the window
+    EXPECT_TRUE(ShowsPicture(
+        s, {1, 25, 80, 1},
+        {"Total Files:    1 [TAB]=Tag  [DEL]=Delete  [INS]=Move  [ENTER]=Edit [[]=Toggle"}));
+    const Picture colours = {
+        "                       wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        "",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        " wggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggw",
+        " wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    };
+    EXPECT_TRUE(ShowsColours(s, WholeScreen, colours, ListColours));
     EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -81,18 +105,44 @@ TEST(FileList, BracketCyclesTheViews) {
     };
     WriteArea(board, entries);
     ScenarioResult r = OpenList(board, Keys({"[", "[", "[", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &disks = ListScreen(r, 1, 1);
-    EXPECT_TRUE(HasTextAt(disks, 3, 3, "    FileName    Disks                    Description"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 5, "  A.ZIP        [03/12] three of twelve"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 6, "  B.ZIP        [00/00] none"));
-    EXPECT_TRUE(HasTextAt(disks, 3, 7, "  C.ZIP        [100/12] hundred"));
-    const ScreenSnapshot &size = ListScreen(r, 1, 2);
-    EXPECT_TRUE(HasTextAt(size, 3, 3, "    FileName     Size                    Description"));
-    EXPECT_TRUE(HasTextAt(size, 3, 5, "  A.ZIP        12345678 three of twelve"));
-    EXPECT_TRUE(HasTextAt(size, 3, 6, "  B.ZIP             -5 none"));
-    const ScreenSnapshot &date = ListScreen(r, 1, 3);
-    EXPECT_TRUE(HasTextAt(date, 3, 3, "    FileName      Date                   Description"));
-    EXPECT_TRUE(HasTextAt(date, 3, 5, "  A.ZIP        00/00/1980"));
+    // Each "[" the next view, in turn.
+    const struct {
+        const char *Header;
+        Picture Rows; // rows 3 to 8
+    } views[] = {
+        {"FileName    Disks",
+         {
+             "      FileName    Disks                    Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        [03/12] three of twelve                                      │",
+             " │  B.ZIP        [00/00] none                                                 │",
+             " │  C.ZIP        [100/12] hundred                                             │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
+        {"FileName     Size",
+         {
+             "      FileName     Size                    Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        12345678 three of twelve                                     │",
+             " │  B.ZIP             -5 none                                                 │",
+             " │  C.ZIP              7 hundred                                              │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
+        {"FileName      Date",
+         {
+             "      FileName      Date                   Description",
+             " ╒════════════════════════════════════════════════════════════════════════════╕",
+             " │  A.ZIP        00/00/1980 three of twelve                                   │",
+             " │  B.ZIP        00/00/1980 none                                              │",
+             " │  C.ZIP        00/00/1980 hundred                                           │",
+             " ╘════════════════════════════════════════════════════════════════════════════╛",
+         }},
+    };
+    const ScreenSnapshot *s = nullptr;
+    for (const auto &view : views) {
+        s = s ? &NextScreen(r, *s, view.Header) : &FirstScreen(r, view.Header);
+        EXPECT_TRUE(ShowsPicture(*s, {1, 3}, view.Rows)) << view.Header;
+    }
 }
 
 // Sizes of ten digits and more, the lowest a record holds too, are scaled
@@ -108,27 +158,23 @@ TEST(FileList, TheSizeViewScalesTenDigitsAndMoreSoEveryColumnStaysInPlace) {
          MakeEntry({.DosName = "BELOW.ZIP", .Description = "below", .ByteSize = -1000000000})});
     ScenarioResult r =
         OpenList(board, Keys({"[", "[", KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r, 1, 5);
-    const auto row = [](const char *mark, const char *name, const char *size,
-                        const char *description, const char *end) {
-        std::string text = mark;
-        text += name + std::string(13 - std::strlen(name), ' ');
-        text += size;
-        text += ' ';
-        text += description + std::string(44 - std::strlen(description), ' ');
-        return text + end;
+    const ScreenSnapshot &s = ListScreen(r, 5);
+    const Picture rows = {
+        "[ SEVEN.ZIP    1234567 seven                                            ]",
+        "  TEN.ZIP      1.9 GiB ten                                               ",
+        "[ ELEVEN.ZIP    -2 GiB eleven                                           ]",
+        "  BELOW.ZIP     -1 GiB below                                             ",
     };
-    EXPECT_TRUE(HasTextAt(s, 3, 5, row("[ ", "SEVEN.ZIP", "1234567", "seven", "     ]")));
-    EXPECT_TRUE(HasTextAt(s, 3, 6, row("  ", "TEN.ZIP", "1.9 GiB", "ten", "      ")));
-    EXPECT_TRUE(HasTextAt(s, 3, 7, row("[ ", "ELEVEN.ZIP", " -2 GiB", "eleven", "     ]")));
-    EXPECT_TRUE(HasTextAt(s, 3, 8, row("  ", "BELOW.ZIP", " -1 GiB", "below", "      ")));
+    EXPECT_TRUE(ShowsPicture(s, {3, 5}, rows));
 }
 
 TEST(FileList, TheViewCarriesOverToTheNextList) {
     TestBoard board;
     WriteArea(board, {PlainEntry("A.ZIP")});
     ScenarioResult r = OpenList(board, Keys({"[", KeyEsc, KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(5), "FileName    Disks")) << ScreenPicture(r.Screens.at(5));
+    const ScreenSnapshot &areas = NextScreen(r, FirstScreen(r, "Total Files:"), "Area Description");
+    const ScreenSnapshot &again = NextScreen(r, areas, "Total Files:");
+    EXPECT_TRUE(ScreenHas(again, "FileName    Disks")) << ScreenPicture(again);
 }
 
 TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
@@ -136,13 +182,18 @@ TEST(FileList, TabTwiceRestoresTheTagCountAndSize) {
     WriteArea(board,
               {PlainEntry("A.ZIP", 1234), PlainEntry("B.ZIP", 100), PlainEntry("C.ZIP", 10)});
     ScenarioResult r = OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &tagged = ListScreen(r, 1, 1);
+    const ScreenSnapshot &tagged = ListScreen(r, 1);
     EXPECT_TRUE(HasTextAt(tagged, 62, 1, "Tag Size: 1234 "));
     EXPECT_TRUE(HasTextAt(tagged, 3, 5, "[ "));
     EXPECT_TRUE(HasTextAt(tagged, 74, 5, "    ]"));
-    EXPECT_EQ(AttrAt(tagged, 3, 5), 7);  // alternate colours
-    EXPECT_EQ(AttrAt(tagged, 3, 6), 10); // the highlight moved on to row 2
-    const ScreenSnapshot &untagged = ListScreen(r, 1, 3);
+    // The tagged row in the alternate colours; the highlight moved on to row 2.
+    const Picture tagColours = {
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+        "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+    };
+    EXPECT_TRUE(ShowsColours(tagged, {3, 5}, tagColours, ListColours));
+    const ScreenSnapshot &untagged = ListScreen(r, 3);
     EXPECT_TRUE(HasTextAt(untagged, 62, 1, "Tag Size: 0 "));
     EXPECT_TRUE(HasTextAt(untagged, 3, 5, "  "));
 }
@@ -151,9 +202,14 @@ TEST(FileList, TabOnTheLastRowKeepsTheHighlightThere) {
     TestBoard board;
     WriteArea(board, {PlainEntry("A.ZIP", 5), PlainEntry("B.ZIP", 7)});
     ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r, 1, 2);
+    const ScreenSnapshot &s = ListScreen(r, 2);
     EXPECT_TRUE(HasTextAt(s, 3, 6, "[ "));
-    EXPECT_EQ(AttrAt(s, 3, 6), 15); // alternate highlighted
+    // The tagged row highlighted in the alternate colours.
+    const Picture colours = {
+        "llllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll",
+        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    };
+    EXPECT_TRUE(ShowsColours(s, {3, 5}, colours, ListColours));
     EXPECT_TRUE(HasTextAt(s, 62, 1, "Tag Size: 7"));
 }
 
@@ -163,12 +219,12 @@ TEST(FileList, InsWithNoTaggedRowDoesNothing) {
     // A row tagged and untagged again leaves nothing tagged.
     ScenarioResult r =
         OpenList(board, Keys({KeyTab, KeyUp, KeyTab, KeyIns, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &after = ListScreen(r, 1, 4);
+    const ScreenSnapshot &after = ListScreen(r, 4);
     ASSERT_TRUE(ScreenHas(after, "Total Files:    2")) << ScreenPicture(after);
     EXPECT_FALSE(ScreenHas(after, "Pick Destination"));
     EXPECT_EQ(AttrAt(after, 3, 6), 10); // the highlight stays where it was: not rebuilt
     EXPECT_TRUE(HasTextAt(after, 62, 1, "Tag Size: 0 "));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(7), "Area Description"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, after), "Area Description"));
 }
 
 TEST(FileList, HoldsTwoThousandRowsAtMost) {
@@ -180,7 +236,7 @@ TEST(FileList, HoldsTwoThousandRowsAtMost) {
         WriteArea(board, entries);
         ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
         EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000")) << count;
-        EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F2000.ZIP   ")) << count;
+        EXPECT_TRUE(HasTextAt(ListScreen(r, 1), 3, 23, "  F2000.ZIP   ")) << count;
         EXPECT_EQ(board.ReadEntries("DATA/UTILS.dir").size(), static_cast<std::size_t>(count));
     }
 }
@@ -195,11 +251,13 @@ TEST(FileList, APartialRecordAtTheEndIsNoRow) {
                   board.ReadBytes("DATA/UTILS.dir") + std::string(100, 'p'));
     ScenarioResult r = OpenList(board, Keys({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
     EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files:  257"));
-    EXPECT_TRUE(HasTextAt(ListScreen(r, 1, 1), 3, 23, "  F257.ZIP    "));
+    EXPECT_TRUE(HasTextAt(ListScreen(r, 1), 3, 23, "  F257.ZIP    "));
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     std::vector<FileRecord> entries;
     for (int i = 1; i <= 2000; ++i)
@@ -215,12 +273,14 @@ TEST(FileList, ReadsTheDataFileABlockOfRecordsAtATime) {
     });
     // The open of the data file, then its records in reads of 256.
     EXPECT_EQ(r.ExitCode, 1 + 8);
-    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 1, 25, "Total Files: 2000"));
-}
+    EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 25, "Total Files: 2000"));
 #endif
+}
 
-#ifdef VFEDIT_FAULT_SEAM
 TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free;
         const char *Left; // columns 1..24 of row 1
@@ -240,14 +300,14 @@ TEST(FileList, AFigureLongerThanItsPlaceIsScaledAndStaysInIt) {
                 StartProgram();
             });
         for (int k = 0; k <= 2; ++k)
-            EXPECT_EQ(TextAt(ListScreen(r, 1, k), 1, 1, 24), c.Left) << k;
+            EXPECT_EQ(TextAt(ListScreen(r, k), 1, 1, 24), c.Left) << k;
         // Nine places for the tag size to the screen's edge; nothing goes on at row 2.
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
-        EXPECT_EQ(TextAt(ListScreen(r, 1, 2), 1, 2, 22), std::string(22, ' '));
+        EXPECT_EQ(TextAt(ListScreen(r, 1), 60, 1, 21), "\xB3 Tag Size: 999999999");
+        EXPECT_EQ(TextAt(ListScreen(r, 2), 60, 1, 21), "\xB3 Tag Size: 953.6 MiB");
+        EXPECT_EQ(TextAt(ListScreen(r, 2), 1, 2, 22), std::string(22, ' '));
     }
-}
 #endif
+}
 
 TEST(FileList, FreeSpaceIsMinusOneForAPointPathOrAnUnmappedDrive) {
     for (const char *path : {".\\NEW\\", "Q:\\FILES\\", "3:\\"}) {
@@ -262,9 +322,10 @@ TEST(FileList, AnEmptyDataFileHasNoFiles) {
     TestBoard board;
     WriteArea(board, {});
     ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = ListScreen(r);
+    // The area list's Enter says so; its key goes back.
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Area Description"));
     EXPECT_TRUE(HasTextAt(s, 15, 8, "No Files in Area [Utilities]"));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Area Description"));
     EXPECT_FALSE(board.Exists("filer.vxa"));
     EXPECT_EQ(r.ExitCode, 1);
 }
@@ -273,8 +334,9 @@ TEST(FileList, AMissingDataFileIsSaidAndNothingIsMade) {
     TestBoard board;
     board.WriteAreas(1, {MakeArea("Utilities", "C:\\FILES\\", "C:\\DATA\\UTILS")});
     ScenarioResult r = OpenList(board, Keys({" ", KeyEsc, KeyEsc}));
-    EXPECT_TRUE(HasTextAt(ListScreen(r), 25, 10, "This Area has no Data File Associated with it."));
-    EXPECT_TRUE(ScreenHas(r.Screens.at(3), "Area Description"));
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, "Area Description"));
+    EXPECT_TRUE(HasTextAt(s, 25, 10, "This Area has no Data File Associated with it."));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Area Description"));
     EXPECT_FALSE(board.Exists("DATA/UTILS.dir"));
     EXPECT_FALSE(board.Exists("filer.vxa"));
 }
@@ -296,11 +358,8 @@ TEST(FileList, TypingALetterOpensTheEditorOnThatRow) {
     WriteArea(board, {PlainEntry("A.ZIP"), PlainEntry("B.ZIP"), PlainEntry("C.ZIP")});
     ScenarioResult r = OpenList(board, Keys({"c", KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
     // Back from the editor, the list has the found row highlighted.
-    const ScreenSnapshot *list = nullptr;
-    for (std::size_t k = 3; k < r.Screens.size(); ++k)
-        if (ScreenHas(r.Screens[k], "Total Files:")) list = &r.Screens[k];
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(AttrAt(*list, 3, 7), 10);
+    const ScreenSnapshot &list = NextScreen(r, FirstScreen(r, " DOS File Name:"), "Total Files:");
+    EXPECT_EQ(AttrAt(list, 3, 7), 10);
 }
 
 } // namespace

@@ -19,8 +19,12 @@
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
 #include "screens/filebase/record_editor.h"
+#include "support/picture.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "support/test_board.h"
+#include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -28,28 +32,24 @@
 
 namespace {
 
-// Every field set, and bytes behind every text that no edit may touch.
+// A full entry, every byte behind its texts one that no edit may touch; the
+// fields the editor's tests type into as they expect them: a date and a time
+// of two digits blank-filled, a validation time, points other than -1.
 FileRecord FullRecord() {
-    FileRecord r = MakeEntry({.DosName = "PKZIP.EXE",
-                              .FilePath = "C:\\FILES\\",
-                              .Description = "The zip utility",
-                              .ByteSize = 42166,
-                              .UploadStamp = Stamp(1980, 3, 5, 13, 7, 22),
-                              .ValidationStamp = Stamp(1999, 12, 31, 23, 59, 58),
-                              .Uploader = "Ann Smith",
-                              .Password = "secret",
-                              .FullName = "PKZIP 2.04g",
-                              .PrivateFor = "Bob Jones",
-                              .Points = 12,
-                              .Downloads = 345,
-                              .ValidationPoints = 6789,
-                              .DiskNumber = 1,
-                              .DiskCount = 3,
-                              .Reserved1 = 0x5A,
-                              .Reserved2 = 0xC3});
-    FillBehindTexts(r, 0x11);
-    return r;
+    EntryFields fields = FullFields("PKZIP.EXE", "C:\\FILES\\", 42166);
+    fields.Description = "The zip utility";
+    fields.UploadStamp = Stamp(1980, 3, 5, 13, 7, 22);
+    fields.ValidationStamp = Stamp(1999, 12, 31, 23, 59, 58);
+    fields.Points = 12;
+    return FullEntry(fields);
 }
+
+// The editor's colours: labels white and fields green on black, the field
+// being entered yellow as every blank cell.
+const Legend EditorColours = {{' ', Attribute(Yellow, Black)},
+                              {'w', Attribute(White, Black)},
+                              {'f', Attribute(Green, Black)},
+                              {'e', Attribute(Yellow, Black)}};
 
 // This process's peak resident memory as the kernel counts it.
 std::uint64_t PeakMemoryKiB() {
@@ -66,8 +66,12 @@ struct EditorRun {
     std::uint8_t Command = 0;
     std::uint64_t PeakKiB = 0; // the editor's peak resident memory (VmHWM)
     int Beeps() const { return Result.Last().Beeps; }
-    std::pair<int, int> CursorAt(std::size_t k) const {
-        return {Result.Screens.at(k).CursorX, Result.Screens.at(k).CursorY};
+    // The editor alone is run, from its first key: these tests walk its keys
+    // in turn, and key wait k is the screen that key k of the script met.
+    std::pair<int, int> CursorAt(std::size_t k,
+                                 std::source_location at = std::source_location::current()) const {
+        const ScreenSnapshot &s = ScreenAtKeyWait(Result, k, at);
+        return {s.CursorX, s.CursorY};
     }
 };
 
@@ -128,65 +132,43 @@ TEST(RecordEditor, LaysOutEveryFieldAndStartsInTheDescription) {
     TestBoard board;
     ASSERT_TRUE(WriteHostFileOfSize(board.Path("FILES/PKZIP.EXE"), 1234567));
     EditorRun run = RunEditor(board, FullRecord(), Keys({KeyEsc}));
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
-    struct Text {
-        int Column, Row;
-        std::string Shown;
-        std::uint8_t Attr;
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
+    const Picture texts = {
+        "",
+        "  DOS File Name: PKZIP.EXE               Uploaded Date:  3/ 5/1980 13:07:22",
+        " FULL File Name: Long PKZIP.EXE        Validation Date: 12/31/1999 23:59:58",
+        "   Path to File: C:\\FILES\\",
+        "",
+        " Description: The zip utility",
+        "",
+        "             Points:  12                    Times Downloaded:   77",
+        " File Size in Bytes:      42,166            Disk  2 of  3",
+        "",
+        "         Uploader: Sysop                         File Password: SECRET",
+        " Valdation Points:    5",
+        "      Private For: Someone",
+        "",
+        " Dos File Size in Bytes:   1,234,567",
     };
-    const std::vector<Text> expected = {
-        {2, 2, " DOS File Name:", 0x0F},
-        {18, 2, "PKZIP.EXE   ", 0x02},
-        {40, 2, "  Uploaded Date:", 0x0F},
-        {57, 2, " 3/ 5/1980", 0x02},
-        {68, 2, "13:07:22", 0x02},
-        {2, 3, "FULL File Name:", 0x0F},
-        {18, 3, "PKZIP 2.04g         ", 0x02},
-        {40, 3, "Validation Date:", 0x0F},
-        {57, 3, "12/31/1999", 0x02},
-        {68, 3, "23:59:58", 0x02},
-        {2, 4, "  Path to File:", 0x0F},
-        {18, 4, "C:\\FILES\\" + std::string(41, ' '), 0x02},
-        {2, 6, "Description:", 0x0F},
-        {15, 6, "The zip utility" + std::string(29, ' '), 0x0E},
-        {2, 8, "            Points: ", 0x0F},
-        {22, 8, " 12", 0x02},
-        {45, 8, "Times Downloaded: ", 0x0F},
-        {63, 8, " 345", 0x02},
-        {2, 9, "File Size in Bytes:", 0x0F},
-        {22, 9, "     42,166", 0x02},
-        {45, 9, "Disk ", 0x0F},
-        {50, 9, " 1", 0x02},
-        {53, 9, "of ", 0x0F},
-        {56, 9, " 3", 0x02},
-        {2, 11, "        Uploader:", 0x0F},
-        {20, 11, "Ann Smith" + std::string(21, ' '), 0x02},
-        {50, 11, "File Password:", 0x0F},
-        {65, 11, "secret         ", 0x02},
-        {2, 12, "Valdation Points: ", 0x0F},
-        {20, 12, "6789", 0x02},
-        {2, 13, "     Private For:", 0x0F},
-        {20, 13, "Bob Jones" + std::string(21, ' '), 0x02},
-        {2, 15, "Dos File Size in Bytes: ", 0x0F},
-        {26, 15, "  1,234,567", 0x02},
+    EXPECT_TRUE(ShowsPicture(s, WholeScreen, texts));
+    const Picture colours = {
+        "",
+        " wwwwwwwwwwwwwww ffffffffffff          wwwwwwwwwwwwwwww ffffffffff ffffffff",
+        " wwwwwwwwwwwwwww ffffffffffffffffffff  wwwwwwwwwwwwwwww ffffffffff ffffffff",
+        " wwwwwwwwwwwwwww ffffffffffffffffffffffffffffffffffffffffffffffffff",
+        "",
+        " wwwwwwwwwwww eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwfff                    wwwwwwwwwwwwwwwwwwffff",
+        " wwwwwwwwwwwwwwwwwww fffffffffff            wwwwwff wwwff",
+        "",
+        " wwwwwwwwwwwwwwwww ffffffffffffffffffffffffffffffwwwwwwwwwwwwww fffffffffffffff",
+        " wwwwwwwwwwwwwwwwwwffff",
+        " wwwwwwwwwwwwwwwww ffffffffffffffffffffffffffffff",
+        "",
+        " wwwwwwwwwwwwwwwwwwwwwwwwfffffffffff",
     };
-    for (const Text &t : expected) {
-        EXPECT_TRUE(HasTextAt(s, t.Column, t.Row, t.Shown));
-        for (std::size_t k = 0; k < t.Shown.size(); ++k)
-            EXPECT_EQ(AttrAt(s, t.Column + static_cast<int>(k), t.Row), t.Attr)
-                << "\"" << t.Shown << "\" at column " << t.Column + static_cast<int>(k);
-    }
-    // Everything else is blank on black.
-    int blank = 0;
-    for (int row = 1; row <= ScreenHeight; ++row)
-        for (int column = 1; column <= ScreenWidth; ++column)
-            if (s.Cells[row - 1][column - 1].Char == ' ' && (AttrAt(s, column, row) & 0xF0) == 0)
-                ++blank;
-    std::size_t drawn = 0;
-    for (const Text &t : expected)
-        for (char c : t.Shown)
-            drawn += c != ' ';
-    EXPECT_EQ(blank, ScreenWidth * ScreenHeight - static_cast<int>(drawn)) << ScreenPicture(s);
+    EXPECT_TRUE(ShowsColours(s, WholeScreen, colours, EditorColours));
     EXPECT_EQ(run.CursorAt(0), std::make_pair(15, 6));
     EXPECT_TRUE(s.CursorShown);
     EXPECT_EQ(run.Command, FormQuit);
@@ -214,8 +196,8 @@ TEST(RecordEditor, ShowsTheDosFileSizeOrOffline) {
         rec.DosName.Assign(c.Name);
         // Ctrl+PgDn goes to the last field that can be entered: the size is never entered.
         EditorRun run = RunEditor(board, rec, Keys({KeyCtrlPgDn, KeyTab, KeyEsc}));
-        EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 26, 15, c.Shown)) << c.Name;
-        EXPECT_EQ(AttrAt(run.Result.Screens.at(2), 26, 15), 0x02) << c.Name;
+        EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 26, 15, c.Shown)) << c.Name;
+        EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 2), 26, 15), 0x02) << c.Name;
         EXPECT_EQ(run.CursorAt(2), std::make_pair(20, 13)) << c.Name;
         if (c.Mode) {
             struct stat st;
@@ -237,7 +219,7 @@ TEST(RecordEditor, KeepsEveryByteOfARecordLeftAlone) {
         keys.push_back(KeyTab);
     keys.push_back(KeyPgDn);
     EditorRun run = RunEditor(board, rec, keys);
-    const ScreenSnapshot &s = run.Result.Screens.at(0);
+    const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, 0);
     EXPECT_TRUE(HasTextAt(s, 22, 8, "12345 "));
     EXPECT_TRUE(HasTextAt(s, 50, 9, "200of "));
     EXPECT_TRUE(HasTextAt(s, 57, 3, "15/31/2107"));
@@ -251,8 +233,8 @@ TEST(RecordEditor, AStampOfZeroIsShownAndKept) {
     rec.UploadStamp.Set(0);
     TestBoard board;
     EditorRun run = RunEditor(board, rec, Keys({KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 57, 2, " 0/ 0/1980"));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 68, 2, "00:00:00"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 57, 2, " 0/ 0/1980"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 68, 2, "00:00:00"));
     EXPECT_EQ(Bytes(run.Rec), Bytes(rec));
     EXPECT_EQ(run.Command, FormNext);
 }
@@ -261,11 +243,11 @@ TEST(RecordEditor, ADateStaysBlankFilledUntilChangedAndLeft) {
     TestBoard board;
     EditorRun run = RunEditor(board, FullRecord(),
                               Then(ToUploadDate, {KeyRight, KeyLeft, "0", KeyTab, KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 57, 2, " 3/ 5/1980"));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(2), 57, 2), 0x0E);
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 57, 2, "03/ 5/1980")); // being edited
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(6), 57, 2, "03/05/1980"));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(6), 57, 2), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 2), 57, 2, " 3/ 5/1980"));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 2), 57, 2), 0x0E);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 5), 57, 2, "03/ 5/1980")); // being edited
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 6), 57, 2, "03/05/1980"));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 6), 57, 2), 0x02);
     EXPECT_EQ(Bytes(run.Rec), Bytes(FullRecord())); // the same day
 }
 
@@ -375,7 +357,7 @@ TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted
         {7, "X" + stored.substr(0, 43), 15}, // entered again after Tab: its start
     };
     for (const Shown &c : shown) {
-        const ScreenSnapshot &s = run.Result.Screens.at(c.Key);
+        const ScreenSnapshot &s = ScreenAtKeyWait(run.Result, c.Key);
         EXPECT_TRUE(HasTextAt(s, 15, 6, c.Cells)) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 15, 6), 0x0E) << "key " << c.Key;
         EXPECT_EQ(AttrAt(s, 58, 6), 0x0E) << "key " << c.Key;
@@ -383,8 +365,8 @@ TEST(RecordEditor, ALongDescriptionScrollsAndAnEditKeepsEveryCharacterNotDeleted
         EXPECT_EQ(run.CursorAt(c.Key), std::make_pair(c.CursorColumn, 6)) << "key " << c.Key;
     }
     // Left for the Points field, it shows its start in the field colour.
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(6), 15, 6, "X" + stored.substr(0, 43)));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(6), 15, 6), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 6), 15, 6, "X" + stored.substr(0, 43)));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 6), 15, 6), 0x02);
     EXPECT_EQ(run.Beeps(), 1);
     FileRecord expected = FullRecord();
     expected.Description.Assign("X" + stored.substr(0, 79));
@@ -397,12 +379,12 @@ TEST(RecordEditor, ADosNameOfFifteenIsShownInItsTwelveCellsAndKeptWhole) {
     TestBoard board;
     EditorRun run =
         RunEditor(board, rec, Keys({KeyCtrlPgUp, KeyEnd, KeyHome, KeyDel, KeyTab, KeyPgDn}));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 18, 2, "LONGNAME123."));
-    EXPECT_EQ(run.Result.Screens.at(0).Cells[1][29].Char, ' ');
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(2), 18, 2, "GNAME123.ZIP"));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 0), 18, 2, "LONGNAME123."));
+    EXPECT_EQ(ScreenAtKeyWait(run.Result, 0).Cells[1][29].Char, ' ');
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 2), 18, 2, "GNAME123.ZIP"));
     EXPECT_EQ(run.CursorAt(2), std::make_pair(30, 2));
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(5), 18, 2, "ONGNAME123.Z "));
-    EXPECT_EQ(AttrAt(run.Result.Screens.at(5), 18, 2), 0x02);
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(run.Result, 5), 18, 2, "ONGNAME123.Z "));
+    EXPECT_EQ(AttrAt(ScreenAtKeyWait(run.Result, 5), 18, 2), 0x02);
     FileRecord expected = rec;
     expected.DosName.Assign("ONGNAME123.ZIP");
     EXPECT_EQ(Bytes(run.Rec), Bytes(expected));
@@ -438,7 +420,7 @@ TEST(RecordEditor, F2FillsTheDescriptionAsIfTypedAndOnlyPgDnStoresIt) {
                       "PKZIP 2.04g\r\n\x1b[1;33mThe archiver\x1b[0m\r\n");
     const std::string zip = board.ReadBytes("FILES/PKZ204G.ZIP");
     EditorRun dropped = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyEsc}));
-    const ScreenSnapshot &shown = dropped.Result.Screens.at(1);
+    const ScreenSnapshot &shown = ScreenAtKeyWait(dropped.Result, 1);
     EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + std::string(44 - DizText.size(), ' ')));
     EXPECT_EQ(AttrAt(shown, 15, 6), 0x0E);
     EXPECT_EQ(dropped.CursorAt(1), std::make_pair(15 + static_cast<int>(DizText.size()), 6));
@@ -477,7 +459,8 @@ TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
         c.Write(board);
         EditorRun run = RunEditor(board, ZipRecord(), Keys({KeyF2, KeyPgDn}));
         EXPECT_EQ(run.Beeps(), 1) << c.Name;
-        EXPECT_TRUE(SameScreen(run.Result.Screens.at(0), run.Result.Screens.at(1))) << c.Name;
+        EXPECT_TRUE(SameScreen(ScreenAtKeyWait(run.Result, 0), ScreenAtKeyWait(run.Result, 1)))
+            << c.Name;
         EXPECT_EQ(Bytes(run.Rec), Bytes(ZipRecord())) << c.Name;
         EXPECT_EQ(run.Command, FormNext) << c.Name;
     }
@@ -488,6 +471,9 @@ TEST(RecordEditor, F2WithNoDescriptionRingsTheBellAndChangesNothing) {
 // directory's list still gives its description; archives of other kinds are
 // read as ever. An ARJ is told by its first bytes, which is all this one is.
 TEST(RecordEditor, F2WithoutTheUnarchiverNotesItOnceAndReadsTheListsAllTheSame) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/PKZ204G.ZIP"),
                               std::string("\x60\xEA\x2A\x00", 4) + std::string(60, 'x')));
@@ -500,21 +486,24 @@ TEST(RecordEditor, F2WithoutTheUnarchiverNotesItOnceAndReadsTheListsAllTheSame) 
     EditorRun other = RunEditor(board, zip, Keys({KeyF2, KeyPgDn}));
     LookForUnarchiverBelow("");
 
-    const std::vector<ScreenSnapshot> &screens = arj.Result.Screens;
-    ASSERT_GE(screens.size(), 4u);
-    EXPECT_TRUE(ShowsNote(screens[1],
-                          NoteLines{"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"}));
+    // The note at the first F2's key wait.
+    const ScreenSnapshot &note = ScreenAtKeyWait(arj.Result, 1);
+    EXPECT_TRUE(
+        ShowsNote(note, NoteLines{"ARJ, ARC and ZOO Need The Unarchiver: apt-get install unar"}));
     // After the note, and after the second F2: the form, the list's text, no note.
-    for (std::size_t k : {2u, 3u})
-        EXPECT_TRUE(HasTextAt(screens[k], 15, 6, "Listed for it ")) << ScreenPicture(screens[k]);
-    for (std::size_t k = 2; k < screens.size(); ++k)
-        EXPECT_FALSE(ScreenHas(screens[k], "Message:")) << ScreenPicture(screens[k]);
+    for (std::size_t k : {1u, 2u}) {
+        const ScreenSnapshot &form = NextKeyWait(arj.Result, note, k);
+        EXPECT_TRUE(HasTextAt(form, 15, 6, "Listed for it ")) << ScreenPicture(form);
+    }
+    const ScreenSnapshot *again = FindScreenAfter(arj.Result, note, "Message:");
+    EXPECT_EQ(again, nullptr) << ScreenPicture(again ? *again : note);
     FileRecord expected = ZipRecord();
     expected.Description.Assign("Listed for it");
     EXPECT_EQ(Bytes(arj.Rec), Bytes(expected));
 
-    EXPECT_TRUE(HasTextAt(other.Result.Screens.at(1), 15, 6, DizText + " "));
+    EXPECT_TRUE(HasTextAt(ScreenAtKeyWait(other.Result, 1), 15, 6, DizText + " "));
     EXPECT_EQ(other.Beeps(), 0);
+#endif
 }
 
 TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
@@ -522,7 +511,7 @@ TEST(RecordEditor, F2ElsewhereShowsTheDescriptionUnstoredAndTheCursorStays) {
     WriteDescribedZip(board, "FILES/PKZ204G.ZIP", "PKZIP 2.04g\r\nThe archiver\r\n");
     // From Private For, the last field.
     EditorRun stored = RunEditor(board, ZipRecord(), Keys({KeyCtrlPgDn, KeyF2, KeyPgDn}));
-    const ScreenSnapshot &shown = stored.Result.Screens.at(2);
+    const ScreenSnapshot &shown = ScreenAtKeyWait(stored.Result, 2);
     EXPECT_TRUE(HasTextAt(shown, 15, 6, DizText + " "));
     EXPECT_EQ(AttrAt(shown, 15, 6), 0x02);
     EXPECT_EQ(stored.CursorAt(2), std::make_pair(20, 13));

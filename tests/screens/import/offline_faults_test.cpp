@@ -15,13 +15,13 @@
 #include "offline_board.h"
 #include "screens/import/offline_files.h"
 #include "support/scenario.h"
+#include "support/seam_skip.h"
 #include "tui/keys.h"
 #include "tui/pick.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 // The screen with the pick keys bound and the last of its file operations
 // made to fail with error, or none failing when error is 0; then the child
 // writes how many operations it saw.
@@ -50,8 +50,12 @@ std::string AllRows(const ScreenSnapshot &s) {
         text += RowText(s, row);
     return text;
 }
+#endif
 
 TEST(OfflineFaults, TheLastFileOperationFailingEndsTheProgram) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         const char *What;
         std::vector<std::uint16_t> Keys;
@@ -88,8 +92,7 @@ TEST(OfflineFaults, TheLastFileOperationFailingEndsTheProgram) {
             EXPECT_EQ(written[1].DosName.Text(), "A.ZIP") << c.What;
         }
     }
+#endif
 }
 
 } // namespace
-
-#endif

@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "support/running_board.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
 
@@ -68,8 +69,22 @@ FileRecord NewEntry(const std::string &name, const std::string &path, std::int32
 bool IsAreaList(const ScreenSnapshot &s) {
     return ScreenHas(s, "Area Description");
 }
+const Shown EditorShown = " DOS File Name:";
 bool IsEditor(const ScreenSnapshot &s) {
-    return ScreenHas(s, " DOS File Name:");
+    return EditorShown.On(s);
+}
+
+// The offline list as its first k keys leave it.
+const ScreenSnapshot &OfflineList(const ScenarioResult &r, std::size_t k = 0,
+                                  std::source_location at = std::source_location::current()) {
+    const ScreenSnapshot &first = FirstScreen(r, {33, 7, "Add Offline Files"}, at);
+    return k == 0 ? first : NextKeyWait(r, first, k, at);
+}
+
+// The screen that the area list's "." leads to.
+const ScreenSnapshot &AfterPeriod(const ScenarioResult &r,
+                                  std::source_location at = std::source_location::current()) {
+    return NextKeyWait(r, FirstScreen(r, "Area Description", at), 1, at);
 }
 
 // Pick rows stand from row 9, inside the frame from column 24.
@@ -100,7 +115,7 @@ TEST(OfflineFiles, ListsTheFilesThatHaveNoEntry) {
     ScenarioResult shown = RunProgram(board, Offline({}));
     EXPECT_EQ(shown.ExitCode, ScriptEndExitCode);
     EXPECT_TRUE(board.Exists("newfiler.vxa"));
-    const ScreenSnapshot &s = shown.Screens.at(2);
+    const ScreenSnapshot &s = OfflineList(shown);
     EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor"));
     EXPECT_TRUE(HasTextAt(s, 33, 7, "Add Offline Files"));
     EXPECT_EQ(AttrAt(s, 33, 7), 0x1E);
@@ -126,7 +141,8 @@ TEST(OfflineFiles, ListsTheFilesThatHaveNoEntry) {
     EXPECT_FALSE(s.CursorShown);
 
     ScenarioResult left = RunProgram(board, Offline({KeyEsc, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(IsAreaList(left.Screens.at(3))) << ScreenPicture(left.Screens.at(3));
+    const ScreenSnapshot &areas = OfflineList(left, 1);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
     EXPECT_FALSE(board.Exists("newfiler.vxa"));
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries));
     EXPECT_EQ(left.ExitCode, 1);
@@ -141,19 +157,19 @@ TEST(OfflineFiles, TabTogglesTheTagAndPastTheLastRowStartsAgainOnRowOne) {
         SetModified(board, name, 2010, 10, 10);
     ScenarioResult r = RunProgram(
         board, Offline({KeyEnd, KeyTab, KeyTab, KeyEnd, KeyTab, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &lastTagged = r.Screens.at(4);
+    const ScreenSnapshot &lastTagged = OfflineList(r, 2);
     EXPECT_EQ(PickRow(lastTagged, 3), "[ C.ZIP              3 10/10/2010 ]");
     EXPECT_EQ(AttrAt(lastTagged, 24, 11), 7);
     EXPECT_EQ(HighlightedRow(lastTagged, 3), 1);
-    const ScreenSnapshot &firstTagged = r.Screens.at(5);
+    const ScreenSnapshot &firstTagged = OfflineList(r, 3);
     EXPECT_EQ(PickRow(firstTagged, 1), "[ A.ZIP              1 10/10/2010 ]");
     EXPECT_EQ(HighlightedRow(firstTagged, 3), 2);
-    const ScreenSnapshot &untagged = r.Screens.at(7);
+    const ScreenSnapshot &untagged = OfflineList(r, 5);
     EXPECT_EQ(PickRow(untagged, 3), "  C.ZIP              3 10/10/2010  ");
     EXPECT_EQ(PickRow(untagged, 1), "[ A.ZIP              1 10/10/2010 ]");
     EXPECT_EQ(PickRow(untagged, 2), "  B.ZIP              2 10/10/2010  ");
     // Esc adds nothing, tags or not.
-    EXPECT_TRUE(IsAreaList(r.Screens.at(8)));
+    EXPECT_TRUE(IsAreaList(OfflineList(r, 6)));
     EXPECT_EQ(board.ReadBytes(OfflineDataName), "");
     EXPECT_FALSE(board.Exists("newfiler.vxa"));
 }
@@ -166,16 +182,16 @@ TEST(OfflineFiles, OtherCommandsShowTheListAgainOnTheSameRow) {
     ScenarioResult r = RunProgram(board, Offline({KeyDown, KeyEnter, KeyDel, "[", ".", "c", KeyTab,
                                                   "c", KeyEsc, KeyEsc, KeyEsc}));
     // Enter, Del, "[" and ".": each a new pick on row 2.
-    for (std::size_t k = 3; k <= 7; ++k) {
-        EXPECT_EQ(HighlightedRow(r.Screens.at(k), 3), 2) << k;
-        EXPECT_TRUE(HasTextAt(r.Screens.at(k), 33, 7, "Add Offline Files")) << k;
+    for (std::size_t k = 1; k <= 5; ++k) {
+        EXPECT_EQ(HighlightedRow(OfflineList(r, k), 3), 2) << k;
+        EXPECT_TRUE(HasTextAt(OfflineList(r, k), 33, 7, "Add Offline Files")) << k;
     }
     // Typing finds the row by its first letter; a tagged row starts with "[".
-    EXPECT_EQ(HighlightedRow(r.Screens.at(8), 3), 3);
-    EXPECT_EQ(PickRow(r.Screens.at(9), 3).substr(0, 7), "[ C.ZIP");
-    EXPECT_EQ(HighlightedRow(r.Screens.at(9), 3), 1);
-    EXPECT_EQ(HighlightedRow(r.Screens.at(10), 3), 1);
-    EXPECT_TRUE(IsAreaList(r.Screens.at(11)));
+    EXPECT_EQ(HighlightedRow(OfflineList(r, 6), 3), 3);
+    EXPECT_EQ(PickRow(OfflineList(r, 7), 3).substr(0, 7), "[ C.ZIP");
+    EXPECT_EQ(HighlightedRow(OfflineList(r, 7), 3), 1);
+    EXPECT_EQ(HighlightedRow(OfflineList(r, 8), 3), 1);
+    EXPECT_TRUE(IsAreaList(OfflineList(r, 9)));
     EXPECT_EQ(board.ReadBytes(OfflineDataName), "");
 }
 
@@ -191,7 +207,7 @@ TEST(OfflineFiles, InsGivesEachTaggedFileAnEntryUnlessItsFormIsLeftWithEsc) {
     ScenarioResult r = RunProgram(
         board, Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyTab, KeyIns, "First", KeyPgDn, KeyEsc,
                         KeyCtrlEnter, KeyEnter, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &a = r.Screens.at(8);
+    const ScreenSnapshot &a = FirstScreen(r, EditorShown);
     ASSERT_TRUE(IsEditor(a)) << ScreenPicture(a);
     EXPECT_TRUE(HasTextAt(a, 18, 2, "A.ZIP       "));
     EXPECT_TRUE(HasTextAt(a, 57, 2, " 5/17/2024"));
@@ -202,21 +218,23 @@ TEST(OfflineFiles, InsGivesEachTaggedFileAnEntryUnlessItsFormIsLeftWithEsc) {
     EXPECT_TRUE(HasTextAt(a, 22, 9, "        100"));
     EXPECT_TRUE(HasTextAt(a, 26, 15, "        100"));
     EXPECT_EQ(std::make_pair(a.CursorX, a.CursorY), std::make_pair(15, 6));
-    const ScreenSnapshot &b = r.Screens.at(14);
+    // "First" and PgDn in A.ZIP's form.
+    const ScreenSnapshot &b = NextKeyWait(r, a, 6);
     ASSERT_TRUE(IsEditor(b)) << ScreenPicture(b);
     EXPECT_TRUE(HasTextAt(b, 18, 2, "B.ZIP       "));
     EXPECT_TRUE(HasTextAt(b, 15, 6, std::string(44, ' ')));
     EXPECT_TRUE(HasTextAt(b, 68, 2, "00:00:02"));
     // Past midnight by the clock, the entries keep the date read at the start.
-    const ScreenSnapshot &c = r.Screens.at(15);
+    const ScreenSnapshot &c = NextKeyWait(r, b);
     ASSERT_TRUE(IsEditor(c)) << ScreenPicture(c);
     EXPECT_TRUE(HasTextAt(c, 18, 2, "C.ZIP       "));
     EXPECT_TRUE(HasTextAt(c, 57, 2, " 5/17/2024"));
     EXPECT_TRUE(HasTextAt(c, 68, 2, "00:00:06"));
-    EXPECT_TRUE(IsAreaList(r.Screens.at(16))) << ScreenPicture(r.Screens.at(16));
+    const ScreenSnapshot &areas = NextKeyWait(r, c);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
     EXPECT_FALSE(board.Exists("newfiler.vxa"));
 
-    const ScreenSnapshot &list = r.Screens.at(17);
+    const ScreenSnapshot &list = NextKeyWait(r, areas);
     ASSERT_TRUE(HasTextAt(list, 1, 25, "Total Files:    3")) << ScreenPicture(list);
     EXPECT_TRUE(HasTextAt(list, 3, 6, "  A.ZIP        05/17/2024 First  "));
     EXPECT_TRUE(HasTextAt(list, 3, 7, "  C.ZIP        05/17/2024       "));
@@ -257,14 +275,18 @@ TEST(OfflineFiles, EachNewEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
                    Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyIns, "First", KeyPgDn, "Second",
                             KeyPgDn, " ", KeyPgDn, KeyEsc, KeyEsc}),
                    beside);
-    EXPECT_TRUE(HasTextAt(r.Screens.at(13), 18, 2, "B.ZIP       "));
-    EXPECT_TRUE(ShowsNote(r.Screens.at(20), DataFileInUseNote));
-    const ScreenSnapshot &again = r.Screens.at(21);
+    // "First" and PgDn in A.ZIP's form, "Second" and PgDn in B.ZIP's.
+    const ScreenSnapshot &b = NextKeyWait(r, FirstScreen(r, EditorShown), 6);
+    EXPECT_TRUE(HasTextAt(b, 18, 2, "B.ZIP       "));
+    const ScreenSnapshot &note = NextKeyWait(r, b, 7);
+    EXPECT_TRUE(ShowsNote(note, DataFileInUseNote));
+    const ScreenSnapshot &again = NextKeyWait(r, note);
     ASSERT_TRUE(IsEditor(again)) << ScreenPicture(again);
     EXPECT_TRUE(HasTextAt(again, 18, 2, "B.ZIP       "));
     EXPECT_TRUE(HasTextAt(again, 15, 6, "Second "));
     EXPECT_TRUE(HasTextAt(again, 68, 2, "00:00:02"));
-    EXPECT_TRUE(IsAreaList(r.Screens.at(22))) << ScreenPicture(r.Screens.at(22));
+    const ScreenSnapshot &areas = NextKeyWait(r, again);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
 
     std::vector<FileRecord> expected = entries;
     expected.push_back(uploads[0]);
@@ -289,9 +311,12 @@ TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {
     // Rows: ".", "..", A.ZIP, B.ZIP, FILES.BBS.
     ScenarioResult r = RunProgram(board, Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyIns, KeyF2,
                                                   KeyPgDn, KeyF2, KeyPgDn, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(8), 15, 6, "Ay tool "));
-    EXPECT_TRUE(HasTextAt(r.Screens.at(10), 15, 6, "Bee tool "));
-    EXPECT_TRUE(IsAreaList(r.Screens.at(11))) << ScreenPicture(r.Screens.at(11));
+    // F2 and PgDn in each form.
+    const ScreenSnapshot &a = FirstScreen(r, EditorShown);
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, a), 15, 6, "Ay tool "));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, a, 3), 15, 6, "Bee tool "));
+    const ScreenSnapshot &areas = NextKeyWait(r, a, 4);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
     EXPECT_EQ(r.Last().Beeps, 0);
     const auto zipSize = static_cast<std::int32_t>(board.ReadBytes("FILES/A.ZIP").size());
     std::vector<FileRecord> expected = entries;
@@ -308,7 +333,8 @@ TEST(OfflineFiles, InsWithNothingTaggedAddsNothing) {
     WriteOfflineArea(board, &entries, "D:\\");
     WriteRootFiles(board, {{"A.ZIP", 1}});
     ScenarioResult r = RunProgram(board, Offline({KeyIns, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << ScreenPicture(r.Screens.at(3));
+    const ScreenSnapshot &areas = OfflineList(r, 1);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries));
     EXPECT_FALSE(board.Exists("newfiler.vxa"));
     EXPECT_EQ(r.ExitCode, 1);
@@ -325,12 +351,13 @@ TEST(OfflineFiles, ALargeSizeIsScaledInTheRowAndStoredAsLargeAsTheEntryHolds) {
     SetModified(board, "DRIVE_D/MID.ZIP", 2002, 3, 4);
     ScenarioResult r =
         RunProgram(board, Offline({KeyTab, KeyTab, KeyIns, KeyPgDn, KeyPgDn, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(4);
+    const ScreenSnapshot &s = OfflineList(r, 2);
     EXPECT_EQ(PickRow(s, 1), "[ BIG.ISO      2.7 GiB 02/03/2001 ]");
     EXPECT_EQ(PickRow(s, 2), "[ MID.ZIP      12345678 03/04/2002 ");
     EXPECT_EQ(s.Cells[8][58].Char, 179);
     EXPECT_EQ(s.Cells[9][58].Char, 179);
-    EXPECT_TRUE(IsAreaList(r.Screens.at(7))) << ScreenPicture(r.Screens.at(7));
+    const ScreenSnapshot &areas = OfflineList(r, 5);
+    EXPECT_TRUE(IsAreaList(areas)) << ScreenPicture(areas);
     std::vector<FileRecord> expected = {
         NewEntry("BIG.ISO", "D:\\", 2147483647, Stamp(2024, 5, 17, 23, 59, 58)),
         NewEntry("MID.ZIP", "D:\\", 12345678, Stamp(2024, 5, 17, 0, 0, 2)),
@@ -350,7 +377,7 @@ TEST(OfflineFiles, SizesOfTenAndElevenDigitsLeaveEveryColumnInPlace) {
         SetModified(board, std::string("DRIVE_D/") + name, 2003, 4, 5);
     ScenarioResult r =
         RunProgram(board, Offline({KeyDown, KeyTab, KeyDown, KeyTab, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(6);
+    const ScreenSnapshot &s = OfflineList(r, 4);
     EXPECT_EQ(PickRow(s, 1), "  A.ZIP        1234567 04/05/2003  ");
     EXPECT_EQ(PickRow(s, 2), "[ B.ISO        1.0 GiB 04/05/2003 ]");
     EXPECT_EQ(PickRow(s, 3), "  C.ISO        9.3 GiB 04/05/2003  ");
@@ -375,12 +402,12 @@ TEST(OfflineFiles, NoFilesInAreaWhenNothingIsLeftToOffer) {
         WriteOfflineArea(board, &entries, c.FilePath);
         board.WriteFile("FILES/A.ZIP", 5);
         ScenarioResult r = RunProgram(board, Offline({" ", KeyEsc, KeyEsc}));
-        const ScreenSnapshot &s = r.Screens.at(2);
+        const ScreenSnapshot &s = AfterPeriod(r);
         EXPECT_TRUE(HasTextAt(s, 25, 8, "No Files in Area")) << c.What;
         EXPECT_EQ(AttrAt(s, 25, 8), 0x1E) << c.What;
         EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor")) << c.What;
         EXPECT_FALSE(ScreenHas(s, "Searching For:")) << c.What;
-        EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << c.What;
+        EXPECT_TRUE(IsAreaList(NextKeyWait(r, s))) << c.What;
         EXPECT_FALSE(board.Exists("newfiler.vxa")) << c.What;
         EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(entries)) << c.What;
         EXPECT_EQ(r.ExitCode, 1) << c.What;
@@ -414,7 +441,7 @@ TEST(OfflineFiles, AnAreaItCannotWorkOnIsSaidAndNothingIsMade) {
         board.WriteFile("FILES/A.ZIP", 5);
         // The keys run out at the message: a table made by then would be left behind.
         ScenarioResult stopped = RunProgram(board, Offline({}));
-        const ScreenSnapshot &s = stopped.Screens.at(2);
+        const ScreenSnapshot &s = AfterPeriod(stopped);
         EXPECT_TRUE(HasTextAt(s, 25, 10, c.Message)) << c.What;
         EXPECT_EQ(AttrAt(s, 25, 10), 0x1E) << c.What;
         EXPECT_TRUE(HasTextAt(s, 27, 4, "Vantorix v1.40 File Base Editor")) << c.What;
@@ -423,7 +450,7 @@ TEST(OfflineFiles, AnAreaItCannotWorkOnIsSaidAndNothingIsMade) {
         EXPECT_FALSE(board.Exists("newfiler.vxa")) << c.What;
 
         ScenarioResult r = RunProgram(board, Offline({" ", KeyEsc, KeyEsc}));
-        EXPECT_TRUE(IsAreaList(r.Screens.at(3))) << c.What;
+        EXPECT_TRUE(IsAreaList(NextKeyWait(r, AfterPeriod(r)))) << c.What;
         EXPECT_EQ(board.Exists(OfflineDataName), c.DataFile) << c.What;
         if (c.DataFile) {
             EXPECT_EQ(board.ReadBytes(OfflineDataName), "") << c.What;
@@ -439,7 +466,8 @@ TEST(OfflineFiles, AFilePathOfFiftyCharactersGoesIntoTheEntryWhole) {
     WriteOfflineArea(board, &entries, path);
     board.WriteFile("FILES/A.ZIP", 5);
     ScenarioResult r = RunProgram(board, Offline({KeyTab, KeyIns, KeyPgDn, KeyEsc, KeyEsc}));
-    EXPECT_TRUE(IsEditor(r.Screens.at(4))) << ScreenPicture(r.Screens.at(4));
+    const ScreenSnapshot &form = OfflineList(r, 2);
+    EXPECT_TRUE(IsEditor(form)) << ScreenPicture(form);
     std::vector<FileRecord> expected = entries;
     expected.push_back(NewEntry("A.ZIP", path, 5, Stamp(2024, 5, 17, 23, 59, 58)));
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
@@ -455,7 +483,7 @@ TEST(OfflineFiles, TheListEndsAtTwoThousandRows) {
         board.WriteFile(std::string("DRIVE_D/") + name, 1);
     }
     ScenarioResult r = RunProgram(board, Offline({KeyEnd, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(3);
+    const ScreenSnapshot &s = OfflineList(r, 1);
     // Fifteen rows from row 9; the last one shown is row 2000.
     EXPECT_EQ(PickRow(s, 15).substr(0, 11), "  F2000.ZIP");
     EXPECT_EQ(AttrAt(s, 24, 23), 10);

@@ -16,6 +16,7 @@
 #include "offline_board.h"
 #include "screens/import/offline_search.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "tui/console.h"
 #include "tui/keys.h"
 #include "tui/terminal.h"
@@ -173,9 +174,10 @@ TEST(OfflineSearch, TheProgressLineNamesTheLastEntryLookedAt) {
     std::vector<FileRecord> entries = EntriesNamed({"Z.Z"});
     WriteOfflineArea(board, &entries);
     SearchRun run = RunSearch(board);
-    ASSERT_EQ(run.Result.Screens.size(), 2u);
+    // The search waits for no key: the one wait is the test's own, after it.
+    ASSERT_EQ(KeyWaits(run.Result), 1u);
     // The five blanks behind the name wipe what the longer name before left.
-    EXPECT_EQ(RowText(run.Result.Screens[0], 10),
+    EXPECT_EQ(RowText(FirstScreen(run.Result, "Searching For: "), 10),
               std::string(11, ' ') + "Searching For: Z.Z" + std::string(51, ' '));
     EXPECT_EQ(Names(run), (std::vector<std::string>{".", "..", "LONG.TXT"}));
 }
@@ -198,7 +200,8 @@ TEST(OfflineSearch, EndsAtTheTwoThousandthRow) {
     EXPECT_EQ(run.Rows[2].Name, "F0101.ZIP");
     EXPECT_EQ(run.Rows[1999].Name, "F2098.ZIP");
     // The search stopped with the table full: F2099.ZIP was never looked at.
-    EXPECT_TRUE(HasTextAt(run.Result.Screens.at(0), 12, 10, "Searching For: F2098.ZIP     "));
+    EXPECT_TRUE(HasTextAt(FirstScreen(run.Result, "Searching For: "), 12, 10,
+                          "Searching For: F2098.ZIP     "));
 }
 
 } // namespace

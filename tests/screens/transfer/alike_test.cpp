@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "kill_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
-
-#ifdef VFEDIT_FAULT_SEAM
 
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 struct AlikeCase {
     const char *Name;
     Operation Op;
@@ -30,8 +30,12 @@ const AlikeCase Operations[] = {
 
 // Three, four and five alike, the other entry before, among and behind them.
 const char *const Layouts[] = {"AAAO", "OAAAA", "AAOAAA"};
+#endif
 
 TEST(Alike, EachOfEntriesAlikeTaggedInTurnIsTheOneRemovedOrMoved) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const AlikeCase &c : Operations)
         for (const char *layout : Layouts) {
             const std::string entries = layout;
@@ -63,8 +67,7 @@ TEST(Alike, EachOfEntriesAlikeTaggedInTurnIsTheOneRemovedOrMoved) {
                 EXPECT_FALSE(board.Exists(".vfedit-plan"));
             }
         }
+#endif
 }
 
 } // namespace
-
-#endif

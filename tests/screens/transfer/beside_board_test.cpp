@@ -17,6 +17,8 @@
 #include "host/fault_seam.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "support/screen_finders.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
@@ -122,7 +124,9 @@ ScenarioResult RunProgram(
         LockWaitMilliseconds = 50;
         // One figure of free space on every list, whatever other tests write
         // meanwhile, so that two lists compare cell for cell.
+#ifdef VFEDIT_FAULT_SEAM
         PretendDiskFree(5000000000);
+#endif
         SetScriptKeyWaitHook(beside);
         arm();
         StartProgram();
@@ -138,6 +142,16 @@ struct Operation {
     }
 };
 const Operation Operations[] = {{"a deletion with the DOS files", false}, {"a move", true}};
+
+// The operation's first question, and the screen after its two answers.
+const ScreenSnapshot &Asked(const ScenarioResult &r, const Operation &op,
+                            std::source_location at = std::source_location::current()) {
+    return FirstScreen(r, op.Move ? "Pick Destination Conference" : "Delete File Entries?", at);
+}
+const ScreenSnapshot &Answered(const ScenarioResult &r, const Operation &op,
+                               std::source_location at = std::source_location::current()) {
+    return NextKeyWait(r, Asked(r, op, at), 2, at);
+}
 
 // The keys from the conference menu: rows tagged as tags says ('T'), the
 // operation, its answers (the hook acts at the second answer's wait, key 8
@@ -224,13 +238,13 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
                 if (k == 8) act();
                 if (k == 9) KeepWhatIsSeen();
             });
-            ASSERT_GE(r.Screens.size(), 11u) << r.ExitCode << "\n" << ScreenPicture(r.Last());
-            EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
+            const ScreenSnapshot &note = Answered(r, op);
+            EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << r.ExitCode;
             EXPECT_TRUE(Holds(bb.Board, "seen/SRC.dir", ch.Now));
             EXPECT_TRUE(Holds(bb.Board, "seen/DST.dir", bb.Dest));
             EXPECT_EQ(SeenDosFiles(bb.Board), ExpectedDosFiles("ABCD", ""));
 
-            const ScreenSnapshot &list = r.Screens[10];
+            const ScreenSnapshot &list = NextKeyWait(r, note);
             EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    " + std::to_string(ch.Now.size())))
                 << ScreenPicture(list);
             EXPECT_TRUE(HasTextAt(list, 62, 1, ch.TagSize));
@@ -304,17 +318,18 @@ TEST(BesideBoard, ATagGoesToNoRowThatStandsForAnUntaggedOne) {
                 else
                     RewriteAsBoard(SourceDos, 2, [downloaded](FileRecord &e) { e = downloaded; });
             });
-        ASSERT_GE(r.Screens.size(), 12u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
-        const ScreenSnapshot &list = r.Screens[10];
+        const ScreenSnapshot &note = Answered(r, Operations[0]);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
         for (std::size_t row = 0; row < c.Now.size(); ++row)
             EXPECT_TRUE(
                 HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(c.Now[row], c.Tagged[row])))
                 << "row " << row + 1;
         // No tag left, no question: Del shows the list again at once.
-        EXPECT_EQ(ScreenHas(r.Screens[11], "Delete File Entries?"), !c.Deleted)
-            << ScreenPicture(r.Screens[11]);
+        const ScreenSnapshot &afterDel = NextKeyWait(r, list);
+        EXPECT_EQ(ScreenHas(afterDel, "Delete File Entries?"), !c.Deleted)
+            << ScreenPicture(afterDel);
         EXPECT_TRUE(Holds(b.Board, SourceData, c.Kept));
         EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
@@ -366,9 +381,9 @@ TEST(BesideBoard, TagsOnEntriesAlikeKeepTheirOrderOrGoToNoRow) {
             [act](int k) {
                 if (k == 8) act();
             });
-        ASSERT_GE(r.Screens.size(), 11u) << ScreenPicture(r.Last());
-        EXPECT_TRUE(ShowsNote(r.Screens[9], DataFileChangedNote));
-        const ScreenSnapshot &list = r.Screens[10];
+        const ScreenSnapshot &note = Answered(r, Operations[0]);
+        EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+        const ScreenSnapshot &list = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(list, 62, 1, c.TagSize)) << ScreenPicture(list);
         for (std::size_t row = 0; row < c.Now.size(); ++row)
             EXPECT_TRUE(
@@ -397,9 +412,9 @@ TEST(BesideBoard, ATagSetOnARowWhoseRecordChangedTakesNoOtherEntry) {
             RewriteAsBoard(SourceDos, 1, [c](FileRecord &e) { e = c; });
             RewriteAsBoard(SourceDos, 2, [d](FileRecord &e) { e = d; });
         });
-    ASSERT_GE(r.Screens.size(), 10u) << ScreenPicture(r.Last());
-    EXPECT_TRUE(ShowsNote(r.Screens[8], DataFileChangedNote)) << ScreenPicture(r.Screens[8]);
-    const ScreenSnapshot &list = r.Screens[9];
+    const ScreenSnapshot &note = Answered(r, Operations[0]);
+    EXPECT_TRUE(ShowsNote(note, DataFileChangedNote)) << ScreenPicture(note);
+    const ScreenSnapshot &list = NextKeyWait(r, note);
     EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 0 ")) << ScreenPicture(list);
     for (std::size_t row = 0; row < now.size(); ++row)
         EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + row), ListRow(now[row], false)))
@@ -445,13 +460,14 @@ TEST(BesideBoard, AnAppendOrARewriteOfAnUntaggedRowLetsTheOperationGoAhead) {
             EXPECT_TRUE(Holds(b.Board, DestData, dest));
             EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AC", op.Move ? "BD" : ""));
             const ScreenSnapshot *list =
-                FirstScreenWith(r, "Total Files:    " + std::to_string(kept.size()));
+                FindScreen(r, "Total Files:    " + std::to_string(kept.size()));
             ASSERT_NE(list, nullptr);
             EXPECT_TRUE(HasTextAt(*list, 3, 6, ListRow(kept[1], false)));
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
         }
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The keys of an operation on rows 3 and 4 stopped by another program at
 // its second answer: a key for the note, the operation once more, and out.
 std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
@@ -462,26 +478,26 @@ std::vector<std::uint16_t> StoppedThenAgainKeys(const Operation &op) {
     return OperationKeys("..TT", op, after);
 }
 
-// Such a run: the note on the screen at key 9, where the child kept what it
-// saw (KeepWhatIsSeen) and made "locked" if the editor held a data file's
-// lock meanwhile; nothing changed by then; the list as it was before the
-// operation's key (key 6), cell for cell, its tags and highlight too; then the
+// Such a run: the note after the two answers, at key 9, where the child kept
+// what it saw (KeepWhatIsSeen) and made "locked" if the editor held a data
+// file's lock meanwhile; nothing changed by then; the list as it was before
+// the operation's key, cell for cell, its tags and highlight too; then the
 // operation done.
 void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const Operation &op,
                            const NoteLines &note) {
-    ASSERT_GE(r.Screens.size(), 11u);
-    EXPECT_TRUE(ShowsNote(r.Screens[9], note)) << ScreenPicture(r.Screens[9]);
+    const ScreenSnapshot &noted = Answered(r, op);
+    EXPECT_TRUE(ShowsNote(noted, note)) << ScreenPicture(noted);
     EXPECT_FALSE(b.Board.Exists("locked"));
     EXPECT_TRUE(Holds(b.Board, "seen/SRC.dir", b.Source));
     EXPECT_TRUE(Holds(b.Board, "seen/DST.dir", b.Dest));
     EXPECT_EQ(SeenDosFiles(b.Board), ExpectedDosFiles("ABCD", ""));
 
-    const ScreenSnapshot &list = r.Screens[10];
+    const ScreenSnapshot &list = NextKeyWait(r, noted);
     EXPECT_TRUE(HasTextAt(list, 1, 25, "Total Files:    4")) << ScreenPicture(list);
     EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 "));
     EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(b.Source[2], true)));
     EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
-    EXPECT_TRUE(SameScreen(list, r.Screens[6]));
+    EXPECT_TRUE(SameScreen(list, ScreenBefore(r, Asked(r, op), "Total Files:")));
 
     EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1]}));
     std::vector<FileRecord> dest = b.Dest;
@@ -490,6 +506,7 @@ void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const 
     EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("AB", op.Move ? "CD" : ""));
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
 }
+#endif
 
 // Another program holds a lock over the source's or the destination's data
 // file when the operation comes: the note says so at once (the lock is tried
@@ -497,6 +514,10 @@ void ExpectStoppedThenDone(const BesideBoard &b, const ScenarioResult &r, const 
 // while the note waits; the list stays as it was, its tags too, and once the
 // lock is gone the same keys do the operation.
 TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The list is compared whole with the one before: one free space figure.
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         const Operation &Op;
@@ -522,6 +543,7 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
         EXPECT_TRUE(Holds(b.Board, "held.dir", c.Locked == SourceDos ? b.Source : b.Dest));
         ExpectStoppedThenDone(b, r, c.Op, DataFileInUseNote);
     }
+#endif
 }
 
 // Another editor's move or deletion is at work when the operation comes: its
@@ -530,6 +552,10 @@ TEST(BesideBoard, ALockHeldByAnotherProgramStopsTheOperationUntilItGoes) {
 // while the note waits; the list stays as it was, its tags too, and once the
 // other editor is done the same keys do the operation.
 TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The list is compared whole with the one before: one free space figure.
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Operation &op : Operations) {
         SCOPED_TRACE(op.Name);
         BesideBoard b;
@@ -549,6 +575,7 @@ TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
         EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
         EXPECT_FALSE(b.Board.Exists(".vfedit-lock"));
     }
+#endif
 }
 
 // D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
@@ -584,19 +611,19 @@ TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
     }
 }
 
-#ifdef VFEDIT_FAULT_SEAM
-
 // A filesystem where the host keeps no locks refuses every one of them with
 // one of these: the edit, the deletion and the move go ahead unlocked, each
 // record looked at again before it is changed.
 TEST(BesideBoard, WhereTheHostKeepsNoLocksEditsDeletionsAndMovesGoAhead) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
         for (const Operation &op : Operations) {
             SCOPED_TRACE(testing::Message() << op.Name << ", " << std::strerror(error));
             EditThenDeleteOrMove(op, [error] { PretendLocksFail(error); });
         }
-}
-
 #endif
+}
 
 } // namespace

@@ -24,12 +24,12 @@
 #include "host/fault_seam.h"
 #include "kill_board.h"
 #include "support/running_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
-
-#ifdef VFEDIT_FAULT_SEAM
 
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
 const char *const SourceDos = "C:\\DATA\\SRC.DIR";
@@ -124,12 +124,16 @@ bool HoldsWithAppended(const std::string &now, const std::string &end,
 const HostOperation EveryKindButTheCut[] = {
     HostOperation::Open, HostOperation::Read,   HostOperation::Write, HostOperation::Copy,
     HostOperation::Seek, HostOperation::Rename, HostOperation::Erase, HostOperation::Fsync};
+#endif
 
 // The board's uploads before each operation of each kind in turn. A cut
 // (the truncate that ends a removal) is left out: what a program that
 // ignores the lock appends between the removal's last look at the length
 // and the cut itself cannot be kept.
 TEST(BoardWrites, UploadsAtAnyStepOfAnOperationStayOnceAndWhole) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives, &OfflineAreas}) {
         int operations = 0;
         const std::vector<BoardState> ends = EndStates(*flow, operations);
@@ -154,6 +158,7 @@ TEST(BoardWrites, UploadsAtAnyStepOfAnOperationStayOnceAndWhole) {
                 EXPECT_TRUE(InEndStateWithUploads(board, *flow, finished));
             }
     }
+#endif
 }
 
 // A deletion with its DOS files: the uploads come before the removal's
@@ -161,6 +166,9 @@ TEST(BoardWrites, UploadsAtAnyStepOfAnOperationStayOnceAndWhole) {
 // they join the plan; the deletion is killed at each of its later steps,
 // and the next start finishes it with the uploads kept.
 TEST(BoardWrites, AKillAfterUploadsDuringTheRemovalIsFinishedWithThemKept) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow &flow = DeletionWithFiles;
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(flow, operations);
@@ -202,12 +210,16 @@ TEST(BoardWrites, AKillAfterUploadsDuringTheRemovalIsFinishedWithThemKept) {
         const BoardState now = StateOf(board);
         EXPECT_EQ(now, expected) << Difference(now, expected);
     }
+#endif
 }
 
 // Killed at each step, then the board uploads before the program starts
 // again: the finishing keeps the uploads, wherever the kill left the
 // operation — its removal half done or done but for its last steps.
 TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives, &OfflineAreas}) {
         int operations = 0;
         const std::vector<BoardState> ends = EndStates(*flow, operations);
@@ -222,6 +234,7 @@ TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
             EXPECT_TRUE(InEndStateWithUploads(board, *flow, ends));
         }
     }
+#endif
 }
 
 // The deletion of the last two rows (F3 and F4) with their DOS files killed
@@ -231,6 +244,9 @@ TEST(BoardWrites, UploadsBetweenAKillAndTheNextStartStay) {
 // before it erases F3's DOS file, and the board ends as the deletion leaves
 // it — a DOS file is never erased while its entry stands.
 TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppend) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow flow{"a deletion of the last rows", Operation::DeleteWithFiles, "C:\\FILES\\",
                     "FILES/", "...TT"};
     int operations = 0;
@@ -254,8 +270,10 @@ TEST(BoardWrites, ARecordRewrittenBetweenAKillAndTheNextStartIsNotTakenForAnAppe
         const BoardState &expected = before.count(".vfedit-plan") ? ends.back() : before;
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // A data file's bytes with their record'th record changed.
 std::string WithRecordChanged(std::string bytes, std::size_t record,
                               const std::function<void(FileRecord &)> &change) {
@@ -274,6 +292,7 @@ void RaiseDownloads(FileRecord &entry) {
 std::string WithDownloadRaised(std::string bytes, std::size_t record) {
     return WithRecordChanged(std::move(bytes), record, RaiseDownloads);
 }
+#endif
 
 // A move across drives killed at each step; then, while F1's entry stands
 // in the destination, the board raises its Downloads (a caller downloads
@@ -282,6 +301,9 @@ std::string WithDownloadRaised(std::string bytes, std::size_t record) {
 // the ones behind it again, and the board ends as the move leaves it, with
 // F1's Downloads raised.
 TEST(BoardWrites, AMovedEntryRewrittenBetweenAKillAndTheNextStartIsNotAppendedAgain) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
     for (int n = 1; n <= operations; ++n) {
@@ -302,8 +324,10 @@ TEST(BoardWrites, AMovedEntryRewrittenBetweenAKillAndTheNextStartIsNotAppendedAg
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // U1 is the source's one survivor behind its first removed record: the
 // removal carries it from record 2 down to record 0.
 const char *const Survivor = "U1.ZIP";
@@ -324,6 +348,7 @@ std::string WithDownloadRaisedOf(std::string bytes, const std::string &name) {
     }
     return bytes;
 }
+#endif
 
 // A deletion and a move killed in their removal pass, before its write (U1
 // at its old place, not yet moved) and before its cut (U1 at its final place
@@ -336,6 +361,9 @@ std::string WithDownloadRaisedOf(std::string bytes, const std::string &name) {
 // entry's raise on its source record, while it stands in both data files,
 // is the board's: it goes to the entry's destination record.
 TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
         int operations = 0;
         const std::vector<BoardState> ends = EndStates(*flow, operations);
@@ -361,6 +389,7 @@ TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
             }
         }
     }
+#endif
 }
 
 // A move killed with every entry appended to the destination, its removal
@@ -369,6 +398,9 @@ TEST(BoardWrites, ARewriteBetweenAKillInTheRemovalAndTheNextStartIsKept) {
 // same in both, is kept in the destination; two unlike raises cannot be told
 // apart: the plan is kept, the screen names F1, and nothing changes.
 TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsThePlan) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(AcrossDrives, operations);
     const int n = KillInTheRemoval(AcrossDrives, InTheRemoval::BeforeItsWrite, ends);
@@ -399,13 +431,13 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
             expected[DestData] = WithDownloadRaisedOf(expected[DestData], "F1.ZIP");
         } else {
             expected = before;
-            ASSERT_FALSE(r.Screens.empty());
-            EXPECT_TRUE(
-                HasTextAt(r.Screens[0], 12, 17, "Please Look At: Changed in Two Places: F1.ZIP"));
+            EXPECT_TRUE(HasTextAt(FirstScreen(r, InterruptedShown), 12, 17,
+                                  "Please Look At: Changed in Two Places: F1.ZIP"));
         }
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
+#endif
 }
 
 // Entries alike at records 3 and 4, the record before them deleted; killed
@@ -415,6 +447,9 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
 // the two readings end apart: the plan is kept, the screen names the entry
 // and the data file, and nothing changes.
 TEST(BoardWrites, ARewriteThatEntriesAlikeLeaveInTwoReadingsKeepsThePlan) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow flow{"a deletion", Operation::Delete, "C:\\FILES\\", "FILES/", "..T..", "OOOAA"};
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(flow, operations);
@@ -426,19 +461,23 @@ TEST(BoardWrites, ARewriteThatEntriesAlikeLeaveInTwoReadingsKeepsThePlan) {
     const BoardState before = StateOf(board);
     const ScenarioResult r = Restart(board, 0);
     EXPECT_EQ(r.ExitCode, 1);
-    ASSERT_FALSE(r.Screens.empty());
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
-        << ScreenPicture(r.Screens[0]);
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
-                          "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
+        << ScreenPicture(shown);
+    EXPECT_TRUE(
+        HasTextAt(shown, 12, 17, "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
     const BoardState now = StateOf(board);
     EXPECT_TRUE(now == before) << Difference(now, before);
+#endif
 }
 
 // The same kills, then another entry altogether in one record's place: its
 // name, its path or its upload time not the record's. The plan cannot
 // explain the source: the screen names it, and nothing changes.
 TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinishing) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         void (*Change)(FileRecord &);
@@ -467,14 +506,14 @@ TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinis
                     const BoardState before = StateOf(board);
                     const ScenarioResult r = Restart(board, 0);
                     EXPECT_EQ(r.ExitCode, 1);
-                    ASSERT_FALSE(r.Screens.empty());
-                    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
+                    EXPECT_TRUE(HasTextAt(FirstScreen(r, InterruptedShown), 12, 17,
                                           "Please Look At: Data File Changed: C:\\DATA\\SRC.dir"));
                     const BoardState now = StateOf(board);
                     EXPECT_TRUE(now == before) << Difference(now, before);
                 }
         }
     }
+#endif
 }
 
 // The board, taking no locks, raises U1's Downloads where it finds it first
@@ -483,6 +522,9 @@ TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinis
 // fell between the removal's read of U1 and its write of it to its place
 // (the seek and the write), as no lock-free way can keep it.
 TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
         int operations = 0;
         const std::vector<BoardState> ends = EndStates(*flow, operations);
@@ -514,6 +556,7 @@ TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
         }
         EXPECT_LE(lost, 2);
     }
+#endif
 }
 
 // A program that takes no locks removes the source's first record (F1) and
@@ -523,6 +566,9 @@ TEST(BoardWrites, ADownloadAtAnyStepOfAnOperationIsKept) {
 // and the upload for F3 and F4. It looks at each place again before it
 // begins: the move stops with its plan kept, and both stay.
 TEST(BoardWrites, ARecordRemovedUnlockedWhileAMoveCopiesStopsItsRemoval) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     int operations = 0;
     EndStates(AcrossDrives, operations);
     int fired = 0;
@@ -553,6 +599,7 @@ TEST(BoardWrites, ARecordRemovedUnlockedWhileAMoveCopiesStopsItsRemoval) {
         EXPECT_NE(std::find(names.begin(), names.end(), "UP1.ZIP"), names.end());
     }
     EXPECT_GT(fired, 0);
+#endif
 }
 
 // The board puts its own F2.ZIP into the destination directory before each
@@ -562,6 +609,9 @@ TEST(BoardWrites, ARecordRemovedUnlockedWhileAMoveCopiesStopsItsRemoval) {
 // alone, with the board's file beside; or, the name taken by the move's own
 // F2 already, the move is done.
 TEST(BoardWrites, AFileThatAppearsInTheDestinationIsNeverReplaced) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const std::string theBoards = "the board's own F2";
     for (const Flow *flow : {&AcrossDrives, &WithinADrive}) {
         int operations = 0;
@@ -597,8 +647,7 @@ TEST(BoardWrites, AFileThatAppearsInTheDestinationIsNeverReplaced) {
                                    << Difference(now, ends.back());
         }
     }
+#endif
 }
 
 } // namespace
-
-#endif

@@ -59,7 +59,7 @@ TEST(DeleteEntries, TaggedRowsTwoAndFourOfFiveLeaveTheOthersInOrder) {
     EXPECT_TRUE(SameRecords(board.ReadEntries(DataFileHost), {entries[0], entries[2], entries[4]}));
     EXPECT_EQ(FilesIn(board, "FILES"),
               (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}));
-    const ScreenSnapshot *rebuilt = FirstScreenWith(r, "Total Files:    3");
+    const ScreenSnapshot *rebuilt = FindScreen(r, "Total Files:    3");
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_TRUE(HasTextAt(*rebuilt, 3, 6, "  C.ZIP "));
     EXPECT_EQ(r.ExitCode, 1);
@@ -71,9 +71,9 @@ TEST(DeleteEntries, NoToTheFirstQuestionDeletesNothingAndKeepsTheTags) {
     WriteArea(board, entries);
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDel, "n", KeyDel,
                                                "y", "n", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &asked = r.Screens.at(5);
+    const ScreenSnapshot &asked = FirstScreen(r, "Delete File Entries?");
     EXPECT_TRUE(HasTextAt(asked, 30, 10, "Delete File Entries? ")) << ScreenPicture(asked);
-    const ScreenSnapshot &back = r.Screens.at(6);
+    const ScreenSnapshot &back = NextKeyWait(r, asked);
     ASSERT_TRUE(ScreenHas(back, "Total Files:    5")) << ScreenPicture(back);
     EXPECT_TRUE(HasTextAt(back, 3, 6, "[ B.ZIP "));
     EXPECT_TRUE(HasTextAt(back, 62, 1, "Tag Size: 100 "));
@@ -89,7 +89,7 @@ TEST(DeleteEntries, WithoutErasingOnlyTheFunctionTextIsWritten) {
     board.WriteFile("FILES/B.ZIP", 10);
     ScenarioResult r = RunDeletion(board, ".T.T.", false);
     EXPECT_EQ(r.ExitCode, 3);
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Cleaning Up Directory");
     EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Cleaning Up Directory "));
     EXPECT_EQ(RowText(s, 11), std::string(80, ' '));
     EXPECT_EQ(s.CursorX, 1);
@@ -104,7 +104,7 @@ TEST(DeleteEntries, EveryRowTaggedEmptiesTheDataFile) {
     ScenarioResult r = RunProgram(board, Keys({"1", KeyEnter, KeyTab, KeyTab, KeyTab, KeyTab,
                                                KeyTab, KeyDel, "y", "n", " ", KeyEsc, KeyEsc}));
     EXPECT_EQ(board.ReadBytes(DataFileHost).size(), 0u);
-    const ScreenSnapshot *empty = FirstScreenWith(r, "No Files in Area [");
+    const ScreenSnapshot *empty = FindScreen(r, "No Files in Area [");
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(HasTextAt(*empty, 15, 8, "No Files in Area [Utilities]"));
     EXPECT_EQ(r.ExitCode, 1);
@@ -134,7 +134,7 @@ TEST(DeleteEntries, ErasingSaysEachFileAndRemovesEveryTaggedEntry) {
     // D.ZIP is missing.
     ScenarioResult r = RunDeletion(board, ".TTT.", true);
     EXPECT_EQ(r.ExitCode, 2);
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Cleaning Up Directory");
     EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Cleaning Up Directory"));
     EXPECT_EQ(RowText(s, 11), "Deleting File: C:\\FILES\\D.ZIP Not Found." + std::string(40, ' '));
     EXPECT_EQ(RowText(s, 12), "Deleting File: C:\\FILES\\C.ZIP Not Found." + std::string(40, ' '));
@@ -150,7 +150,7 @@ TEST(DeleteEntries, TheFileListPassesTheSecondAnswer) {
     board.WriteFile("FILES/B.ZIP", 10);
     ScenarioResult r = RunProgram(
         board, Keys({"1", KeyEnter, KeyDown, KeyTab, KeyDel, "y", "y", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot *asked = FirstScreenWith(r, "Delete DOS Files? ");
+    const ScreenSnapshot *asked = FindScreen(r, "Delete DOS Files? ");
     ASSERT_NE(asked, nullptr);
     EXPECT_TRUE(HasTextAt(*asked, 30, 10, "Delete File Entries? y"));
     EXPECT_FALSE(board.Exists("FILES/B.ZIP"));
@@ -188,7 +188,7 @@ TEST(DeleteEntries, ErasingALinkToAFileRemovesTheLinkNotTheFile) {
     ASSERT_EQ(::symlink("KEPT.BIN", board.Path("FILES/D.ZIP").c_str()), 0);
     ScenarioResult r = RunDeletion(board, ".T.T.", true);
     EXPECT_EQ(r.ExitCode, 3);
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Cleaning Up Directory");
     EXPECT_EQ(RowText(s, 11), "Deleting File: C:\\FILES\\D.ZIP" + std::string(51, ' '));
     EXPECT_EQ(RowText(s, 12), "Deleting File: C:\\FILES\\B.ZIP" + std::string(51, ' '));
     struct stat st;

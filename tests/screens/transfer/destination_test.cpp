@@ -21,6 +21,8 @@ ScenarioResult ChooseFromFileList(const TestBoard &board, const std::vector<std:
     return RunScenario(board.Dir.Path, all, [] { StartProgram(); });
 }
 
+const Shown ConferencePick{27, 7, "Pick Destination Conference"};
+
 // The highlighted row of a pick whose rows start at row 9, column 17; 0 if none.
 int HighlightedRow(const ScreenSnapshot &s) {
     for (int row = 9; row <= 21; ++row)
@@ -38,17 +40,18 @@ TEST(DestinationChoice, TheConferencePickKeepsItsRowWhenShownAgain) {
     TestBoard board;
     ScenarioResult r =
         ChooseFromFileList(board, Keys({KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &first = r.Screens.at(4);
+    const ScreenSnapshot &first = FirstScreen(r, ConferencePick);
     EXPECT_TRUE(HasTextAt(first, 27, 7, "Pick Destination Conference"));
     EXPECT_TRUE(HasTextAt(first, 17, 9, " 1. Conference Area 1." + std::string(26, ' ')));
     EXPECT_TRUE(HasTextAt(first, 17, 13, " 5. Conference Area 5."));
     EXPECT_EQ(BottomFrameRow(first), 14);
     EXPECT_EQ(HighlightedRow(first), 9);
-    const ScreenSnapshot &again = r.Screens.at(6);
+    // Down, then Tab: a command the choice does not take shows the pick again.
+    const ScreenSnapshot &again = NextKeyWait(r, first, 2);
     EXPECT_TRUE(HasTextAt(again, 27, 7, "Pick Destination Conference"));
     EXPECT_EQ(HighlightedRow(again), 10);
     // Esc goes back to the file list, built anew.
-    EXPECT_TRUE(ScreenHas(r.Screens.at(7), "Total Files:    1"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, again), "Total Files:    1"));
     EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -58,7 +61,7 @@ TEST(DestinationChoice, EscOnTheConferencePickClearsTheScreen) {
         PickDestinationConference(false);
         WaitForKey();
     });
-    const ScreenSnapshot &s = r.Screens.at(1);
+    const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, ConferencePick));
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(RowText(s, row), std::string(80, ' ')) << row;
         EXPECT_EQ(AttrAt(s, 40, row), 0x1E) << row;
@@ -72,19 +75,20 @@ TEST(DestinationChoice, TheAreaPickListsTheConferencesAreasAndStartsOnRowOneAgai
     board.WriteAreas(2, NumberedAreas(12));
     ScenarioResult r =
         ChooseFromFileList(board, Keys({"2", KeyDown, KeyTab, KeyEsc, KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot &s = r.Screens.at(5);
+    const ScreenSnapshot &s = FirstScreen(r, {30, 7, "Pick Destination Area"});
     EXPECT_TRUE(HasTextAt(s, 30, 7, "Pick Destination Area"));
     EXPECT_TRUE(HasTextAt(s, 17, 9, "    1. Area 1" + std::string(35, ' ')));
     EXPECT_TRUE(HasTextAt(s, 17, 15, "    7. Area 7" + std::string(35, ' ')));
     EXPECT_TRUE(HasTextAt(s, 17, 20, "   12. Area 12" + std::string(34, ' ')));
     EXPECT_EQ(BottomFrameRow(s), 21);
     EXPECT_EQ(HighlightedRow(s), 9);
-    EXPECT_EQ(HighlightedRow(r.Screens.at(6)), 10);
-    const ScreenSnapshot &again = r.Screens.at(7);
+    EXPECT_EQ(HighlightedRow(NextKeyWait(r, s)), 10);
+    // Down, then Tab: a command the choice does not take shows the pick again.
+    const ScreenSnapshot &again = NextKeyWait(r, s, 2);
     EXPECT_TRUE(HasTextAt(again, 30, 7, "Pick Destination Area"));
     EXPECT_EQ(HighlightedRow(again), 9);
     // Esc on the area pick ends the whole choice: the file list comes back.
-    EXPECT_TRUE(ScreenHas(r.Screens.at(8), "Total Files:    1"));
+    EXPECT_TRUE(ScreenHas(NextKeyWait(r, again), "Total Files:    1"));
 }
 
 TEST(DestinationChoice, AConferenceWithoutAreasIsSaidAndTheChoiceEnds) {
@@ -92,12 +96,12 @@ TEST(DestinationChoice, AConferenceWithoutAreasIsSaidAndTheChoiceEnds) {
         TestBoard board;
         if (fileWritten) board.WriteAreas(3, {});
         ScenarioResult r = ChooseFromFileList(board, Keys({"3", " ", KeyEsc, KeyEsc, KeyEsc}));
-        const ScreenSnapshot &s = r.Screens.at(5);
+        const ScreenSnapshot &s = NextKeyWait(r, FirstScreen(r, ConferencePick));
         EXPECT_TRUE(HasTextAt(s, 27, 20, "Conference has no file areas")) << fileWritten;
         EXPECT_TRUE(HasTextAt(s, 27, 7, "Pick Destination Conference")) << fileWritten;
         EXPECT_EQ(s.CursorX, 40);
         EXPECT_EQ(s.CursorY, 21);
-        EXPECT_TRUE(ScreenHas(r.Screens.at(6), "Total Files:    1")) << fileWritten;
+        EXPECT_TRUE(ScreenHas(NextKeyWait(r, s), "Total Files:    1")) << fileWritten;
         EXPECT_EQ(r.ExitCode, 1) << fileWritten;
     }
 }

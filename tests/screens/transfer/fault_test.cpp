@@ -19,14 +19,14 @@
 #include "host/fault_seam.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/move_files.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/terminal.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
 const char *const DestPath = "D:\\FILES\\";
@@ -309,20 +309,34 @@ void RunEveryFault(const Flow &flow, Operation operation) {
         }
     }
 }
+#endif
 
 TEST(Faults, AMoveAcrossDrivesStoppedAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     RunEveryFault({"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)}, Operation::Move);
+#endif
 }
 
 TEST(Faults, AMoveWithinADriveStoppedAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     RunEveryFault({"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)},
                   Operation::Move);
+#endif
 }
 
 TEST(Faults, ADeletionWithItsDosFilesStoppedAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     RunEveryFault({"deletion", "C:\\FILES\\", "FILES/", SevenFiles(true)}, Operation::Delete);
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // Before the first file moves, the move's plan is written: one write, then a
 // flush of the plan and one of the board directory.
 constexpr int PlanWrites = 1, PlanFlushes = 2;
@@ -368,20 +382,28 @@ void ExpectStoppedAtTheSecondFile(const TestBoard &board, const Flow &flow,
         EXPECT_FALSE(board.Exists(DestDir + flow.Files[k].Name)) << flow.Files[k].Name;
     }
 }
+#endif
 
 // A copy reaches the disk before its entry is written and its source erased:
 // when the flush of F2's copy fails, the copy goes and F2 stays, file and entry.
 TEST(Faults, AFailingFlushOfACopyLeavesItsSourceAndEntry) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)};
     TestBoard board;
     WriteFlowBoard(board, flow);
     ExpectStoppedAtTheSecondFile(
         board, flow,
         RunMoveWithFault(board, flow, HostOperation::Fsync, PlanFlushes + FlushesOfACopy + 1, 0));
+#endif
 }
 
 // The append of F2's entry puts part of the record on the disk, then fails.
 TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow &flow :
          {Flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)},
           Flow{"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)}}) {
@@ -391,8 +413,10 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
         ExpectStoppedAtTheSecondFile(
             board, flow, RunMoveWithFault(board, flow, HostOperation::Write, PlanWrites + 2, 100));
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The names whose bytes (or kind) differ between two pictures of a board.
 ::testing::AssertionResult SamePicture(const std::map<std::string, std::string> &actual,
                                        const std::map<std::string, std::string> &expected) {
@@ -404,12 +428,16 @@ TEST(Faults, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     if (differing.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differing:" << differing;
 }
+#endif
 
 // A filesystem that cannot flush a directory's names (EINVAL) keeps them as
 // it keeps them: the move goes on to its end as on any other disk, whichever
 // directory flush it is. An EIO there is a failing disk, and the move stops
 // with the take-back.
 TEST(Faults, ADirectoryThatCannotBeFlushedDoesNotFailAMove) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow &flow :
          {Flow{"across drives", "C:\\FILES\\", "FILES/", SevenFiles(false)},
           Flow{"within a drive", "D:\\SRC\\", "DRIVE_D/SRC/", SevenFiles(false)}}) {
@@ -445,8 +473,7 @@ TEST(Faults, ADirectoryThatCannotBeFlushedDoesNotFailAMove) {
                 ExpectMoveInvariant(board, flow, r, false);
             }
     }
+#endif
 }
 
 } // namespace
-
-#endif

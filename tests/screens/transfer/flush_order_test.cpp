@@ -14,12 +14,12 @@
 
 #include "host/fault_seam.h"
 #include "kill_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
-
-#ifdef VFEDIT_FAULT_SEAM
 
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 struct Op {
     std::string Kind;
     bool Directory = false;
@@ -250,8 +250,12 @@ void KeepLog() {
     DisarmFault();
     KeepOperationsIn("ops-log");
 }
+#endif
 
 TEST(FlushOrder, EveryOperationAndItsFinishingFlushAsTheRulesSay) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow flows[] = {
         {"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"},
         {"a move within a drive", Operation::Move, "D:\\SRC\\", "DRIVE_D/SRC/", "TT.TT"},
@@ -283,8 +287,7 @@ TEST(FlushOrder, EveryOperationAndItsFinishingFlushAsTheRulesSay) {
     // Every rule met something to check.
     for (std::size_t r = 0; r < std::size(Rules); ++r)
         EXPECT_GT(applied[r], 0) << Rules[r].Name;
+#endif
 }
 
 } // namespace
-
-#endif

@@ -16,13 +16,13 @@
 #include "host/fault_seam.h"
 #include "kill_board.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
@@ -82,8 +82,12 @@ std::vector<std::string> Records(const std::string &bytes) {
         records.push_back(bytes.substr(at, sizeof(FileRecord)));
     return records;
 }
+#endif
 
 TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     int operations = 0;
     const std::vector<BoardState> ends = EndStates(Move, operations);
     const std::vector<std::string> endDest = Records(ends.back().at(DestData));
@@ -157,7 +161,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
             StartProgram();
         });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *kept = FirstScreenWith(r, "Disk Full");
+        const ScreenSnapshot *kept = FindScreen(r, "Disk Full");
         ASSERT_NE(kept, nullptr) << ScreenPicture(r.Last());
         EXPECT_TRUE(HasTextAt(*kept, 27, 7, "An Operation Was Interrupted"));
         EXPECT_TRUE(HasTextAt(*kept, 12, 10, "Function: Moving Tagged Files"));
@@ -168,7 +172,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
             HasTextAt(*kept, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(*kept, 12, 20, "Press a Key for the Conference Menu."));
         EXPECT_EQ(AttrAt(*kept, 12, 17), 0x1E);
-        EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+        EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
         // Nothing partial takes the room: no partial copy, no partial record,
         // no new plan; the plan stands as it was.
         EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), c.Copied);
@@ -198,8 +202,7 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
         }
         EXPECT_EQ(now, expected) << Difference(now, expected);
     }
+#endif
 }
 
 } // namespace
-
-#endif

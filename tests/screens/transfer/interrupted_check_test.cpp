@@ -13,11 +13,11 @@
 #include "kill_board.h"
 #include "support/run_command.h"
 #include "support/scenario.h"
-
-#ifdef VFEDIT_FAULT_SEAM
+#include "support/seam_skip.h"
 
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 const char *const PartialCopy = "DRIVE_D/FILES/.vfedit-part-F3.ZIP";
 
@@ -45,8 +45,12 @@ std::string Trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
+#endif
 
 TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     static const int n = FirstKillLeaving(Move, InTheThirdCopy);
     ASSERT_GT(n, 0);
     TestBoard board;
@@ -73,8 +77,7 @@ TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen)
                   "editor's next start erases it as it finishes the move.");
     // Every line the start-up screen shows of the plan is in the report.
     const ScenarioResult started = Restart(board, 0);
-    ASSERT_FALSE(started.Screens.empty());
-    const ScreenSnapshot &screen = started.Screens[0];
+    const ScreenSnapshot &screen = FirstScreen(started, "An Operation Was Interrupted");
     ASSERT_EQ(Trimmed(RowText(screen, 7)), "An Operation Was Interrupted");
     for (int row = 10; row <= 13; ++row) {
         const std::string shown = Trimmed(RowText(screen, row));
@@ -82,9 +85,13 @@ TEST(InterruptedCheck, AMoveKilledInACopyIsReportedInTheWordsOfTheStartUpScreen)
         ASSERT_FALSE(shown.empty());
         EXPECT_NE(lines[0].find(shown), std::string::npos) << lines[0];
     }
+#endif
 }
 
 TEST(InterruptedCheck, APlanWhoseLockAnotherEditorHoldsIsNoFinding) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     static const int n = FirstKillLeaving(Move, InTheThirdCopy);
     TestBoard board;
     WriteKillBoard(board, Move);
@@ -103,9 +110,13 @@ TEST(InterruptedCheck, APlanWhoseLockAnotherEditorHoldsIsNoFinding) {
     ::close(lock);
     // Let go, the same plan is an interrupted one again.
     EXPECT_EQ(LinesOf(RunVfedit(board, {"check"}).Out, "interrupted").size(), 2u);
+#endif
 }
 
 TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     static const int n = FirstKillLeaving(Move, InTheThirdCopy);
     TestBoard board;
     WriteKillBoard(board, Move);
@@ -127,13 +138,17 @@ TEST(InterruptedCheck, APlanThatCannotBeFinishedSaysWhatTheStartUpScreenSays) {
               std::string::npos)
         << lines[1];
     const ScenarioResult started = Restart(board, 0);
-    ASSERT_FALSE(started.Screens.empty());
-    EXPECT_NE(lines[0].find(Trimmed(RowText(started.Screens[0], 17))), std::string::npos);
+    const ScreenSnapshot &screen = FirstScreen(started, InterruptedShown);
+    EXPECT_NE(lines[0].find(Trimmed(RowText(screen, 17))), std::string::npos);
+#endif
 }
 
 // A namesake at the target of the file being copied: the finishing takes the
 // move back, and the check says so in the words of the take-back screen.
 TEST(InterruptedCheck, AMoveThatItsFinishingTakesBackSaysWhatTheTakeBackScreenSays) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     static const int n = FirstKillLeaving(Move, InTheThirdCopy);
     TestBoard board;
     WriteKillBoard(board, Move);
@@ -163,8 +178,7 @@ TEST(InterruptedCheck, AMoveThatItsFinishingTakesBackSaysWhatTheTakeBackScreenSa
         EXPECT_NE(lines[0].find(Trimmed(RowText(*takeBack, row))), std::string::npos)
             << RowText(*takeBack, row);
     EXPECT_FALSE(std::filesystem::exists(partial));
+#endif
 }
 
 } // namespace
-
-#endif

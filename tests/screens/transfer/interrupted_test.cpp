@@ -18,15 +18,15 @@
 #include "plan/plan.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/screen_helpers.h"
 #include "tui/terminal_script.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 
 // F1 moved with its entry and its source erased, F2 not begun.
@@ -61,8 +61,12 @@ void LeaveMoveAfterItsFirstFile(const TestBoard &board) {
         return ::testing::AssertionFailure() << "not yellow on blue";
     return ::testing::AssertionSuccess();
 }
+#endif
 
 TEST(Interrupted, AMoveIsShownAndFinishedOnAKeyBeforeTheMenu) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard done;
     WriteKillBoard(done, Move);
     ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
@@ -70,14 +74,16 @@ TEST(Interrupted, AMoveIsShownAndFinishedOnAKeyBeforeTheMenu) {
     LeaveMoveAfterItsFirstFile(board);
     const ScenarioResult r = Restart(board, 0);
     EXPECT_EQ(r.ExitCode, 1);
-    ASSERT_GE(r.Screens.size(), 2u);
-    EXPECT_TRUE(ShowsTheMove(r.Screens[0]));
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 16, "Press a Key to Finish It."));
-    EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(ShowsTheMove(shown));
+    EXPECT_TRUE(HasTextAt(shown, 12, 16, "Press a Key to Finish It."));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, shown), 33, 7, "Choose Conference"));
     const BoardState now = StateOf(board), expected = StateOf(done);
     EXPECT_EQ(now, expected) << Difference(now, expected);
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // What the operator did meanwhile, what the screen names for it, and how many
 // files it sees done (a file it cannot reach is not counted; nothing is when
 // a data file is not the one planned).
@@ -161,8 +167,12 @@ const Meanwhile Changes[] = {
     {"a plan of the older version", MakeThePlanOlder, "Plan of Another Version: .vfedit-plan",
      nullptr, "Function: Not Known, Its Plan Is of Another Version"},
 };
+#endif
 
 TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Meanwhile &c : Changes) {
         SCOPED_TRACE(c.Name);
         TestBoard board;
@@ -171,8 +181,7 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = Restart(board, 0);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_GE(r.Screens.size(), 2u);
-        const ScreenSnapshot &s = r.Screens[0];
+        const ScreenSnapshot &s = FirstScreen(r, InterruptedShown);
         if (c.Done)
             EXPECT_TRUE(ShowsTheMove(s, c.Done));
         else
@@ -182,16 +191,20 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         EXPECT_TRUE(
             HasTextAt(s, 12, 18, "Its Plan Stays in .vfedit-plan Until It Can Be Finished."));
         EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
-        EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, s), 33, 7, "Choose Conference"));
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
+#endif
 }
 
 // Another program holds a lock over one of the plan's data files when the
 // key comes: the note says so, the plan is kept with nothing changed, and
 // the screen names the file; the next start, the lock gone, finishes it.
 TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard done;
     WriteKillBoard(done, Move);
     ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
@@ -212,13 +225,14 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
             });
         std::filesystem::remove(held);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_GE(r.Screens.size(), 4u);
-        EXPECT_TRUE(ShowsNote(r.Screens[1], DataFileInUseNote));
-        const ScreenSnapshot &s = r.Screens[2];
+        // The key on the screen, the note's key, the key on the screen again.
+        const ScreenSnapshot &note = NextKeyWait(r, FirstScreen(r, InterruptedShown));
+        EXPECT_TRUE(ShowsNote(note, DataFileInUseNote));
+        const ScreenSnapshot &s = NextKeyWait(r, note);
         EXPECT_TRUE(HasTextAt(s, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(
             HasTextAt(s, 12, 17, std::string("Please Look At: Data File In Use: ") + locked));
-        EXPECT_TRUE(HasTextAt(r.Screens[3], 33, 7, "Choose Conference"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, s), 33, 7, "Choose Conference"));
         const BoardState kept = StateOf(board);
         EXPECT_EQ(kept, before) << Difference(kept, before);
 
@@ -226,6 +240,7 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
         const BoardState now = StateOf(board), expected = StateOf(done);
         EXPECT_EQ(now, expected) << Difference(now, expected);
     }
+#endif
 }
 
 // A plan whose lock another editor holds is that editor's operation at work,
@@ -233,6 +248,9 @@ TEST(Interrupted, APlanWhoseDataFileIsLockedIsKeptUntilTheLockGoes) {
 // there says another editor is at work, and nothing is changed. Once that
 // editor is gone, its lock with it, the next start finishes the plan.
 TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard done;
     WriteKillBoard(done, Move);
     ASSERT_EQ(RunOperation(done, Move, 0).ExitCode, 0);
@@ -247,10 +265,11 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
             StartProgram();
         });
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-    ASSERT_FALSE(r.Screens.empty());
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 33, 7, "Choose Conference")) << ScreenPicture(r.Screens[0]);
-    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted"), nullptr);
-    const ScreenSnapshot *note = FirstScreenWith(r, std::string(AnotherOperationNote.First));
+    // The menu at once: the first key wait.
+    const ScreenSnapshot &first = ScreenAtKeyWait(r, 0);
+    EXPECT_TRUE(HasTextAt(first, 33, 7, "Choose Conference")) << ScreenPicture(first);
+    EXPECT_EQ(FindScreen(r, "An Operation Was Interrupted"), nullptr);
+    const ScreenSnapshot *note = FindScreen(r, std::string(AnotherOperationNote.First));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(ShowsNote(*note, AnotherOperationNote));
     const BoardState after = StateOf(board);
@@ -258,10 +277,10 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
 
     const ScenarioResult again = Restart(board, 0);
     EXPECT_EQ(again.ExitCode, 1);
-    ASSERT_FALSE(again.Screens.empty());
-    EXPECT_TRUE(ShowsTheMove(again.Screens[0]));
+    EXPECT_TRUE(ShowsTheMove(FirstScreen(again, InterruptedShown)));
     const BoardState now = StateOf(board), expected = StateOf(done);
     EXPECT_EQ(now, expected) << Difference(now, expected);
+#endif
 }
 
 // Another operation's plan is never written over: a deletion and both moves
@@ -269,6 +288,9 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
 // and nothing goes or moves. The refusal points where the start-up screen
 // does, at the plan and its "Please Look At".
 TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const struct {
         const char *Name;
         std::vector<std::uint16_t> Keys;
@@ -285,23 +307,27 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Interrupted Operation Is Not Finished");
+        const ScreenSnapshot *refused = FindScreen(r, "Interrupted Operation Is Not Finished");
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(HasTextAt(*refused, 10, 10,
                               "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11,
                               "         Start Again to Finish It, or See Its \"Please Look At\"."));
-        EXPECT_EQ(FirstScreenWith(r, "Delete File Entries?"), nullptr);
-        EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
+        EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
+        EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
+#endif
 }
 
 // The finishing locks the source from the plan's first record on: a lock
 // another program holds over that record alone keeps the plan, and the
 // screen names the source.
 TEST(Interrupted, TheFinishingLocksTheSourceFromItsFirstPlannedRecord) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     LeaveMoveAfterItsFirstFile(board);
     const BoardState before = StateOf(board);
@@ -316,13 +342,15 @@ TEST(Interrupted, TheFinishingLocksTheSourceFromItsFirstPlannedRecord) {
     });
     std::filesystem::remove(held);
     EXPECT_EQ(r.ExitCode, 1);
-    const ScreenSnapshot *kept = FirstScreenWith(r, "Please Look At: ");
+    const ScreenSnapshot *kept = FindScreen(r, "Please Look At: ");
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(HasTextAt(*kept, 12, 17, "Please Look At: Data File In Use: C:\\DATA\\SRC.dir"));
     const BoardState after = StateOf(board);
     EXPECT_EQ(after, before) << Difference(after, before);
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteWithFiles,
                              "C:\\FILES\\", "FILES/", "TT.TT"};
 
@@ -340,6 +368,7 @@ void GiveF2sIdentityToItsNamesake(const TestBoard &board) {
                               static_cast<std::uint64_t>(st.st_ino)};
     WriteHostFile(board.Path(".vfedit-plan"), EncodePlan(plan));
 }
+#endif
 
 // A deletion with its DOS files and a move across drives killed with their
 // plan standing, F2 not yet erased; then a new F2 under the old one's
@@ -347,6 +376,9 @@ void GiveF2sIdentityToItsNamesake(const TestBoard &board) {
 // planned, so it is not erased (nor taken for the copy's source): the plan
 // is kept, the screen names the file, and nothing changes.
 TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &Move}) {
         SCOPED_TRACE(flow->Name);
         static const auto standing = [](const TestBoard &b) {
@@ -363,14 +395,14 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
         const BoardState before = StateOf(board);
         const ScenarioResult r = Restart(board, 0);
         EXPECT_EQ(r.ExitCode, 1);
-        ASSERT_FALSE(r.Screens.empty());
+        const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+        EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
         EXPECT_TRUE(
-            HasTextAt(r.Screens[0], 12, 16, "It Can Not Be Finished; Nothing Was Changed."));
-        EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 17,
-                              "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
+            HasTextAt(shown, 12, 17, "Please Look At: File Not As Planned: C:\\FILES\\F2.ZIP"));
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
+#endif
 }
 
 // F2 replaced under its name before each step of a deletion with its DOS
@@ -379,6 +411,9 @@ TEST(Interrupted, AFileUnderAnIdentityTheHostGaveOutAgainIsNotErased) {
 // erased — but when it falls between the last look at F2 and the erase
 // itself, as no lock-free way can keep it.
 TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const Flow *flow : {&DeletionWithFiles, &Move}) {
         TestBoard counted;
         WriteKillBoard(counted, *flow);
@@ -411,6 +446,7 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
         EXPECT_GT(replaced, 1) << flow->Name;
         EXPECT_LE(lost, 1) << flow->Name;
     }
+#endif
 }
 
 // A move killed with F3 not yet at its target; before the restart a file of
@@ -419,6 +455,9 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
 // meets and ends as it does: F1 and F2 moved, F3 and F4 in the source with
 // their entries, no partial copy, no plan, and the screen names F3.
 TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow WithinADrive{"a move within a drive", Operation::Move, "D:\\SRC\\", "DRIVE_D/SRC/",
                             "TT.TT"};
     const std::string namesake = "the board's own F3", sized(8200, 'n');
@@ -470,7 +509,7 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
                 });
                 EXPECT_EQ(r.ExitCode, 1);
                 const ScreenSnapshot *back =
-                    FirstScreenWith(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
+                    FindScreen(r, "It Could Not Be Finished; What Was Moved Stays Moved.");
                 ASSERT_NE(back, nullptr) << ScreenPicture(r.Last());
                 const std::string from = flow->SourcePath + "F3.ZIP";
                 EXPECT_TRUE(
@@ -480,11 +519,12 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
                                   " 1 More Not Moved."));
                 EXPECT_TRUE(
                     HasTextAt(*back, 12, 18, "The Rest Was Taken Back, and Its Plan Erased."));
-                EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+                EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
                 const BoardState now = StateOf(board);
                 EXPECT_TRUE(now == expected) << Difference(now, expected);
             }
     }
+#endif
 }
 
 // The same meeting with the move killed as soon as its plan stood, and its
@@ -492,6 +532,9 @@ TEST(Interrupted, AFinishingThatMeetsANamesakeOrASourceGoneTakesTheMoveBack) {
 // each of its own steps in turn: the start after ends the move as the
 // take-back leaves it, whichever step the kill met.
 TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     Flow firstTwo = Move;
     firstTwo.Tags = "TT";
     int ignored = 0;
@@ -525,8 +568,7 @@ TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
+#endif
 }
 
 } // namespace
-
-#endif

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 
 using BoardState = std::map<std::string, std::string>; // file below the board -> its bytes
@@ -78,3 +79,5 @@ int KillInTheRemoval(const Flow &flow, InTheRemoval where, const std::vector<Boa
 ScenarioResult Restart(const TestBoard &board, int k);
 // The same with arm called in the child before the program starts.
 ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm);
+// The start-up screen of an interrupted operation, by its title.
+inline const Shown InterruptedShown{27, 7, "An Operation Was Interrupted"};

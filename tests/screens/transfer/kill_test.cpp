@@ -16,12 +16,12 @@
 
 #include "host/fault_seam.h"
 #include "kill_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
-
-#ifdef VFEDIT_FAULT_SEAM
 
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 // The board is in one of the end states, every byte of it.
 void ExpectEndState(const TestBoard &board, const std::vector<BoardState> &ends) {
     const BoardState now = StateOf(board);
@@ -36,8 +36,8 @@ void ExpectEndState(const TestBoard &board, const std::vector<BoardState> &ends)
 // the interrupted operation when a plan stood.
 void ExpectFinished(const ScenarioResult &r, bool planStood) {
     EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-    EXPECT_EQ(FirstScreenWith(r, "An Operation Was Interrupted") != nullptr, planStood);
-    EXPECT_NE(FirstScreenWith(r, "Choose Conference"), nullptr);
+    EXPECT_EQ(FindScreen(r, "An Operation Was Interrupted") != nullptr, planStood);
+    EXPECT_NE(FindScreen(r, "Choose Conference"), nullptr);
 }
 
 // Killed at every step, then started again and finished.
@@ -105,23 +105,49 @@ const Flow DeletionWithFiles{"a deletion with its DOS files", Operation::DeleteW
 // file is missing, area 3 T1's.
 const Flow OfflineAreas{"a move of offline entries", Operation::MoveOffline, "C:\\FILES\\",
                         "FILES/", "T.T"};
+#endif
 
 TEST(Kills, AMoveAcrossDrivesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillAtEveryStep(AcrossDrives);
-}
-TEST(Kills, AMoveWithinADriveKilledAtAnyStep) {
-    KillAtEveryStep(WithinADrive);
-}
-TEST(Kills, ADeletionKilledAtAnyStep) {
-    KillAtEveryStep(Deletion);
-}
-TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) {
-    KillAtEveryStep(DeletionWithFiles);
-}
-TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) {
-    KillAtEveryStep(OfflineAreas);
+#endif
 }
 
+TEST(Kills, AMoveWithinADriveKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    KillAtEveryStep(WithinADrive);
+#endif
+}
+
+TEST(Kills, ADeletionKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    KillAtEveryStep(Deletion);
+#endif
+}
+
+TEST(Kills, ADeletionWithItsDosFilesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    KillAtEveryStep(DeletionWithFiles);
+#endif
+}
+
+TEST(Kills, AMoveOfOfflineEntriesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    KillAtEveryStep(OfflineAreas);
+#endif
+}
+
+#ifdef VFEDIT_FAULT_SEAM
 // Three, four and five entries alike (one name, path and upload time) and
 // another before, among or behind them, each of the alike rows tagged in
 // turn: the invariant holds entry by entry.
@@ -137,31 +163,70 @@ void KillEachOfEntriesAlikeAtEveryStep(const Flow &flow) {
             KillAtEveryStep(alike);
         }
 }
+#endif
 
 TEST(Kills, EntriesAlikeInAMoveAcrossDrivesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillEachOfEntriesAlikeAtEveryStep(AcrossDrives);
+#endif
 }
+
 TEST(Kills, EntriesAlikeInAMoveWithinADriveKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillEachOfEntriesAlikeAtEveryStep(WithinADrive);
+#endif
 }
+
 TEST(Kills, EntriesAlikeInADeletionKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillEachOfEntriesAlikeAtEveryStep(Deletion);
+#endif
 }
+
 TEST(Kills, EntriesAlikeInADeletionWithItsDosFilesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillEachOfEntriesAlikeAtEveryStep(DeletionWithFiles);
+#endif
 }
 
 TEST(Kills, TheFinishingOfAMoveAcrossDrivesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillTheFinishingAtEveryStep(AcrossDrives);
+#endif
 }
+
 TEST(Kills, TheFinishingOfAMoveWithinADriveKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillTheFinishingAtEveryStep(WithinADrive);
+#endif
 }
+
 TEST(Kills, TheFinishingOfADeletionWithItsDosFilesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillTheFinishingAtEveryStep(DeletionWithFiles);
+#endif
 }
+
 TEST(Kills, TheFinishingOfAMoveOfOfflineEntriesKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     KillTheFinishingAtEveryStep(OfflineAreas);
+#endif
 }
 
 // A deletion of the first row killed before its removal's write, which
@@ -172,6 +237,9 @@ TEST(Kills, TheFinishingOfAMoveOfOfflineEntriesKilledAtAnyStep) {
 // writes a record cut short again, and the board ends as the deletion
 // leaves it.
 TEST(Kills, ARemovalWriteCutShortIsWrittenAgainAtTheNextStart) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     const Flow flow{"a deletion of the first row", Operation::Delete, "C:\\FILES\\", "FILES/",
                     "T...."};
     int operations = 0;
@@ -193,8 +261,10 @@ TEST(Kills, ARemovalWriteCutShortIsWrittenAgainAtTheNextStart) {
         ExpectFinished(Restart(board, 0), true);
         ExpectEndState(board, {ends.back()});
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // D:\SRC\ to D:\FILES\, a link to a tmpfs: copied as across drives.
 Flow IntoAnotherFilesystem() {
     Flow flow{"a move within a drive into another filesystem", Operation::Move, "D:\\SRC\\",
@@ -207,17 +277,24 @@ bool OtherFilesystemHere() {
     TestBoard probe;
     return probe.LinkToOtherFilesystem("ELSEWHERE");
 }
+#endif
 
 TEST(Kills, AMoveIntoAnotherFilesystemKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
     KillAtEveryStep(IntoAnotherFilesystem());
+#endif
 }
 
 TEST(Kills, TheFinishingOfAMoveIntoAnotherFilesystemKilledAtAnyStep) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     if (!OtherFilesystemHere()) GTEST_SKIP() << "no tmpfs under /dev/shm here";
     KillTheFinishingAtEveryStep(IntoAnotherFilesystem());
+#endif
 }
 
 } // namespace
-
-#endif

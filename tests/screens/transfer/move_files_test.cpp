@@ -15,6 +15,7 @@
 #include "screens/transfer/move_shown.h"
 #include "screens/transfer/tagged_rows.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
@@ -76,13 +77,13 @@ TEST(MoveFiles, TheSourceAreaItselfIsRefused) {
     board.WriteFile("FILES/A.ZIP", 10);
     ScenarioResult r =
         RunProgram(board, MoveKeys("T", 1, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+    const ScreenSnapshot *refused = FindScreen(r, "Message: Can not move");
     ASSERT_NE(refused, nullptr);
     EXPECT_TRUE(
         HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
     EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
     // After the key the area pick is shown again.
-    const ScreenSnapshot &again = *(refused + 1);
+    const ScreenSnapshot &again = NextKeyWait(r, *refused);
     EXPECT_TRUE(HasTextAt(again, 30, 7, "Pick Destination Area"));
     EXPECT_EQ(AttrAt(again, 17, 9), 10);
     EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
@@ -113,12 +114,12 @@ TEST(MoveFiles, AnAreaWhoseDataFileIsTheSourcesIsTheSourceArea) {
             board.WriteFile(std::string("DRIVE_D/") + dir + "/.keep", 0);
         ScenarioResult r = RunProgram(board, MoveKeys("TT", c.Conference, c.Area,
                                                       Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: Can not move");
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(
             HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_EQ(board.ReadBytes("DATA/A1.dir"), before);
         EXPECT_EQ(FilesIn(board, "DATA"), std::vector<std::string>{"A1.dir"});
         EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
@@ -153,7 +154,7 @@ TEST(MoveFiles, AnotherAreaOrTheSameAreaOfAnotherConferenceIsAllowed) {
         EXPECT_EQ(board.ReadBytes(std::string(c.Dir) + "B.ZIP"), "the bytes of B");
         EXPECT_FALSE(board.Exists("FILES/B.ZIP"));
         EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
-        EXPECT_NE(FirstScreenWith(r, "Total Files:    2"), nullptr);
+        EXPECT_NE(FindScreen(r, "Total Files:    2"), nullptr);
         EXPECT_EQ(r.ExitCode, 1);
     }
 }
@@ -171,7 +172,7 @@ TEST(MoveFiles, TheConferenceChosenInTheMenuIsTheSourceConference) {
         keys.insert(keys.end(), rest.begin(), rest.end());
         ScenarioResult r = RunProgram(board, keys);
         const bool refused = destConference == 2;
-        EXPECT_EQ(FirstScreenWith(r, "Message: Can not move files to same Conference & Area.") !=
+        EXPECT_EQ(FindScreen(r, "Message: Can not move files to same Conference & Area.") !=
                       nullptr,
                   refused);
         EXPECT_EQ(board.ReadEntries(DestData).size(), refused ? 1u : 0u);
@@ -207,7 +208,7 @@ TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
         }
         ScenarioResult r =
             RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: 1 or More Files Exists");
         ASSERT_NE(refused, nullptr);
         const std::string message =
             "Message: 1 or More Files Exists on the Destination Directory              ";
@@ -220,7 +221,7 @@ TEST(MoveFiles, ANamesakeInTheDestinationRefusesTheMove) {
         EXPECT_EQ(TextAt(*refused, 10, 12, 71), std::string(71, ' '));
         EXPECT_EQ(RowText(*refused, 14),
                   "  File: B.ZIP exists on D:\\FILES\\" + std::string(47, ' '));
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
         EXPECT_EQ(NamesIn(board, DestData), std::vector<std::string>{"OWN.ZIP"});
         if (kind == Plain || kind == ReadOnly) {
@@ -266,7 +267,7 @@ TEST(MoveFiles, TwoTaggedFilesOfOneNameAreRefused) {
         if (c.SecondPresent) WriteHostFile(board.Path(c.SecondHost), "the second file");
         ScenarioResult r =
             RunProgram(board, MoveKeys("TTT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: 1 or More Files Exists");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: 1 or More Files Exists");
         if (!c.SecondPresent) {
             EXPECT_EQ(refused, nullptr);
             EXPECT_EQ(board.ReadBytes(SourceData).size(), 0u);
@@ -282,7 +283,7 @@ TEST(MoveFiles, TwoTaggedFilesOfOneNameAreRefused) {
         line.resize(80, ' ');
         EXPECT_EQ(RowText(*refused, 14), line);
         EXPECT_EQ(RowText(*refused, 15), std::string(80, ' '));
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
         EXPECT_TRUE(
             SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\")}));
@@ -343,6 +344,9 @@ TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
 }
 
 TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free, Size;
         const char *DestPath;
@@ -375,21 +379,23 @@ TEST(MoveFiles, FreeSpaceEqualToTheRequiredSpacePasses) {
         EXPECT_EQ(board.Exists("DRIVE_D/FILES/A.ZIP"), c.Moves);
         EXPECT_EQ(board.ReadEntries(SourceData).empty(), c.Moves);
         if (c.Moves) continue;
-        const ScreenSnapshot *check = FirstScreenWith(r, "Not enough disk space.");
+        const ScreenSnapshot *check = FindScreen(r, "Not enough disk space.");
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(HasTextAt(*check, 12, 11, "Free Disk Space: " + std::string(c.FreeText)));
         EXPECT_TRUE(
             HasTextAt(*check, 12, 12, "Required Disk Space: " + std::string(c.RequiredText)));
         EXPECT_TRUE(HasTextAt(*check, 49, 11, "Not enough disk space."));
         EXPECT_TRUE(HasTextAt(*check, 49, 12, "Choose Another Area."));
-        const ScreenSnapshot &message = *(check + 1);
+        const ScreenSnapshot &message = NextKeyWait(r, *check);
         EXPECT_TRUE(
             HasTextAt(message, 10, 10, "         Message: NOT Enough Free Space on Destination"));
-        EXPECT_TRUE(HasTextAt(*(check + 2), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *check, 2), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
     }
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The check run on its own for conference 1's area 1, tagged as given, towards
 // conference 2's area 1; the screen recorded at a key wait after it (or at the
 // refusal's own wait). The exit code is 0 when it passed, 9 when not.
@@ -408,8 +414,12 @@ ScenarioResult RunCheck(const TestBoard &board, std::string_view tags,
         EndProgram(passed ? 0 : 9);
     });
 }
+#endif
 
 TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         const char *Name;
         std::vector<FileRecord> Entries;
@@ -438,19 +448,23 @@ TEST(MoveFiles, TheCheckCountsTheSizePlusOneOfEachFileToBeCopied) {
             board.WriteFile(file, size);
         ScenarioResult r = RunCheck(board, std::string(c.Entries.size(), 'T'));
         EXPECT_EQ(r.ExitCode, 0);
-        const ScreenSnapshot &s = r.Screens.at(0);
+        const ScreenSnapshot &s = FirstScreen(r, "Function: Checking Free Drive Space");
         EXPECT_TRUE(
             HasTextAt(s, 12, 10, "Function: Checking Free Drive Space & Existance of Files"));
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Free Disk Space: 5000000000 Bytes"));
         EXPECT_TRUE(HasTextAt(s, 12, 12, "Required Disk Space: " + std::string(c.Required) + " "));
         EXPECT_EQ(RowText(s, 14), std::string(80, ' '));
     }
+#endif
 }
 
 // The free space in full up to its fourteen places before column 49, the
 // required space in full up to ten; past them scaled, the free space cut down
 // and the required rounded up, so that a refusal shows more required than free.
 TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     struct Case {
         std::int64_t Free, Size; // the copy needs Size + 1
         const char *FreeText, *RequiredText;
@@ -470,7 +484,7 @@ TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
             WriteHostFileOfSize(board.Path("FILES/A.ZIP"), static_cast<std::uint64_t>(c.Size)));
         ScenarioResult r = RunCheck(board, "T", c.Free);
         EXPECT_EQ(r.ExitCode, c.Refused ? 9 : 0);
-        const ScreenSnapshot &s = r.Screens.at(0);
+        const ScreenSnapshot &s = FirstScreen(r, "Function: Checking Free Drive Space");
         std::string free = "Free Disk Space: " + std::string(c.FreeText);
         std::string required = "Required Disk Space: " + std::string(c.RequiredText);
         EXPECT_EQ(TextAt(s, 12, 11, 37), free + std::string(37 - free.size(), ' '));
@@ -478,9 +492,13 @@ TEST(MoveFiles, FiguresShowInFullWhereTheyFitAndARefusalNeverReadsAsFitting) {
         EXPECT_EQ(HasTextAt(s, 49, 11, "Not enough disk space."), c.Refused);
         EXPECT_EQ(HasTextAt(s, 49, 12, "Choose Another Area."), c.Refused);
     }
+#endif
 }
 
 TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     std::vector<FileRecord> entries;
     for (int i = 1; i <= 12; ++i)
@@ -488,7 +506,7 @@ TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
     WriteMoveBoard(board, entries);
     ScenarioResult r = RunCheck(board, std::string(12, 'T'));
     EXPECT_EQ(r.ExitCode, 0);
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Checking Free Drive Space");
     // Twelve lines from row 14 pass the bottom row once: everything moved up a row.
     EXPECT_TRUE(HasTextAt(s, 12, 9, "Function: Checking Free Drive Space"));
     EXPECT_EQ(TextAt(s, 1, 13, 40), "  File: C:\\FILES\\F1.ZIP does not exist. ");
@@ -497,6 +515,7 @@ TEST(MoveFiles, MissingSourcesAreListedAndTheLinesScroll) {
     // The required space is written at its fixed place after the scroll.
     EXPECT_TRUE(HasTextAt(s, 12, 11, "Required Disk Space: 0 Bytes"));
     EXPECT_TRUE(HasTextAt(s, 33, 12, "0 Bytes"));
+#endif
 }
 
 TEST(MoveFiles, TwoFilesAreRenamedAndOneIsCopied) {
@@ -569,7 +588,7 @@ TEST(MoveFiles, MovingOneFileShowsItsProgress) {
             EndProgram(moved ? 0 : 9);
         });
         EXPECT_EQ(r.ExitCode, 0);
-        const ScreenSnapshot &s = r.Screens.at(0);
+        const ScreenSnapshot &s = FirstScreen(r, "Moving File: ");
         EXPECT_TRUE(
             HasTextAt(s, 12, 10, "Moving File: A.ZIP        [" + std::string(c.Progress) + " "));
         EXPECT_EQ(board.ReadBytes("DRIVE_D/FILES/A.ZIP"), bytes);
@@ -593,7 +612,7 @@ TEST(MoveFiles, AMissingSourceMovesNothingAndATargetThatCannotBeMadeFails) {
     EXPECT_FALSE(board.Exists("DRIVE_D/FILES/A.ZIP"));
     EXPECT_EQ(board.ReadBytes("FILES/B.ZIP"), Content('x', 10));
     EXPECT_EQ(FilesIn(board, "DRIVE_D/FILES"), std::vector<std::string>{"B.ZIP"});
-    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 10, "Moving File: B.ZIP        [ "));
+    EXPECT_TRUE(HasTextAt(FirstScreen(r, "Moving File: "), 12, 10, "Moving File: B.ZIP        [ "));
 }
 
 TEST(MoveFiles, EntriesOfMissingSourcesStillMove) {
@@ -618,7 +637,7 @@ TEST(MoveFiles, AMissingDestinationDataFileStopsBeforeAnythingMoves) {
     ScenarioResult r = RunProgram(board, MoveKeys("T", 2, 1, Keys({"o", "k", KeyEnter, KeyEsc})));
     EXPECT_EQ(r.ExitCode, 1);
     // The line goes at the cursor, behind the step on row 10, and wraps.
-    const ScreenSnapshot *asked = FirstScreenWith(r, "MovesConference has no Data File");
+    const ScreenSnapshot *asked = FindScreen(r, "MovesConference has no Data File");
     ASSERT_NE(asked, nullptr);
     EXPECT_TRUE(HasTextAt(*asked, 12, 10,
                           "Function: Prepping For File MovesConference has no Data File Associat"));
@@ -672,7 +691,7 @@ TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
         board.WriteFile("DRIVE_D/" + dir + "/.keep", 0);
         ScenarioResult r =
             RunProgram(board, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: Destination File Path");
         EXPECT_EQ(r.ExitCode, 1);
         if (length == 50) {
             EXPECT_EQ(refused, nullptr);
@@ -688,7 +707,7 @@ TEST(MoveFiles, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
         EXPECT_TRUE(
             HasTextAt(*refused, 10, 10, "Message: Destination File Path is over 50 characters."));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
         EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));
     }
@@ -712,7 +731,7 @@ TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
         const std::string destData = board.ReadBytes(DestData);
         ScenarioResult r =
             RunProgram(board, MoveKeys("TT", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination Directory");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: Destination Directory");
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(
             HasTextAt(*refused, 10, 10,
@@ -723,7 +742,7 @@ TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
         EXPECT_EQ(RowText(*refused, 14),
                   PaddedRow("  Directory: " + std::string(destPath) + " does not exist."));
         EXPECT_EQ(RowText(*refused, 15), PaddedRow("  File: C:\\FILES\\B.ZIP does not exist."));
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(board.ReadEntries(SourceData), source));
         EXPECT_EQ(board.ReadBytes(DestData), destData);
         EXPECT_EQ(board.ReadBytes("FILES/A.ZIP"), Content('x', 10));

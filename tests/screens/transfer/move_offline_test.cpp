@@ -15,6 +15,7 @@
 #include "screens/transfer/move_offline.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/console.h"
 #include "tui/keys.h"
@@ -96,7 +97,7 @@ TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
             WaitForKey();
             EndProgram(FileCount);
         });
-        const ScreenSnapshot &s = r.Screens.at(0);
+        const ScreenSnapshot &s = FirstScreen(r, "Function: Cleaning Up Directory");
         EXPECT_TRUE(HasTextAt(s, 12, 10, "Function: Cleaning Up Directory "));
         EXPECT_TRUE(HasTextAt(s, 12, 11, "Moving File Records: "));
         EXPECT_TRUE(HasTextAt(s, 46, 11, std::string(c.Count) + " "));
@@ -114,13 +115,13 @@ TEST(MoveOffline, TheTaggedDestinationIsRefusedWhileTheOthersMoveIntoIt) {
             RunProgram(b.Board, Keys({"1", KeyTab, KeyTab, KeyIns, "1",
                                       CharKeyWord(static_cast<std::uint8_t>('0' + dest)), " ",
                                       KeyEsc, KeyEsc}));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: Can not move");
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(
             HasTextAt(*refused, 10, 10, "Message: Can not move files to same Conference & Area."));
         EXPECT_TRUE(HasTextAt(*refused, 10, 11, "         Please Choose another Area."));
         // The other area was done, so the choice ends: the area list comes back.
-        EXPECT_TRUE(ScreenHas(*(refused + 1), "Area Description"));
+        EXPECT_TRUE(ScreenHas(NextKeyWait(r, *refused), "Area Description"));
         if (dest == 2) {
             EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"),
                                     {b.Two[0], b.Two[1], WithFilePath(b.One[1], "C:\\TWO\\"),
@@ -170,12 +171,13 @@ TEST(MoveOffline, AnAreaWhoseDataFileIsTheDestinationsIsRefusedLikeIt) {
                                     CharKeyWord(static_cast<std::uint8_t>('0' + c.Conference)),
                                     CharKeyWord(static_cast<std::uint8_t>('0' + c.Area)), " ", " ",
                                     " ", KeyEsc, KeyEsc}));
-        std::vector<std::size_t> refusals;
-        for (std::size_t k = 0; k < r.Screens.size(); ++k)
-            if (TextAt(r.Screens[k], 10, 11, 36) == "         Please Choose another Area.")
-                refusals.push_back(k);
+        const Shown refusal{10, 11, "         Please Choose another Area."};
+        std::vector<const ScreenSnapshot *> refusals;
+        for (const ScreenSnapshot *s = FindScreen(r, refusal); s;
+             s = FindScreenAfter(r, *s, refusal))
+            refusals.push_back(s);
         ASSERT_EQ(refusals.size(), 3u);
-        EXPECT_TRUE(ScreenHas(r.Screens.at(refusals.back() + 1), "Area Description"));
+        EXPECT_TRUE(ScreenHas(NextKeyWait(r, *refusals.back()), "Area Description"));
         EXPECT_EQ(board.ReadBytes("DATA/A1.dir").size(), 5 * sizeof(FileRecord));
         EXPECT_TRUE(SameRecords(board.ReadEntries("DATA/A1.dir"),
                                 {shared[0], shared[1], shared[2], WithFilePath(four[1], c.DestPath),
@@ -190,9 +192,9 @@ TEST(MoveOffline, WithEveryTaggedAreaRefusedTheAreaPickComesBack) {
     OfflineBoard b;
     ScenarioResult r = RunProgram(
         b.Board, Keys({"1", KeyDown, KeyTab, KeyIns, "1", "2", " ", KeyEsc, KeyEsc, KeyEsc}));
-    const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Can not move");
+    const ScreenSnapshot *refused = FindScreen(r, "Message: Can not move");
     ASSERT_NE(refused, nullptr);
-    EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+    EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/TWO.dir"), b.Two));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
 }
@@ -222,7 +224,7 @@ TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
         b.Board.WriteAreas(2, {MakeArea("Lost", path, "C:\\DATA\\LOST")});
         ScenarioResult r =
             RunProgram(b.Board, Keys({"1", KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}));
-        const ScreenSnapshot *refused = FirstScreenWith(r, "Message: Destination File Path");
+        const ScreenSnapshot *refused = FindScreen(r, "Message: Destination File Path");
         if (length == 50) {
             EXPECT_EQ(refused, nullptr);
             EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
@@ -233,7 +235,7 @@ TEST(MoveOffline, ADestinationPathLongerThanAnEntryHoldsIsRefused) {
             continue;
         }
         ASSERT_NE(refused, nullptr);
-        EXPECT_TRUE(HasTextAt(*(refused + 1), 30, 7, "Pick Destination Area"));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, *refused), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), b.One));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"), b.Lost));
     }
@@ -264,9 +266,11 @@ TEST(MoveOffline, ALockHeldByAnotherProgramStopsTheMoveUntilItGoes) {
                 StartProgram();
             });
         EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        ASSERT_GE(r.Screens.size(), 7u);
-        EXPECT_TRUE(ShowsNote(r.Screens[5], DataFileInUseNote));
-        EXPECT_TRUE(HasTextAt(r.Screens[6], 30, 7, "Pick Destination Area"));
+        // The area pick's "1", the note's key.
+        const ScreenSnapshot &note =
+            NextKeyWait(r, FirstScreen(r, {30, 7, "Pick Destination Area"}));
+        EXPECT_TRUE(ShowsNote(note, DataFileInUseNote));
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, note), 30, 7, "Pick Destination Area"));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("seen-one.dir"), b.One));
         EXPECT_TRUE(SameRecords(b.Board.ReadEntries("seen-lost.dir"), b.Lost));
         EXPECT_EQ(b.Board.ReadBytes("held.dir"),
@@ -281,12 +285,14 @@ TEST(MoveOffline, ALockHeldByAnotherProgramStopsTheMoveUntilItGoes) {
     }
 }
 
-#ifdef VFEDIT_FAULT_SEAM
 // The append of One's second offline entry (A3) — the third write, after the
 // area's plan and A2 — puts part of the record on the disk, then fails: the
 // destination keeps whole records only, and the entry appended before it (A2)
 // leaves its area, so each entry is in one data file.
 TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     OfflineBoard b;
     ScenarioResult r = RunScenario(b.Board.Dir.Path, Keys({"1", KeyTab, KeyIns, "2", "1"}), [] {
         ArmFaultOn(HostOperation::Write, 3, ENOSPC, 100);
@@ -298,7 +304,7 @@ TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
                             {b.Lost[0], WithFilePath(b.One[1], LostPath)}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0], b.One[2], b.One[3]}));
-}
 #endif
+}
 
 } // namespace

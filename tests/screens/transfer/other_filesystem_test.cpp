@@ -18,14 +18,14 @@
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/tagged_rows.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 #include "tui/terminal.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
 
@@ -47,8 +47,12 @@ std::int64_t HostFree(const std::string &host) {
     if (::statvfs(host.c_str(), &fs) != 0) return -1;
     return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
 }
+#endif
 
 TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     const std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\", 9000)};
     if (!WriteBoardElsewhere(board, source)) GTEST_SKIP() << "no tmpfs under /dev/shm here";
@@ -68,12 +72,16 @@ TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
     EXPECT_TRUE(board.ReadEntries(SourceData).empty());
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
                                                           WithFilePath(source[0], "D:\\FILES\\")}));
+#endif
 }
 
 // A rename planned within one filesystem whose target directory has become
 // another disk's since (mounted, or linked, there) is refused with nothing
 // moved, never a rename that fails part-way.
 TEST(OtherFilesystem, ARenameWhoseTargetBecameAnotherFilesystemIsRefused) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     board.WriteFile("DRIVE_D/SRC/A.ZIP", 10);
     board.WriteFile("DRIVE_D/FILES/.keep", 0);
@@ -91,8 +99,10 @@ TEST(OtherFilesystem, ARenameWhoseTargetBecameAnotherFilesystemIsRefused) {
     });
     EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
     EXPECT_EQ(board.ReadBytes("DRIVE_D/SRC/A.ZIP"), std::string(10, 'x'));
+#endif
 }
 
+#ifdef VFEDIT_FAULT_SEAM
 // The check on its own; exit code 0 when it passed, 9 when not.
 ScenarioResult RunCheck(const TestBoard &board) {
     return RunScenario(board.Dir.Path, Keys({" ", " "}), [] {
@@ -107,22 +117,31 @@ ScenarioResult RunCheck(const TestBoard &board) {
         EndProgram(passed ? 0 : 9);
     });
 }
+#endif
 
 // The file's size + 1 is required, as for a copy across drives.
 TEST(OtherFilesystem, TheCheckCountsTheCopy) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     if (!WriteBoardElsewhere(board, {FullEntry("A.ZIP", "D:\\SRC\\")}))
         GTEST_SKIP() << "no tmpfs under /dev/shm here";
     board.WriteFile("DRIVE_D/SRC/A.ZIP", 1000);
     const ScenarioResult r = RunCheck(board);
     EXPECT_EQ(r.ExitCode, 0) << ScreenPicture(r.Last());
-    EXPECT_TRUE(HasTextAt(r.Screens.at(0), 12, 12, "Required Disk Space: 1001 Bytes"));
+    EXPECT_TRUE(HasTextAt(FirstScreen(r, "Function: Checking Free Drive Space"), 12, 12,
+                          "Required Disk Space: 1001 Bytes"));
+#endif
 }
 
 // A file (sparse on the board's disk) larger than the tmpfs has room for, but
 // not larger than the drive root's free space: refused, for the copy would
 // fill the tmpfs.
 TEST(OtherFilesystem, TheCheckComparesItsFreeSpaceNotTheDriveRoots) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     FileRecord entry = FullEntry("BIG.ZIP", "D:\\SRC\\");
     if (!WriteBoardElsewhere(board, {entry})) GTEST_SKIP() << "no tmpfs under /dev/shm here";
@@ -135,11 +154,10 @@ TEST(OtherFilesystem, TheCheckComparesItsFreeSpaceNotTheDriveRoots) {
         WriteHostFileOfSize(board.Path("DRIVE_D/SRC/BIG.ZIP"), static_cast<std::uint64_t>(size)));
     const ScenarioResult r = RunCheck(board);
     EXPECT_EQ(r.ExitCode, 9) << ScreenPicture(r.Last());
-    const ScreenSnapshot &s = r.Screens.at(0);
+    const ScreenSnapshot &s = FirstScreen(r, "Function: Checking Free Drive Space");
     EXPECT_TRUE(HasTextAt(s, 49, 11, "Not enough disk space."));
     EXPECT_TRUE(HasTextAt(s, 49, 12, "Choose Another Area."));
+#endif
 }
 
 } // namespace
-
-#endif

@@ -11,13 +11,13 @@
 
 #include "kill_board.h"
 #include "shell/startup.h"
+#include "support/seam_skip.h"
 #include "transfer_board.h"
 #include "tui/keys.h"
 
-#ifdef VFEDIT_FAULT_SEAM
-
 namespace {
 
+#ifdef VFEDIT_FAULT_SEAM
 enum class Stray { Link, Directory, Fifo };
 
 const char *KindText(Stray kind) {
@@ -54,7 +54,14 @@ void WriteStrayBoard(const TestBoard &board, const std::string &name, Stray kind
 
 const Stray Kinds[] = {Stray::Link, Stray::Directory, Stray::Fifo};
 
+// The start-up screen that names them, by its title.
+const Shown NotItsOwnShown{23, 7, "A File of the Editor Is Not Its Own"};
+#endif
+
 TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const char *name :
          {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock", "filer.vxa", "newfiler.vxa"}) {
         for (Stray kind : Kinds) {
@@ -65,8 +72,7 @@ TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
             const ScenarioResult r =
                 RunScenario(board.Dir.Path, Keys({" ", KeyEsc}), [] { StartProgram(); });
             EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-            ASSERT_GE(r.Screens.size(), 2u);
-            const ScreenSnapshot &s = r.Screens[0];
+            const ScreenSnapshot &s = FirstScreen(r, NotItsOwnShown);
             EXPECT_TRUE(HasTextAt(s, 23, 7, "A File of the Editor Is Not Its Own"));
             EXPECT_TRUE(HasTextAt(s, 12, 10, "    File: " + std::string(name) + KindText(kind)));
             EXPECT_EQ(RowText(s, 11), RowText(s, 12));
@@ -74,29 +80,36 @@ TEST(OwnFiles, StartUpNamesEachThatIsNotARegularFileAndChangesNothing) {
             EXPECT_TRUE(HasTextAt(s, 12, 17, "Until Then No Move or Deletion Starts."));
             EXPECT_TRUE(HasTextAt(s, 12, 20, "Press a Key for the Conference Menu."));
             EXPECT_EQ(AttrAt(s, 12, 10), 0x1E);
-            EXPECT_TRUE(HasTextAt(r.Screens[1], 33, 7, "Choose Conference"));
+            EXPECT_TRUE(HasTextAt(NextKeyWait(r, s), 33, 7, "Choose Conference"));
             EXPECT_EQ(BoardPicture(board), before);
         }
     }
+#endif
 }
 
 // Two at once are both named.
 TEST(OwnFiles, StartUpNamesThemAll) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     TestBoard board;
     WriteStrayBoard(board, ".vfedit-lock", Stray::Directory);
     ASSERT_EQ(::mkfifo(board.Path("filer.vxa").c_str(), 0600), 0);
     const ScenarioResult r =
         RunScenario(board.Dir.Path, Keys({" ", KeyEsc}), [] { StartProgram(); });
-    ASSERT_FALSE(r.Screens.empty());
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 10, "    File: .vfedit-lock Is a Directory"));
-    EXPECT_TRUE(HasTextAt(r.Screens[0], 12, 11, "    File: filer.vxa Is a FIFO"));
-    EXPECT_TRUE(
-        HasTextAt(r.Screens[0], 12, 16, "Nothing Was Followed or Changed; Please Remove Them."));
+    const ScreenSnapshot &s = FirstScreen(r, NotItsOwnShown);
+    EXPECT_TRUE(HasTextAt(s, 12, 10, "    File: .vfedit-lock Is a Directory"));
+    EXPECT_TRUE(HasTextAt(s, 12, 11, "    File: filer.vxa Is a FIFO"));
+    EXPECT_TRUE(HasTextAt(s, 12, 16, "Nothing Was Followed or Changed; Please Remove Them."));
+#endif
 }
 
 // Del and Ins in the file list, and Ins in the area list, are refused at once
 // with the name; no question is asked, no destination picked.
 TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
     for (const char *name : {".vfedit-plan", ".vfedit-plan.new", ".vfedit-lock"}) {
         for (Stray kind : Kinds) {
             SCOPED_TRACE(testing::Message() << name << KindText(kind));
@@ -119,13 +132,12 @@ TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
                     s, 10, 11, "         Please Remove It; Nothing Moves or Goes Until Then."));
             }
             EXPECT_EQ(refusals, 3);
-            EXPECT_EQ(FirstScreenWith(r, "Delete File Entries?"), nullptr);
-            EXPECT_EQ(FirstScreenWith(r, "Pick Destination Conference"), nullptr);
+            EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
+            EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
             EXPECT_EQ(BoardPicture(board), before);
         }
     }
+#endif
 }
 
 } // namespace
-
-#endif

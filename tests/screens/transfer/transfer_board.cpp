@@ -11,28 +11,6 @@
 #include "board/file_table.h"
 #include "dos/string_table.h"
 
-FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size) {
-    FileRecord r = MakeEntry({.DosName = name,
-                              .FilePath = filePath,
-                              .Description = "All of " + name,
-                              .ByteSize = size,
-                              .UploadStamp = Stamp(1994, 7, 12, 13, 14, 16),
-                              .ValidationStamp = Stamp(1994, 7, 13),
-                              .Uploader = "Sysop",
-                              .Password = "SECRET",
-                              .FullName = "Long " + name,
-                              .PrivateFor = "Someone",
-                              .Points = -1,
-                              .Downloads = 77,
-                              .ValidationPoints = 5,
-                              .DiskNumber = 2,
-                              .DiskCount = 3,
-                              .Reserved1 = 0xA1,
-                              .Reserved2 = 0xA2});
-    FillBehindTexts(r, 0xB1);
-    return r;
-}
-
 FileRecord WithFilePath(FileRecord entry, const std::string &filePath) {
     entry.FilePath.Assign(filePath);
     return entry;
@@ -88,12 +66,6 @@ void LoadDestAreas(std::uint16_t conference) {
     if (!OpenAreaDir(file, AreaDirNames[conference - 1])) std::exit(123);
     LoadAreaDir(file, DestAreas);
     CloseDosFile(file);
-}
-
-const ScreenSnapshot *FirstScreenWith(const ScenarioResult &r, std::string_view text) {
-    for (const ScreenSnapshot &s : r.Screens)
-        if (ScreenHas(s, text)) return &s;
-    return nullptr;
 }
 
 std::vector<std::string> FilesIn(const TestBoard &board, const std::string &below) {

@@ -1,7 +1,8 @@
-// Boards and program state for the transfer tests: entries whose every byte is
-// known, the state the file list leaves when Ins or Del is pressed (for flows
-// run in a scenario's child without the screens before them), and finding a
-// recorded screen by its text.
+// Boards and program state for the transfer tests: records compared byte for
+// byte and as a move leaves them, the state the file list leaves when Ins or
+// Del is pressed (for flows run in a scenario's child without the screens
+// before them), and the files and names a board holds afterwards. Their
+// entries are full ones (support/test_board.h), every byte known.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,9 @@
 
 #include "board/file_record.h"
 #include "support/scenario.h"
+#include "support/screen_finders.h"
 #include "support/test_board.h"
 
-// Every field set and every byte behind the texts' lengths non-zero, so that a
-// comparison shows any byte a move changes.
-FileRecord FullEntry(const std::string &name, const std::string &filePath, std::int32_t size = 100);
 // The record as a move leaves it: FilePath set, every other byte kept.
 FileRecord WithFilePath(FileRecord entry, const std::string &filePath);
 ::testing::AssertionResult SameRecords(const std::vector<FileRecord> &actual,
@@ -33,8 +32,6 @@ void OpenTaggedList(std::uint16_t conference, std::uint16_t area,
                     const std::vector<std::string> &tagTexts);
 void LoadDestAreas(std::uint16_t conference);
 
-// The first recorded screen that shows text, or nullptr.
-const ScreenSnapshot *FirstScreenWith(const ScenarioResult &r, std::string_view text);
 // The file names of a host directory below the board, sorted.
 std::vector<std::string> FilesIn(const TestBoard &board, const std::string &below);
 // The DosNames of a data file's entries, in file order.

@@ -59,7 +59,7 @@ TEST(TypedAhead, KeysTypedDuringAMoveOrBeforeAQuestionAreDropped) {
         EXPECT_TRUE(board.Exists("FILES/B.ZIP"));
         // The list the keys would have tagged in, after the move, shows no tag.
         if (c.Dest.empty()) continue;
-        const ScreenSnapshot *list = FirstScreenWith(r, "Total Files:    2");
+        const ScreenSnapshot *list = FindScreen(r, "Total Files:    2");
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(HasTextAt(*list, 62, 1, "Tag Size: 0 "));
     }
