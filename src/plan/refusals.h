@@ -1,7 +1,7 @@
 // The moves and deletions refused before anything moves or goes, and their
 // messages. Each message stands at rows 10 and 11 over the screen at hand,
-// waits for a key, then wipes its second row; a move's caller returns with
-// MoveDone unchanged, so the destination pick is shown again.
+// waits for a key, then wipes its second row; a move refused so is not done,
+// and the destination pick is shown again.
 #pragma once
 
 #include "board/area_record.h"

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <string>
 
-void PickDestinationConference(bool moveOffline);
+#include "screens/transfer/move_outcome.h"
+
+DestinationChoice PickDestinationConference(bool moveOffline);
 // A missing area directory file, or one without records, is said
 // ("Conference has no file areas") and, after a key, the choice ends.
-void PickDestinationArea(std::uint16_t destConference, bool moveOffline);
+DestinationChoice PickDestinationArea(std::uint16_t destConference, bool moveOffline);
 // "  ", the area number right-aligned in 3, ". ", the Name padded to 39, "  ".
 std::string DestAreaRowText(std::uint16_t item);

@@ -31,16 +31,16 @@
 // tagged rows' records (RowsAsLoaded) until the moved entries are out of the
 // source. A lock not granted gives DataFileInUseNote, a changed record
 // DataFileChangedNote, another editor's operation at work (its plan lock
-// held: plan.h) AnotherOperationNote; nothing moves, MoveCheck says which
+// held: plan.h) AnotherOperationNote; nothing moves, the outcome's Check says which
 // (InUse for the last), and the destination choice ends.
 
 #include <cstdint>
 #include <vector>
 
 #include "board/file_record.h"
+#include "screens/transfer/move_outcome.h"
 
-// Sets moveDone after a completed move and leaves it as it was otherwise.
-void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
+MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea);
 // True when the destination directory is there (on a drive that is), no
 // tagged file is already in it, no two tagged files go to one name there
 // (DosNames equal as DOS compares them, UpCaseName; each such name has one
@@ -54,8 +54,8 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
                       bool &destFileExists);
 // Moves every tagged file, appends its entry to the destination data file
 // (which it opens and leaves open for MoveTaggedFiles to close) and removes
-// the moved entries from DataFile. False, with nothing moved and the
+// the moved entries from DataFile. Not done, with nothing moved and the
 // destination data file closed, when another operation's plan stands, a
 // lock (the plan lock too) is not granted or a tagged row's record changed
-// (MoveCheck).
-bool MoveTaggedRecords(std::uint16_t destArea);
+// (its Check says which).
+MoveOutcome MoveTaggedRecords(std::uint16_t destConference, std::uint16_t destArea);

@@ -24,15 +24,18 @@
 
 #include <cstdint>
 
+#include "screens/transfer/move_outcome.h"
+
 // Refuses a destination FilePath of more than 50 characters before anything
 // moves, and skips among the tagged areas the destination area itself and any
 // area whose data file is the destination's under another spelling (one host
 // file), each with the same-area message; the later tagged areas still move.
-// Sets moveDone once a tagged area has been worked on.
-void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone);
+// Done once a tagged area has been worked on.
+MoveOutcome MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea);
 // Moves the offline entries of Areas[area] into DestDataFile, which is open;
 // each is appended behind its last record as it is then. False, with nothing
 // moved, when another operation's plan stands or a lock (the plan lock too)
 // is not granted (said with a message): the areas after it are not moved
 // either.
-bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area);
+bool MoveAreaOfflineRecords(std::uint16_t destConference, std::uint16_t destArea,
+                            std::uint16_t area);

@@ -92,7 +92,7 @@ TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
             LoadDestAreas(2);
             if (!OpenDataFile(DestDataFile, "C:\\DATA\\LOST.dir")) std::exit(122);
             SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
-            MoveAreaOfflineRecords(1, area);
+            MoveAreaOfflineRecords(2, 1, area);
             WaitForKey();
             EndProgram(FileCount);
         });
