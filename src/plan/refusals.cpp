@@ -51,7 +51,7 @@ bool OperationMayStart() {
     if (!PlanOnDisk()) return true;
     HeldOwnLock planLock;
     if (!TakePlanLock(planLock.Lock) || !PlanOnDisk()) return true;
-    LetGoOfOwnLock(planLock.Lock);
+    planLock.Release();
     DrawTitleFrame();
     RefuseWhilePlanStands();
     return false;
