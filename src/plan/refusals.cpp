@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "board/file_record.h"
 #include "plan/plan.h"
 #include "plan/plan_words.h"
 #include "tui/console.h"
@@ -24,10 +23,6 @@ void ShowRefusal(const std::string &message,
 
 void RefuseSameArea() {
     ShowRefusal("Message: Can not move files to same Conference & Area.");
-}
-
-bool DestPathFits(const AreaRecord &area) {
-    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
 }
 
 void RefuseLongDestPath() {

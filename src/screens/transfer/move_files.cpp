@@ -38,12 +38,6 @@ class TaggedFilesMove final : public PlanOperation {
     void CleanUp() override { TakeBackRun(Current, Planned, Run, Source, Dest); }
 };
 
-std::string FullName(const std::string &path, const FileRecord &entry) {
-    std::string name = path;
-    name += entry.DosName.Text();
-    return name;
-}
-
 const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
 
 // Under the locks: the source's records from the first tagged row's on as
@@ -97,7 +91,7 @@ std::string RequiredBytes(std::int64_t n) {
 // meet. The name gets its line once, at the second file.
 bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required,
                      std::map<std::string, int> &landing) {
-    const std::string source = FullName(entry.FilePath.Text(), entry);
+    const std::string source = FullDosName(entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {
         std::string line = "  File: ";
@@ -107,11 +101,12 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
         return true;
     }
     // Counted as the move will go, so the space counted is the space the copies take.
-    if (!MovesByRename(source, FullName(destPath, entry))) required += DosFileBytes(file) + 1;
+    if (!MovesByRename(source, FullDosName(destPath, entry.DosName.Text())))
+        required += DosFileBytes(file) + 1;
     CloseDosFile(file);
     // Anything of that name counts, a read-only file too: a copy must never
     // replace a file the check could not open.
-    const bool there = DosNameExists(FullName(destPath, entry));
+    const bool there = DosNameExists(FullDosName(destPath, entry.DosName.Text()));
     if (there) WriteLine(NamesakeLine(entry, " exists on ", destPath));
     const int landed = ++landing[UpCaseName(entry.DosName.Text())];
     if (landed == 2) WriteLine(NamesakeLine(entry, " is tagged twice for ", destPath));
@@ -234,7 +229,7 @@ MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea
         RefuseSameArea();
         return {};
     }
-    if (!DestPathFits(DestAreas[destArea])) {
+    if (!FilePathFitsEntry(DestAreas[destArea])) {
         RefuseLongDestPath();
         return {};
     }

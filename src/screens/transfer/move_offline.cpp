@@ -6,6 +6,7 @@
 #include "board/area_dir.h"
 #include "board/conference.h"
 #include "board/data_file.h"
+#include "board/entry_file.h"
 #include "board/removal_point.h"
 #include "dos/files.h"
 #include "host/program_stop.h"
@@ -27,15 +28,6 @@ class OfflineMove final : public PlanOperation {
     OfflineMove() : PlanOperation(DataFile, DestDataFile) {}
     void CleanUp() override { FinishRecordedPart(Current, Planned, Run, Source, Dest); }
 };
-
-bool IsOffline(const FileRecord &entry) {
-    std::string name = entry.FilePath.Text();
-    name += entry.DosName.Text();
-    DosFile file;
-    if (!OpenDosFile(file, name, 1)) return true;
-    CloseDosFile(file);
-    return false;
-}
 
 [[noreturn]] void StopWithoutDataFile(const AreaRecord &area) {
     WriteLine("Conference has no Data File Associated with it. ");
@@ -84,7 +76,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destConference, std::uint16_t destArea
         PlannedEntry entry;
         entry.Record = n;
         ReadDosRecord(DataFile, &entry.Before);
-        const bool offline = IsOffline(entry.Before);
+        const bool offline = !EntryFileOpens(entry.Before);
         // From the first record moved on.
         if (offline || !plan.Entries.empty()) AddRemovalDigests(plan.Digests, entry.Before);
         if (offline) {
@@ -115,7 +107,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destConference, std::uint16_t destArea
 
 MoveOutcome MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
-    if (!DestPathFits(dest)) {
+    if (!FilePathFitsEntry(dest)) {
         RefuseLongDestPath();
         return {};
     }
