@@ -75,9 +75,7 @@ double TimeOnce(const BenchBoard &board, bool planned, void (*operation)()) {
 }
 
 void MoveAll() {
-    bool done = false;
-    MoveTaggedFiles(2, 1, done);
-    if (!done) throw std::runtime_error("the move did not run");
+    if (!MoveTaggedFiles(2, 1).Done) throw std::runtime_error("the move did not run");
 }
 
 void DeleteAll() {

@@ -1,5 +1,6 @@
 #include "board/area_dir.h"
 
+#include "board/file_record.h"
 #include "dos/disk.h"
 
 const std::string_view AreaDirNames[5] = {"areadir.1", "areadir.2", "areadir.3", "areadir.4",
@@ -60,4 +61,8 @@ int DriveOfPath(std::string_view filePath) {
 std::int64_t FreeSpaceOfPath(std::string_view filePath) {
     int drive = DriveOfPath(filePath);
     return drive < 0 ? -1 : DiskFree(drive);
+}
+
+bool FilePathFitsEntry(const AreaRecord &area) {
+    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
 }

@@ -47,6 +47,11 @@ std::uint16_t LoadAreaDir(DosFile &file, AreaTable &table);
 // colon, as the name would then have no base.
 std::string DataFileName(const AreaRecord &area);
 
+// False when the area's FilePath is longer than the 50 characters an entry's
+// FilePath holds: its entries would name another directory. Such an area is
+// neither a move's destination nor takes offline files.
+bool FilePathFitsEntry(const AreaRecord &area);
+
 // The drive of a FilePath: its first character upper-cased, less 64 (A = 1;
 // "@" = 0, the current drive); -1 when the character lies below "@" or the path
 // is empty.

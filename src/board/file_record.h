@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/little_endian.h"
 #include "base/short_string.h"
@@ -50,3 +52,10 @@ static_assert(sizeof(FileRecord) == 269);
 
 // The largest ByteSize, with which a file of more bytes is entered.
 constexpr std::int64_t LargestByteSize = 2147483647;
+
+// The full DOS name of an entry's file: its FilePath directly followed by its
+// DosName, no separator put between them (a FilePath ends with "\"). The
+// second form puts the name under another FilePath: where a move takes the
+// file, or what an entry being made or edited names.
+std::string FullDosName(const FileRecord &entry);
+std::string FullDosName(std::string_view filePath, std::string_view dosName);

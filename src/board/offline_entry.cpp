@@ -7,10 +7,6 @@
 
 #include "describe/describe.h"
 
-bool FilePathFitsEntry(const AreaRecord &area) {
-    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
-}
-
 FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath, std::int64_t size,
                             std::uint32_t stamp) {
     FileRecord entry;
@@ -26,8 +22,8 @@ FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath,
 
 bool DescribeOfflineEntry(FileRecord &entry, DescribeGap &gap) {
     std::string text;
-    if (!ReadDescription(entry.FilePath.Text() + entry.DosName.Text(),
-                         decltype(entry.Description)::Capacity, text, {}, {}, &gap))
+    if (!ReadDescription(FullDosName(entry), decltype(entry.Description)::Capacity, text, {}, {},
+                         &gap))
         return false;
     entry.Description.Assign(text);
     return true;

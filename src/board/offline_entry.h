@@ -16,10 +16,6 @@
 #include "board/file_record.h"
 #include "describe/describe.h"
 
-// False when the area's FilePath is longer than an entry's FilePath holds: its
-// entries would name another directory. Such an area takes no offline files.
-bool FilePathFitsEntry(const AreaRecord &area);
-
 FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath, std::int64_t size,
                             std::uint32_t stamp);
 

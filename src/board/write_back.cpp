@@ -189,7 +189,7 @@ WriteBackResult WriteBackEntry(DosFile &file, const LoadedEntry &loaded, const F
                 return WriteBackResult::Written;
             }
         }
-        UnlockDosFile(held.Lock);
+        held.Release();
     }
     // Otherwise the whole file is looked through, under a lock over all of it.
     if (!LockRecordsFrom(file, 0, held.Lock)) return WriteBackResult::InUse;

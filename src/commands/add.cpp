@@ -121,8 +121,8 @@ void AppendFoundFiles(AddState &s, DosFile &file, const std::string &filePath,
     for (FoundFile &f : found) {
         const std::string name = f.Entry.DosName.Text();
         if (EntryExists(name)) continue; // entered meanwhile, by the board or an editor
-        const DosFileFacts now =
-            dirRead ? LookUpDosName(AreaDirectory(s.Files), name) : DosFileFactsOf(filePath + name);
+        const DosFileFacts now = dirRead ? LookUpDosName(AreaDirectory(s.Files), name)
+                                         : DosFileFactsOf(FullDosName(filePath, name));
         if (!SameFile(now, f.Facts)) {
             const bool gone = now.Kind != DosFileKind::Regular;
             ReportLeft(s.Report, name, gone ? "gone" : "changed",

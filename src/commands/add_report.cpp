@@ -64,7 +64,7 @@ void ReportAdded(AddReport &r, const FileRecord &entry, std::int64_t size, std::
         Json item = PlaceJson(r);
         if (record >= 0) item["record"] = record;
         item["dos_name"] = Utf8(entry.DosName.Text());
-        item["file"] = Utf8(entry.FilePath.Text() + entry.DosName.Text());
+        item["file"] = Utf8(FullDosName(entry));
         item["size"] = size;
         item["byte_size"] = entry.ByteSize.Get();
         item["description"] = Utf8(entry.Description.Text());

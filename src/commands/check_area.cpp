@@ -8,6 +8,7 @@
 #include "base/cp437.h"
 #include "board/area_dir.h"
 #include "board/data_file.h"
+#include "board/entry_file.h"
 #include "board/file_table.h"
 #include "board/offline_lookups.h"
 #include "commands/board_read.h"
@@ -139,7 +140,7 @@ void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, Fi
     std::string_view problem;
     for (const auto &[s, word] : problems)
         if (s == stand) problem = word;
-    const std::string full = entry.FilePath.Text() + entry.DosName.Text();
+    const std::string full = FullDosName(entry);
     std::string how = " ";
     how += FileStandText(stand, full);
     if (stand == FileStand::Refused || stand == FileStand::Unreadable)
@@ -172,7 +173,7 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
         return;
     }
     const std::string lead = EntryLead(record, entry);
-    const std::string full = entry.FilePath.Text() + entry.DosName.Text();
+    const std::string full = FullDosName(entry);
     CheckLength(a, entry.Uploader, "Uploader", PlaceOf(a, record), lead);
     CheckLength(a, entry.DosName, "DosName", PlaceOf(a, record), lead);
     CheckLength(a, entry.Password, "Password", PlaceOf(a, record), lead);
@@ -191,8 +192,8 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
                   .Field = "FilePath",
                   .Message = lead + "FilePath " + path + " does not end in a backslash"});
 
-    const EntryFile file = LookUpEntryFile(a.State.Files, path, entry.DosName.Text());
-    if (file.Stand != FileStand::Opens) CheckOffline(a, record, entry, file.Stand, lead);
+    const EntryFile file = LookUpEntryFile(a.State.Files, entry);
+    if (!EntryFileOpens(file.Facts)) CheckOffline(a, record, entry, file.Stand, lead);
     if (file.Facts.Kind == DosFileKind::Regular) {
         if (!SizeAsRecorded(file.Facts.Size, entry.ByteSize.Get()))
             Write(a, {.Kind = FindingKind::Size,

@@ -1,5 +1,6 @@
 #include "commands/entry_files.h"
 
+#include "board/entry_file.h"
 #include "dos/drives.h"
 
 namespace {
@@ -34,7 +35,7 @@ FileStand StandOf(const DosFileFacts &facts) {
         break;
     }
     if (facts.ReadOnly) return FileStand::ReadOnly;
-    return facts.OpensToWrite ? FileStand::Opens : FileStand::Refused;
+    return EntryFileOpens(facts) ? FileStand::Opens : FileStand::Refused;
 }
 
 DosDirectory *DirectoryFor(EntryFiles &files, const std::string &dirPart, FileStand &stand) {
@@ -111,10 +112,9 @@ namespace {
 
 // The facts of the entry's file, found by lookUp in the directory of its
 // full DOS name; stand says why there are none where the directory is not there.
-EntryFile FindEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName,
+EntryFile FindEntryFile(EntryFiles &files, const FileRecord &entry,
                         DosFileFacts (*lookUp)(DosDirectory &, std::string_view)) {
-    std::string full(filePath);
-    full += dosName;
+    const std::string full = FullDosName(entry);
     std::size_t cut = full.size();
     while (cut > 0 && !IsSeparator(full[cut - 1]))
         --cut;
@@ -133,11 +133,10 @@ EntryFile FindEntryFile(EntryFiles &files, std::string_view filePath, std::strin
 
 } // namespace
 
-EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
-    return FindEntryFile(files, filePath, dosName, LookUpDosName);
+EntryFile LookUpEntryFile(EntryFiles &files, const FileRecord &entry) {
+    return FindEntryFile(files, entry, LookUpDosName);
 }
 
-bool EntryFileIsThere(EntryFiles &files, std::string_view filePath, std::string_view dosName) {
-    return FindEntryFile(files, filePath, dosName, LookUpDosNameAsRead).Facts.Kind ==
-           DosFileKind::Regular;
+bool EntryFileIsThere(EntryFiles &files, const FileRecord &entry) {
+    return FindEntryFile(files, entry, LookUpDosNameAsRead).Facts.Kind == DosFileKind::Regular;
 }

@@ -1,7 +1,5 @@
-// Where an entry's DOS file stands, as the screens find it: an entry is
-// offline ("[ OFFLINE ]") when its full DOS name, FilePath followed by DosName,
-// does not open for reading and writing — nothing there, a directory or a
-// special file, a read-only file, or one the host will not open so. Found
+// Where an entry's DOS file stands, and why an offline one is offline (by the
+// rule of board/entry_file.h: EntryFileOpens of the Facts found). Found
 // without opening the file: each directory is read once (dos/listing.h), the
 // area's own directory first, others as entries name them.
 #pragma once
@@ -11,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "board/file_record.h"
 #include "dos/listing.h"
 
 enum class FileStand : std::uint8_t {
@@ -53,7 +52,7 @@ bool StartAreaFiles(EntryFiles &files, std::string_view filePath, FileStand &sta
 // The area's directory as read (HomeRead true).
 DosDirectory &AreaDirectory(EntryFiles &files);
 
-EntryFile LookUpEntryFile(EntryFiles &files, std::string_view filePath, std::string_view dosName);
+EntryFile LookUpEntryFile(EntryFiles &files, const FileRecord &entry);
 // The entry's file is a regular file, whatever the host would grant of it:
 // there for a caller to fetch. The host is not asked for the access.
-bool EntryFileIsThere(EntryFiles &files, std::string_view filePath, std::string_view dosName);
+bool EntryFileIsThere(EntryFiles &files, const FileRecord &entry);

@@ -10,6 +10,7 @@
 #include "board/area_dir.h"
 #include "board/conference.h"
 #include "board/data_file.h"
+#include "board/entry_file.h"
 #include "commands/board_read.h"
 #include "commands/entry_files.h"
 #include "commands/list_callers.h"
@@ -303,12 +304,10 @@ bool IsListed(ListState &s, const FileRecord &entry, bool &offline) {
         if (stamp == 0 || !IsRealDate(stamp) || (stamp >> 16) < o.Since) return false;
     }
     if (!s.Callers && !o.Offline) return true;
-    if (!s.Callers)
-        return LookUpEntryFile(s.Files, entry.FilePath.Text(), entry.DosName.Text()).Stand !=
-               FileStand::Opens;
+    if (!s.Callers) return !EntryFileOpens(LookUpEntryFile(s.Files, entry).Facts);
     // The board reads what it serves: a file the editor could not write (a
     // read-only one, another user's) is no less there for a caller to fetch.
-    offline = !EntryFileIsThere(s.Files, entry.FilePath.Text(), entry.DosName.Text());
+    offline = !EntryFileIsThere(s.Files, entry);
     return !offline || o.Offline;
 }
 

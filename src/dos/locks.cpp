@@ -26,10 +26,7 @@ bool SetLock(int handle, short type, std::int64_t start, std::int64_t length) {
         return false;
     }
 #endif
-    while (::fcntl(handle, F_OFD_SETLK, &range) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
+    return RetryOnSignal([&] { return ::fcntl(handle, F_OFD_SETLK, &range); }) == 0;
 }
 
 // The host keeps no locks on that file: a filesystem that does not do them

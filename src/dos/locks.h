@@ -43,12 +43,15 @@ bool LockDosFileToRead(DosFile &file, std::int64_t start, std::int64_t length, D
 // handle may be another file's by then); one that is not held is left alone.
 void UnlockDosFile(DosLock &lock);
 
-// Holds a lock for the scope that took it.
+// Holds a lock for the scope that took it; Release lets go of it earlier (before
+// its file is closed, or before a key is waited for). The guards are the one
+// way a lock is let go of.
 class HeldDosLock {
   public:
     HeldDosLock() = default;
     HeldDosLock(const HeldDosLock &) = delete;
     HeldDosLock &operator=(const HeldDosLock &) = delete;
-    ~HeldDosLock() { UnlockDosFile(Lock); }
+    ~HeldDosLock() { Release(); }
+    void Release() { UnlockDosFile(Lock); }
     DosLock Lock;
 };

@@ -36,12 +36,14 @@ void LetGoOfOwnLock(OwnLock &lock);
 // there is no such file, or the host keeps no locks on it.
 bool OwnLockHeld(const std::string &name);
 
-// Holds an own lock for the scope that took it.
+// Holds an own lock for the scope that took it; Release lets go of it earlier,
+// as HeldDosLock does.
 class HeldOwnLock {
   public:
     HeldOwnLock() = default;
     HeldOwnLock(const HeldOwnLock &) = delete;
     HeldOwnLock &operator=(const HeldOwnLock &) = delete;
-    ~HeldOwnLock() { LetGoOfOwnLock(Lock); }
+    ~HeldOwnLock() { Release(); }
+    void Release() { LetGoOfOwnLock(Lock); }
     OwnLock Lock;
 };

@@ -7,11 +7,16 @@
 
 namespace {
 
-RuntimeCleanup Cleanup = nullptr;
+RuntimeCleanup *Cleanup = nullptr;
 
 } // namespace
 
-void SetRuntimeCleanup(RuntimeCleanup cleanup) {
+// The clean-up set is always an object that still lives.
+RuntimeCleanup::~RuntimeCleanup() {
+    if (Cleanup == this) Cleanup = nullptr;
+}
+
+void SetRuntimeCleanup(RuntimeCleanup *cleanup) {
     Cleanup = cleanup;
 }
 
@@ -50,8 +55,8 @@ void RuntimeError(int code) {
     line += std::to_string(code);
     StopLine(line);
     // Taken out before it runs, so that a failure inside it ends the program.
-    RuntimeCleanup cleanup = Cleanup;
+    RuntimeCleanup *cleanup = Cleanup;
     Cleanup = nullptr;
-    if (cleanup) cleanup();
+    if (cleanup) cleanup->CleanUp();
     EndProgram(code);
 }

@@ -4,12 +4,14 @@
 // one table.
 //
 // Clean-up: an operation that must not be left half done (a move of files with
-// their entries) sets a clean-up before its first step and clears it (nullptr)
-// after its last. RuntimeError takes it out and runs it once, after its message
-// and before the program ends, so that it can undo the step in progress. A
-// failure inside the clean-up ends the program through RuntimeError again,
-// without a clean-up, with the code of that failure. An orderly end
-// (EndProgram) never runs it; an operation that stops itself cleans up first.
+// their entries) is an object that hands itself in as the clean-up before its
+// first step and clears it (nullptr) after its last; one that ends while it is
+// the clean-up is no longer one. RuntimeError takes it out and runs its
+// CleanUp once, after its message and before the program ends, so that it can
+// undo the step in progress by what the object knows. A failure inside
+// CleanUp ends the program through RuntimeError again, without a clean-up,
+// with the code of that failure. An orderly end (EndProgram) never runs it;
+// an operation that stops itself cleans up first.
 //
 // The report is written as every stop's last line is (host/program_stop.h):
 // on the console in the editor; a command, which has no screen, writes
@@ -34,7 +36,15 @@ enum RuntimeCode : int {
 // (ErrDiskRead for reads, ErrDiskWrite for writes ...) when errno has no closer one.
 int RuntimeCodeForErrno(int error, int fallback);
 
-using RuntimeCleanup = void (*)();
-void SetRuntimeCleanup(RuntimeCleanup cleanup);
+class RuntimeCleanup {
+  public:
+    RuntimeCleanup() = default;
+    RuntimeCleanup(const RuntimeCleanup &) = delete;
+    RuntimeCleanup &operator=(const RuntimeCleanup &) = delete;
+    virtual ~RuntimeCleanup();
+    virtual void CleanUp() = 0;
+};
+// nullptr clears it.
+void SetRuntimeCleanup(RuntimeCleanup *cleanup);
 
 [[noreturn]] void RuntimeError(int code);

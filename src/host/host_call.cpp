@@ -12,11 +12,7 @@ int HostOpen(const char *path, int flags, mode_t mode) {
     NoteOpen(path, flags);
     if (FaultFires(HostOperation::Open, {.Path = path})) return -1;
 #endif
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return RetryOnSignal([&] { return ::open(path, flags, mode); });
 }
 
 namespace {
@@ -25,8 +21,7 @@ ssize_t HostReadAllUncounted(int fd, void *buffer, std::size_t size) {
     auto *bytes = static_cast<char *>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t got = ::read(fd, bytes + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryOnSignal([&] { return ::read(fd, bytes + done, size - done); });
         if (got < 0) return -1;
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
@@ -38,8 +33,7 @@ ssize_t HostWriteAllUncounted(int fd, const void *buffer, std::size_t size) {
     const auto *bytes = static_cast<const char *>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t put = ::write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
+        const ssize_t put = RetryOnSignal([&] { return ::write(fd, bytes + done, size - done); });
         if (put < 0) return -1;
         if (put == 0) break;
         done += static_cast<std::size_t>(put);
@@ -107,8 +101,8 @@ ssize_t HostCopyAll(int in, int out, std::size_t size) {
     std::size_t done = 0;
 #ifdef __linux__
     while (done < size) {
-        const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, size - done, 0);
-        if (put < 0 && errno == EINTR) continue;
+        const ssize_t put = RetryOnSignal(
+            [&] { return ::copy_file_range(in, nullptr, out, nullptr, size - done, 0); });
         if (put < 0 && !(done == 0 && CopyRefused(errno))) return -1;
         // Refused, or 0, which some filesystems give before the end: the
         // buffer finds out what is left.
@@ -135,55 +129,36 @@ int HostTruncate(int fd, off_t length) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Truncate, {.Fd = fd})) return -1;
 #endif
-    int result;
-    do {
-        result = ::ftruncate(fd, length);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryOnSignal([&] { return ::ftruncate(fd, length); });
 }
 
 int HostRename(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Rename, {.Path = from, .To = to})) return -1;
 #endif
-    int result;
-    do {
-        result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryOnSignal(
+        [&] { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); });
 }
 
 int HostRenameOver(const char *from, const char *to) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Rename, {.Path = from, .To = to})) return -1;
 #endif
-    int result;
-    do {
-        result = ::rename(from, to);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryOnSignal([&] { return ::rename(from, to); });
 }
 
 int HostUnlink(const char *path) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Erase, {.Path = path})) return -1;
 #endif
-    int result;
-    do {
-        result = ::unlink(path);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryOnSignal([&] { return ::unlink(path); });
 }
 
 int HostFsync(int fd) {
 #ifdef VFEDIT_FAULT_SEAM
     if (FaultFires(HostOperation::Fsync, {.Fd = fd})) return -1;
 #endif
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryOnSignal([&] { return ::fsync(fd); });
 }
 
 namespace {
@@ -202,16 +177,9 @@ int HostFsyncDirectory(const char *path) {
     NoteDirectoryFlush();
     if (fails) return UnlessUnflushable(-1);
 #endif
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = RetryOnSignal([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return -1;
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result < 0 && errno == EINTR);
-    result = UnlessUnflushable(result);
+    const int result = UnlessUnflushable(RetryOnSignal([&] { return ::fsync(fd); }));
     const int error = errno;
     ::close(fd);
     errno = error;

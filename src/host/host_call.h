@@ -19,8 +19,18 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+
+// The call made again for as long as a signal cuts it short (a negative
+// result with EINTR); its result, and errno, as the last try left them.
+template <typename Call> auto RetryOnSignal(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
 
 int HostOpen(const char *path, int flags, mode_t mode);
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size);

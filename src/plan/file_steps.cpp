@@ -178,8 +178,8 @@ PlannedEntry PlanEntryMove(const FileRecord &entry, std::int64_t record,
     PlannedEntry planned;
     planned.Record = record;
     planned.Before = entry;
-    planned.Source = entry.FilePath.Text() + entry.DosName.Text();
-    planned.Target = destPath + entry.DosName.Text();
+    planned.Source = FullDosName(entry);
+    planned.Target = FullDosName(destPath, entry.DosName.Text());
     if (!TakeSource(planned)) return planned;
     planned.Step =
         MovesByRename(planned.Source, planned.Target) ? FileStep::Rename : FileStep::Copy;
@@ -191,7 +191,7 @@ PlannedEntry PlanEntryDeletion(const FileRecord &entry, std::int64_t record, boo
     PlannedEntry planned;
     planned.Record = record;
     planned.Before = entry;
-    planned.Source = entry.FilePath.Text() + entry.DosName.Text();
+    planned.Source = FullDosName(entry);
     if (eraseDosFile && TakeSource(planned)) planned.Step = FileStep::Erase;
     return planned;
 }

@@ -4,34 +4,12 @@
 // — the operation itself after a failure, the next start after a kill or a
 // power cut — finishes it (run_plan.h): the operation's own process by what
 // it knows it did, any other by what the disk holds, told by what the plan
-// recorded of it, never by a count kept somewhere.
-//
-// A plan covers one source data file and, for a move, one destination data
-// file: the tagged files of one area, the offline entries of one area (a move
-// of several areas is a plan per area), or the tagged entries of one area.
-// It holds each data file's DOS name, host path, host identity and length at
-// the start; every entry concerned with its record number and its bytes
-// before (after a move they differ in FilePath only, which the plan holds
-// once); for its DOS file the step it takes (none when it did not open at
-// the check), its source and target and their host paths, and the source's
-// host identity, size and times at the check; and the digests of the source's
-// records from the first one removed to the end, of their bytes and of their
-// entries, from which an interrupted removal is found (removal_point.h).
-//
-// The file, PlanFileName in the current directory (the board directory), is
-// a name no DOS name can take. Its bytes end with a digest of the bytes
-// before them: a damaged plan is told from a whole one. It is written whole
-// or not at all (own_file.h); there is never more than one.
-//
-// The operation that writes a plan holds the plan lock (PlanLockName, an own
-// lock: own_lock.h) from before it reads the records it plans from until
-// after it erased its plan, and so does the start that finishes one, the
-// wait for the key to finish it included. A plan whose lock another holds is
-// the plan of an operation at work in another editor, never an interrupted
-// one; a plan whose lock is free was left by an operation that ended before
-// its last step, as a killed process's locks go with it. A plan, or the
-// leftover of its writing, is read, written and erased by the holder only,
-// so two editors never meet in them.
+// recorded of it, never by a count kept somewhere. A plan covers one source
+// data file and, for a move, one destination: the tagged files or entries of
+// one area, or the offline entries of one area (a move of several areas is a
+// plan per area). There is never more than one, and only the holder of the
+// plan lock (TakePlanLock) reads, writes or erases it, or the leftover of its
+// writing, so two editors never meet in it.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +22,9 @@
 #include "dos/own_file.h"
 #include "dos/own_lock.h"
 
+// In the current directory (the board directory), names no DOS name can take.
 inline const std::string PlanFileName = ".vfedit-plan";
-inline const std::string PlanLockName = ".vfedit-lock";
+inline const std::string PlanLockName = ".vfedit-lock"; // an own lock (own_lock.h)
 
 enum class PlanKind : std::uint8_t {
     FileMove = 1,          // tagged files with their entries
@@ -84,6 +63,11 @@ struct PlannedEntry {
     HostFileStamp Stamp;                // the source's size and times, at the check
 };
 
+// Each data file's DOS name, host path, host identity and length at the
+// start; every entry concerned with its record number and its bytes before
+// (after a move they differ in FilePath only, which the plan holds once), its
+// DOS file's step and what the check found of that file; and the digests of
+// the source's records from the first one removed on (removal_point.h).
 struct Plan {
     PlanKind Kind = PlanKind::Deletion;
     PlannedArea From, To;         // To: moves only
@@ -109,8 +93,9 @@ std::string TemporaryName(const PlannedEntry &entry);
 // A data file as a plan records it, from its name and its open file.
 PlannedDataFile PlanDataFile(const std::string &dosName, DosFile &file);
 
+// The bytes end with a digest of the bytes before them, so a damaged plan is
+// told from a whole one: DecodePlan is false when the bytes are not a whole plan.
 std::string EncodePlan(const Plan &plan);
-// False when the bytes are not a whole plan.
 bool DecodePlan(const std::string &bytes, Plan &plan);
 
 // Benchmarks only: false keeps every plan in memory alone, so that an
@@ -123,14 +108,19 @@ extern bool PlanFilesWritten;
 // False when there is none.
 bool StrayPlanFile(std::string &name, OwnFileKind &kind);
 
-// False when another editor holds the plan lock for longer than
-// LockWaitMilliseconds: its operation is at work.
+// Held by the operation that writes a plan from before it reads the records
+// it plans from until after it erased its plan, and by the start that
+// finishes one, the wait for its key included. So a plan whose lock another
+// holds is an operation at work in another editor, never an interrupted one;
+// one whose lock is free was left by an operation that ended before its last
+// step, as a killed process's locks go with it. False when another editor
+// holds it for longer than LockWaitMilliseconds.
 bool TakePlanLock(OwnLock &lock);
 // A plan, or a leftover of a plan's writing, is in the board directory.
 bool PlanOnDisk();
 
-// False, with nothing written, when a plan already stands (another
-// operation's, not finished yet).
+// Written whole or not at all (own_file.h). False, with nothing written, when
+// a plan already stands (another operation's, not finished yet).
 bool WritePlan(const Plan &plan);
 void ReplacePlan(const Plan &plan);
 // The same, but false, the plan on the disk as it was, when the disk is full.

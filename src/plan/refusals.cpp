@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "board/file_record.h"
 #include "plan/plan.h"
 #include "plan/plan_words.h"
 #include "tui/console.h"
@@ -24,10 +23,6 @@ void ShowRefusal(const std::string &message,
 
 void RefuseSameArea() {
     ShowRefusal("Message: Can not move files to same Conference & Area.");
-}
-
-bool DestPathFits(const AreaRecord &area) {
-    return area.FilePath.Size() <= decltype(FileRecord::FilePath)::Capacity;
 }
 
 void RefuseLongDestPath() {
@@ -51,7 +46,7 @@ bool OperationMayStart() {
     if (!PlanOnDisk()) return true;
     HeldOwnLock planLock;
     if (!TakePlanLock(planLock.Lock) || !PlanOnDisk()) return true;
-    LetGoOfOwnLock(planLock.Lock);
+    planLock.Release();
     DrawTitleFrame();
     RefuseWhilePlanStands();
     return false;

@@ -1,17 +1,14 @@
 // The moves and deletions refused before anything moves or goes, and their
 // messages. Each message stands at rows 10 and 11 over the screen at hand,
-// waits for a key, then wipes its second row; a move's caller returns with
-// MoveDone unchanged, so the destination pick is shown again.
+// waits for a key, then wipes its second row; a move refused so is not done,
+// and the destination pick is shown again.
 #pragma once
-
-#include "board/area_record.h"
 
 // The destination is the source conference and area itself.
 void RefuseSameArea();
 
-// An entry holds at most 50 characters of FilePath; a longer destination
-// FilePath could not name the directory that holds the moved files.
-bool DestPathFits(const AreaRecord &area);
+// The destination's FilePath does not fit an entry's (FilePathFitsEntry):
+// it could not name the directory that holds the moved files.
 void RefuseLongDestPath();
 
 // Another operation's plan stands, not finished, its lock free (plan.h):

@@ -40,8 +40,8 @@ void ShowPlan(const Plan &plan, const PlanLook &look) {
 
 // changed: steps were taken before one failed. The plan lock goes first: the
 // plan is an interrupted one again while the key is waited for.
-void ShowKept(OwnLock &planLock, const std::string &problem, bool changed = false) {
-    LetGoOfOwnLock(planLock);
+void ShowKept(HeldOwnLock &planLock, const std::string &problem, bool changed = false) {
+    planLock.Release();
     WriteAt(12, 16, Blanks(60));
     WriteAt(12, 16, changed ? "It Could Not Be Finished; What Was Done Stays Done." : PlanKeptText);
     WriteAt(12, 17, PlanLookAtText + problem);
@@ -78,14 +78,14 @@ void FinishInterruptedOperation() {
     WriteAt(27, 7, "An Operation Was Interrupted");
     if (found != PlanFound::Whole) {
         WriteAt(12, 10, UnreadPlanFunctionText(found));
-        ShowKept(planLock.Lock, UnreadPlanProblem(found));
+        ShowKept(planLock, UnreadPlanProblem(found));
         return;
     }
     PlanLook look;
     LookAtPlan(plan, look);
     ShowPlan(plan, look);
     if (!look.Finishable) {
-        ShowKept(planLock.Lock, look.Problem);
+        ShowKept(planLock, look.Problem);
         return;
     }
     WriteAt(12, 16, PlanFinishedAtStartText);
@@ -98,13 +98,13 @@ void FinishInterruptedOperation() {
     std::string named;
     const RunEnd end = FinishPlan(plan, shown, run, named);
     if (end == RunEnd::InUse) {
-        LetGoOfOwnLock(planLock.Lock);
+        planLock.Release();
         ShowNote(DataFileInUseNote);
-        ShowKept(planLock.Lock, named);
+        ShowKept(planLock, named);
         return;
     }
     if (end == RunEnd::TakenBack) {
-        LetGoOfOwnLock(planLock.Lock);
+        planLock.Release();
         ShowTakenBack(named);
         return;
     }
@@ -113,12 +113,12 @@ void FinishInterruptedOperation() {
         PlanLook again;
         LookAtPlan(plan, again);
         if (end == RunEnd::DiskFull) {
-            ShowKept(planLock.Lock, "Disk Full: " + run.FullAt, again.Done != look.Done);
+            ShowKept(planLock, "Disk Full: " + run.FullAt, again.Done != look.Done);
             return;
         }
         if (again.Problem.empty() && run.At < plan.Entries.size())
             again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
-        ShowKept(planLock.Lock, again.Problem, true);
+        ShowKept(planLock, again.Problem, true);
         return;
     }
     DropTypedKeys();

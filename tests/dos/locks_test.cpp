@@ -45,8 +45,8 @@ TEST_F(Locks, AWriteLockKeepsOutEveryOtherLockOverItsRange) {
     EXPECT_FALSE(LockDosFile(second, 0, 0, other.Lock));
     EXPECT_FALSE(LockDosFileToRead(second, 368, 1, other.Lock));
     EXPECT_TRUE(LockDosFile(second, 369, 0, other.Lock)) << "behind the range";
-    UnlockDosFile(other.Lock);
-    UnlockDosFile(held.Lock);
+    other.Release();
+    held.Release();
     EXPECT_TRUE(LockDosFile(second, 0, 0, other.Lock));
 }
 
@@ -54,7 +54,7 @@ TEST_F(Locks, ReadersShareAndKeepOutAWriter) {
     HeldDosLock a, b, w;
     ASSERT_TRUE(LockDosFileToRead(first, 0, 0, a.Lock));
     EXPECT_TRUE(LockDosFileToRead(second, 0, 0, b.Lock));
-    UnlockDosFile(b.Lock);
+    b.Release();
     EXPECT_FALSE(LockDosFile(second, 500, 0, w.Lock));
 }
 

@@ -39,10 +39,10 @@ TEST_F(OwnLocks, OneHolderAtATimeAndTheFileGoesWithTheLastOne) {
     ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
     EXPECT_TRUE(Stands());
     EXPECT_FALSE(TakeOwnLock(Name, second.Lock));
-    LetGoOfOwnLock(first.Lock);
+    first.Release();
     EXPECT_FALSE(Stands());
     EXPECT_TRUE(TakeOwnLock(Name, second.Lock));
-    LetGoOfOwnLock(second.Lock);
+    second.Release();
     EXPECT_FALSE(Stands());
 }
 
@@ -55,7 +55,7 @@ TEST_F(OwnLocks, WhetherItIsHeldIsAskedWithoutTakingIt) {
     ASSERT_TRUE(TakeOwnLock(Name, holder.Lock));
     EXPECT_TRUE(OwnLockHeld(Name));
     EXPECT_TRUE(OwnLockHeld(Name)); // asking again lets go of nothing
-    LetGoOfOwnLock(holder.Lock);
+    holder.Release();
     EXPECT_FALSE(OwnLockHeld(Name));
     // The empty file a killed holder leaves is held by nobody.
     ASSERT_TRUE(WriteHostFile(Name, ""));
@@ -81,7 +81,7 @@ TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
         _exit(0);
     }
     ::usleep(100'000); // the child waits on the first file meanwhile
-    LetGoOfOwnLock(first.Lock);
+    first.Release();
     char c;
     ASSERT_EQ(::read(taken[0], &c, 1), 1);
     HeldOwnLock third;
@@ -110,7 +110,7 @@ TEST_F(OwnLocks, TheHolderErasesTheFileBeforeItLetsGoOfTheLock) {
     bool secondTook = true;
     RunBeforeOperationOf(HostOperation::Erase, 1,
                          [&] { secondTook = TakeOwnLock(Name, second.Lock); });
-    LetGoOfOwnLock(first.Lock);
+    first.Release();
     DisarmFault();
     const bool thirdTook = TakeOwnLock(Name, third.Lock);
     EXPECT_FALSE(secondTook && thirdTook) << "two holders at once";

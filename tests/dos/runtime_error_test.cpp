@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dos/files.h"
 #include "dos/runtime_error.h"
@@ -34,39 +37,82 @@ TEST(RuntimeErrors, ReportTheCodeOnScreenAndExitWithIt) {
     EXPECT_EQ(RowText(run.Last(), 1).substr(0, 18), "Runtime error 101 ");
 }
 
-TEST(RuntimeErrors, RunTheCleanupOnceAfterTheMessage) {
-    ScenarioResult run = RunScenario("", {}, [] {
-        SetRuntimeCleanup([] { WriteLine("undone"); });
-        RuntimeError(101);
-    });
-    EXPECT_EQ(run.ExitCode, 101);
-    EXPECT_EQ(RowText(run.Last(), 1).substr(0, 18), "Runtime error 101 ");
-    EXPECT_EQ(RowText(run.Last(), 2).substr(0, 7), "undone ");
-    EXPECT_EQ(RowText(run.Last(), 3), std::string(80, ' '));
+// An operation as the runtime error meets it: it undoes by what it holds, and
+// a failure inside its clean-up ends with failure (0: none).
+class Undoing final : public RuntimeCleanup {
+  public:
+    Undoing(std::string said, int failure) : Said(std::move(said)), Failure(failure) {}
+    void CleanUp() override {
+        WriteLine(Said);
+        if (Failure != 0) RuntimeError(Failure);
+    }
+
+  private:
+    std::string Said;
+    int Failure;
+};
+
+std::string Row(const std::string &text) {
+    return text + std::string(80 - text.size(), ' ');
 }
 
-TEST(RuntimeErrors, AFailureInsideTheCleanupEndsWithItsOwnCodeAndNoSecondCleanup) {
-    ScenarioResult run = RunScenario("", {}, [] {
-        SetRuntimeCleanup([] {
-            WriteLine("undoing");
-            RuntimeError(100);
+TEST(RuntimeErrors, RunTheOperationsCleanupOnceAfterTheMessage) {
+    struct Case {
+        const char *Name;
+        int Failure, Exit;
+        std::vector<std::string> Rows; // from row 1; the row after them is blank
+    } cases[] = {
+        {"undone", 0, 101, {"Runtime error 101", "the move taken back"}},
+        {"failing inside, with no second clean-up",
+         100,
+         100,
+         {"Runtime error 101", "the move taken back", "Runtime error 100"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int failure = c.Failure;
+        ScenarioResult run = RunScenario("", {}, [failure] {
+            Undoing move("the move taken back", failure);
+            SetRuntimeCleanup(&move);
+            RuntimeError(101);
         });
-        RuntimeError(101);
-    });
-    EXPECT_EQ(run.ExitCode, 100);
-    EXPECT_EQ(RowText(run.Last(), 2).substr(0, 8), "undoing ");
-    EXPECT_EQ(RowText(run.Last(), 3).substr(0, 18), "Runtime error 100 ");
-    EXPECT_EQ(RowText(run.Last(), 4), std::string(80, ' '));
+        EXPECT_EQ(run.ExitCode, c.Exit);
+        ASSERT_FALSE(run.Screens.empty());
+        for (std::size_t r = 0; r < c.Rows.size(); ++r)
+            EXPECT_EQ(RowText(run.Last(), static_cast<int>(r) + 1), Row(c.Rows[r]));
+        EXPECT_EQ(RowText(run.Last(), static_cast<int>(c.Rows.size()) + 1), Row(""));
+    }
 }
 
-TEST(RuntimeErrors, AClearedCleanupDoesNotRun) {
-    ScenarioResult run = RunScenario("", {}, [] {
-        SetRuntimeCleanup([] { WriteLine("undone"); });
-        SetRuntimeCleanup(nullptr);
-        RuntimeError(5);
-    });
-    EXPECT_EQ(run.ExitCode, 5);
-    EXPECT_EQ(RowText(run.Last(), 2), std::string(80, ' '));
+TEST(RuntimeErrors, NoCleanupRunsOnceClearedOrOnceItsOperationEnded) {
+    struct Case {
+        const char *Name;
+        void (*Flow)();
+    } cases[] = {
+        {"cleared",
+         [] {
+             Undoing move("undone", 0);
+             SetRuntimeCleanup(&move);
+             SetRuntimeCleanup(nullptr);
+             RuntimeError(5);
+         }},
+        {"its operation ended",
+         [] {
+             {
+                 Undoing move("undone", 0);
+                 SetRuntimeCleanup(&move);
+             }
+             RuntimeError(5);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScenarioResult run = RunScenario("", {}, c.Flow);
+        EXPECT_EQ(run.ExitCode, 5);
+        ASSERT_FALSE(run.Screens.empty());
+        EXPECT_EQ(RowText(run.Last(), 1), Row("Runtime error 5"));
+        EXPECT_EQ(RowText(run.Last(), 2), Row(""));
+    }
 }
 
 class CrossDevice : public DosBoard {};

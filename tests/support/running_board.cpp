@@ -59,9 +59,9 @@ void ReleaseHeldLock(const std::string &copyTo) {
 bool HoldsNoLock(std::string_view dataName) {
     DosFile file;
     OpenOrAbort(file, dataName);
-    DosLock lock;
-    const bool granted = LockDosFile(file, 0, 0, lock);
-    UnlockDosFile(lock);
+    HeldDosLock lock;
+    const bool granted = LockDosFile(file, 0, 0, lock.Lock);
+    lock.Release();
     CloseDosFile(file);
     return granted;
 }

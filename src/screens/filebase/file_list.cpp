@@ -15,7 +15,6 @@
 #include "screens/filebase/edit_entries.h"
 #include "screens/transfer/delete_entries.h"
 #include "screens/transfer/destination.h"
-#include "screens/transfer/move_state.h"
 #include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/pick.h"
@@ -163,9 +162,9 @@ bool RunFileList(const AreaRecord &area) {
             break;
         case CmdIns:
             if (TagCount > 0) {
-                PickDestinationConference(false);
-                if (MoveCheck != ListCheck::Passed) {
-                    if (!TakeListCheck(MoveCheck)) return false;
+                const ListCheck check = PickDestinationConference(false).Move.Check;
+                if (check != ListCheck::Passed) {
+                    if (!TakeListCheck(check)) return false;
                     break;
                 }
                 CloseFileList();

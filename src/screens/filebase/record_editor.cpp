@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "board/entry_file.h"
 #include "describe/describe.h"
 #include "dos/date_time.h"
-#include "dos/files.h"
 #include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/form.h"
@@ -81,10 +81,8 @@ std::uint32_t RebuiltStamp(const StampFields &s) {
 
 // The DOS file's size when it opens for reading and writing; it is not changed.
 bool LookUpDosFile(const FileRecord &rec, std::int32_t &size) {
-    DosFile file;
-    if (!OpenDosFile(file, rec.FilePath.Text() + rec.DosName.Text(), 1)) return false;
-    std::int64_t bytes = DosFileBytes(file);
-    CloseDosFile(file);
+    std::int64_t bytes = 0;
+    if (!EntryFileOpens(rec, &bytes)) return false;
     // The field holds 32 bits; a larger file shows the largest size it can.
     size = bytes > std::numeric_limits<std::int32_t>::max()
                ? std::numeric_limits<std::int32_t>::max()
@@ -115,8 +113,8 @@ bool DescribeFromFile(const FileRecord &rec, int field, std::string &text) {
         if (field != which) return stored;
         return text.substr(std::min(text.find_first_not_of(' '), text.size()));
     };
-    const std::string dosName =
-        edited(FilePathField, rec.FilePath.Text()) + edited(DosNameField, rec.DosName.Text());
+    const std::string dosName = FullDosName(edited(FilePathField, rec.FilePath.Text()),
+                                            edited(DosNameField, rec.DosName.Text()));
     // The screen stays as it is while the reader's child runs; an end signal
     // meanwhile ends the program as at a key wait, the form's edits dropped.
     DescribeWait wait;

@@ -9,7 +9,7 @@
 #include "board/file_table.h"
 #include "board/removal_point.h"
 #include "dos/files.h"
-#include "dos/runtime_error.h"
+#include "plan/operation.h"
 #include "plan/refusals.h"
 #include "plan/run_plan.h"
 #include "screens/transfer/plan_screens.h"
@@ -19,22 +19,20 @@
 
 namespace {
 
-// The deletion under way, for its clean-up, and where its run stands.
-Plan Current;
-bool Planned = false;
-PlanRun Run;
-
 // A deletion stopped part-way goes on to its end: the operator asked for it,
 // and its plan says what is left. If that fails too, the next start finishes
 // the plan on the disk.
-void FinishDeletion() {
-    if (!Planned) {
-        ErasePlan();
-        return;
+class Deletion final : public PlanOperation {
+  public:
+    Deletion() : PlanOperation(DataFile) {}
+    void CleanUp() override {
+        if (!Planned) {
+            ErasePlan();
+            return;
+        }
+        RunPlan(Current, Source, Dest, PlanShow{}, Run);
     }
-    DosFile none;
-    RunPlan(Current, DataFile, none, PlanShow{}, Run);
-}
+};
 
 void ShowDeleting(const PlannedEntry &entry) {
     std::string line = "Deleting File: ";
@@ -77,49 +75,33 @@ ListCheck DeleteTaggedEntries(bool eraseDosFiles) {
 }
 
 ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles) {
-    Current = Plan{};
-    Planned = false;
-    Run = PlanRun{};
     if (rows.empty()) {
         ShowCleaningUp();
         return ListCheck::Passed;
     }
-    // The plan lock first, as every operation with a plan takes it: the
-    // plan found, if any, is then not another editor's at work.
-    HeldOwnLock planLock;
-    if (!TakePlanLock(planLock.Lock)) {
-        ShowNote(AnotherOperationNote);
+    // The plan lock first: the plan found, if any, is then not another
+    // editor's at work. The records are held from the re-check until the
+    // entries are out and the DOS files gone: what the plan recorded of the
+    // records is then what the steps meet.
+    Deletion deletion;
+    const OperationLocks locks = deletion.TakeLocks(rows.front() - 1, false);
+    if (locks != OperationLocks::Taken) {
+        deletion.ReleaseLocks();
+        ShowNote(locks == OperationLocks::PlanHeld ? AnotherOperationNote : DataFileInUseNote);
         return ListCheck::InUse;
     }
-    // Held from the re-check until the entries are out and the DOS files gone:
-    // what the plan recorded of the records is then what the steps meet.
-    HeldDosLock held;
-    if (!LockRecordsFrom(DataFile, rows.front() - 1, held.Lock)) {
-        LetGoOfOwnLock(planLock.Lock);
-        ShowNote(DataFileInUseNote);
-        return ListCheck::InUse;
-    }
-    if (!PlanDeletion(rows, eraseDosFiles, Current)) {
-        UnlockDosFile(held.Lock);
-        LetGoOfOwnLock(planLock.Lock);
+    if (!PlanDeletion(rows, eraseDosFiles, deletion.Current)) {
+        deletion.ReleaseLocks();
         ShowNote(DataFileChangedNote);
         return ListCheck::Changed;
     }
-    SetRuntimeCleanup(FinishDeletion);
-    if (!WritePlan(Current)) {
-        SetRuntimeCleanup(nullptr);
-        UnlockDosFile(held.Lock);
-        LetGoOfOwnLock(planLock.Lock);
+    if (!deletion.WriteItsPlan()) {
+        deletion.ReleaseLocks();
         RefuseWhilePlanStands();
         return ListCheck::Passed;
     }
-    Planned = true;
-    Run.Known = true;
-    DosFile none;
-    const RunEnd end = RunPlan(Current, DataFile, none, DeletionShown, Run);
-    SetRuntimeCleanup(nullptr);
-    if (end != RunEnd::Finished) StopWithPlanKept();
-    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
+    if (deletion.RunItsPlan(DeletionShown) != RunEnd::Finished) StopWithPlanKept();
+    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(deletion.Current.Entries));
     DropTypedKeys();
     return ListCheck::Passed;
 }

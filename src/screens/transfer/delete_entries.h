@@ -1,31 +1,12 @@
-// Removing the tagged entries of the open file list from DataFile, for the
-// file list's Del and for a move once its files and entries are in the
-// destination. The tags are those of FileTable, "TRUE" exactly.
-//
-// The deletion is a plan (plan.h) run at once (run_plan.h): every tagged
-// record leaves the data file in one pass that keeps every other record of
-// the file, listed or not, and the file is flushed; then, when asked for, the
-// DOS files are erased, the rows visited from the last to the first for the
-// console lines. An entry thus never names an erased file. FileCount drops
-// by the number of records removed. FileTable is left as it was, so the
-// caller builds the list anew. Keys typed while it ran are dropped.
-//
-// With eraseDosFiles, each tagged entry's DOS file that opens for reading and
-// writing when the deletion starts is erased; one that does not is reported
-// " Not Found." and its entry goes all the same. A deletion stopped part-way
-// by a runtime error is carried on to its end before the program ends, and
-// one killed part-way at the next start. While another operation's plan
-// stands, the deletion is refused with a message and nothing goes; while
-// another editor's operation holds the plan lock (plan.h), it gives
-// AnotherOperationNote, nothing goes, and the result is InUse.
-//
-// Beside a running board: the data file is locked from the first tagged
-// row's record on (LockRecordsFrom) for the whole run, and under the lock the
-// records are read again and compared with the rows (RowsAsLoaded). A lock
-// not granted gives DataFileInUseNote, a row whose record changed
-// DataFileChangedNote; either way nothing goes, and the result tells the
-// caller (ListCheck). Records appended behind the rows meanwhile stay, behind
-// the survivors.
+// Removing the tagged entries ("TRUE" exactly in FileTable) of the open file
+// list from DataFile, for the file list's Del, and with eraseDosFiles their
+// DOS files. The deletion is an operation with a plan (plan/operation.h): the
+// entries leave in one pass that keeps every other record of the file, listed
+// or not, the file is flushed, and only then do the DOS files go, so an entry
+// never names an erased file. A DOS file that does not open is said
+// " Not Found." and its entry goes all the same. Stopped part-way by a
+// runtime error, the deletion is carried to its end before the program ends;
+// killed, at the next start.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +14,11 @@
 
 #include "board/file_table.h"
 
+// Passed once done (FileCount less the entries removed, FileTable as it was
+// for the caller to build anew, the keys typed meanwhile dropped), and while
+// another operation's plan stands (refused with its message, nothing gone).
+// InUse or Changed, nothing gone and its note said, when a lock is not granted
+// (the plan lock: AnotherOperationNote) or a tagged row's record changed.
 ListCheck DeleteTaggedEntries(bool eraseDosFiles);
 // The same for rows (ascending) whose tags were read before.
 ListCheck DeleteEntries(const std::vector<std::uint16_t> &rows, bool eraseDosFiles);

@@ -6,16 +6,9 @@
 #include "plan/refusals.h"
 #include "screens/transfer/move_files.h"
 #include "screens/transfer/move_offline.h"
-#include "screens/transfer/move_state.h"
 #include "tui/console.h"
 #include "tui/pick.h"
 #include "tui/screen_helpers.h"
-
-namespace {
-
-std::uint16_t DestAreaCount = 0;
-
-} // namespace
 
 std::string DestAreaRowText(std::uint16_t item) {
     const std::string number = std::to_string(item);
@@ -30,41 +23,39 @@ std::string DestAreaRowText(std::uint16_t item) {
     return row;
 }
 
-void PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
-    MoveDone = false;
+DestinationChoice PickDestinationArea(std::uint16_t destConference, bool moveOffline) {
+    DestinationChoice chosen;
+    chosen.Conference = destConference;
     if (!OpenAreaDir(DestAreaDirFile, AreaDirNames[destConference - 1])) {
         ShowNoFileAreas();
-        return;
+        return chosen;
     }
-    DestAreaCount = LoadAreaDir(DestAreaDirFile, DestAreas);
-    if (DestAreaCount == 0) {
+    const std::uint16_t count = LoadAreaDir(DestAreaDirFile, DestAreas);
+    if (count == 0) {
         CloseDosFile(DestAreaDirFile);
         ShowNoFileAreas();
-        return;
+        return chosen;
     }
-    while (!MoveDone && MoveCheck == ListCheck::Passed) {
+    while (!chosen.Move.Done && chosen.Move.Check == ListCheck::Passed) {
         PickSearchMode = 4;
-        std::uint16_t choice = 1;
+        std::uint16_t row = 1;
         DrawTitleFrame();
         WriteAt(30, 7, "Pick Destination Area");
-        if (!PickWindow(DestAreaRowText, DestAreaCount, 16, 8, 65, 22, true, PickColours, "",
-                        choice))
+        if (!PickWindow(DestAreaRowText, count, 16, 8, 65, 22, true, PickColours, "", row))
             StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
         if (PickCommand == CmdEscape || PickCommand == CmdPeriod) break;
         if (PickCommand != CmdEnter) continue;
         WriteAt(30, 7, Blanks(26));
-        DestArea = choice;
-        if (moveOffline)
-            MoveOfflineRecords(destConference, DestArea, MoveDone);
-        else
-            MoveTaggedFiles(destConference, DestArea, MoveDone);
+        chosen.Area = row;
+        chosen.Move = moveOffline ? MoveOfflineRecords(destConference, row)
+                                  : MoveTaggedFiles(destConference, row);
     }
     CloseDosFile(DestAreaDirFile);
+    return chosen;
 }
 
-void PickDestinationConference(bool moveOffline) {
-    MoveCheck = ListCheck::Passed;
-    if (!OperationMayStart()) return;
+DestinationChoice PickDestinationConference(bool moveOffline) {
+    if (!OperationMayStart()) return {};
     std::uint16_t choice = 1;
     for (;;) {
         DrawTitleFrame();
@@ -73,14 +64,10 @@ void PickDestinationConference(bool moveOffline) {
         if (!PickWindow(ConferenceRowText, ConferenceCount, 16, 8, 65, 18, true, PickColours, "",
                         choice))
             StopWithMessage("Unable to execute PickWindow -Not Enough Memory-");
-        if (PickCommand == CmdEnter) {
-            DestConference = choice;
-            PickDestinationArea(DestConference, moveOffline);
-            return;
-        }
+        if (PickCommand == CmdEnter) return PickDestinationArea(choice, moveOffline);
         if (PickCommand == CmdEscape || PickCommand == CmdPeriod) {
             ClearRegion();
-            return;
+            return {};
         }
     }
 }

@@ -2,21 +2,23 @@
 // areas, loaded into DestAreas from its area directory file (DestAreaDirFile,
 // open while the area pick is shown). Choosing an area runs the move that
 // moveOffline names: false, the tagged files of the file list
-// (MoveTaggedFiles); true, the entries of missing files of the tagged areas
-// (MoveOfflineRecords). A refused move shows the area pick again, from row 1;
-// a completed one, or Esc, ends the whole choice, and so does a move that
-// another program's use of a data file stopped (MoveCheck, set Passed when
-// the choice starts); the caller cannot tell the others apart.
-// The source side (Areas, AreaTagged, AreaDirFile) is never touched. While a
-// plan stands the choice is refused before its first pick (OperationMayStart).
+// (MoveTaggedFiles); true, the offline entries of the tagged areas
+// (MoveOfflineRecords). A move not done shows the area pick again, from row
+// 1; one done, one that another program's use of a data file stopped (its
+// Check), and Esc end the whole choice. The source side (Areas, AreaTagged,
+// AreaDirFile) is never touched.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-void PickDestinationConference(bool moveOffline);
+#include "screens/transfer/move_outcome.h"
+
+// The choice as it ended (move_outcome.h); nothing chosen after Esc, or while
+// a plan stands (refused before the first pick: OperationMayStart).
+DestinationChoice PickDestinationConference(bool moveOffline);
 // A missing area directory file, or one without records, is said
 // ("Conference has no file areas") and, after a key, the choice ends.
-void PickDestinationArea(std::uint16_t destConference, bool moveOffline);
+DestinationChoice PickDestinationArea(std::uint16_t destConference, bool moveOffline);
 // "  ", the area number right-aligned in 3, ". ", the Name padded to 39, "  ".
 std::string DestAreaRowText(std::uint16_t item);

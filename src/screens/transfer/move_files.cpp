@@ -14,12 +14,12 @@
 #include "dos/disk.h"
 #include "dos/drives.h"
 #include "dos/files.h"
-#include "dos/runtime_error.h"
 #include "plan/file_steps.h"
+#include "plan/operation.h"
 #include "plan/refusals.h"
 #include "plan/run_plan.h"
+#include "screens/transfer/move_outcome.h"
 #include "screens/transfer/move_shown.h"
-#include "screens/transfer/move_state.h"
 #include "screens/transfer/plan_screens.h"
 #include "screens/transfer/tagged_rows.h"
 #include "tui/console.h"
@@ -28,43 +28,28 @@
 
 namespace {
 
-// The move under way, for its take-back: its plan, whether the plan is on the
-// disk yet, and where its run stands.
-Plan Current;
-bool Planned = false;
-PlanRun Run;
-
 // A move stopped part-way: the file being moved goes back unless its entry is
 // recorded, and the plan shrinks to the files moved so far, which it then
 // finishes — their sources erased, their entries out of the source. If the
 // take-back fails too, the plan on the disk is finished at the next start.
-void TakeBackMove() {
-    TakeBackRun(Current, Planned, Run, DataFile, DestDataFile);
-}
-
-[[noreturn]] void StopWithMoveError() {
-    SetRuntimeCleanup(nullptr);
-    TakeBackMove();
-    StopWithMessage("MOVE ERROR!!!!!");
-}
-
-std::string FullName(const std::string &path, const FileRecord &entry) {
-    std::string name = path;
-    name += entry.DosName.Text();
-    return name;
-}
+class TaggedFilesMove final : public PlanOperation {
+  public:
+    TaggedFilesMove() : PlanOperation(DataFile, DestDataFile) {}
+    void CleanUp() override { TakeBackRun(Current, Planned, Run, Source, Dest); }
+};
 
 const PlanShow MoveShown{ShowMoving, ShowCopied, ShowCleaningUp, nullptr, nullptr};
 
 // Under the locks: the source's records from the first tagged row's on as
 // they are now, compared with the rows, and the destination's length. False,
 // with no entry planned, when a row no longer stands for its record.
-bool PlanMove(std::uint16_t destArea, const std::vector<std::uint16_t> &rows, Plan &plan) {
+bool PlanMove(std::uint16_t destConference, std::uint16_t destArea,
+              const std::vector<std::uint16_t> &rows, Plan &plan) {
     const AreaRecord &dest = DestAreas[destArea];
     plan = Plan{};
     plan.Kind = PlanKind::FileMove;
     plan.From = {SourceConference, SourceArea, Areas[SourceArea].Name.Text()};
-    plan.To = {DestConference, destArea, dest.Name.Text()};
+    plan.To = {destConference, destArea, dest.Name.Text()};
     plan.DestPath = dest.FilePath.Text();
     plan.Source = PlanDataFile(DataFileName(Areas[SourceArea]), DataFile);
     plan.Dest = PlanDataFile(DataFileName(dest), DestDataFile);
@@ -106,7 +91,7 @@ std::string RequiredBytes(std::int64_t n) {
 // meet. The name gets its line once, at the second file.
 bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required,
                      std::map<std::string, int> &landing) {
-    const std::string source = FullName(entry.FilePath.Text(), entry);
+    const std::string source = FullDosName(entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {
         std::string line = "  File: ";
@@ -116,11 +101,12 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
         return true;
     }
     // Counted as the move will go, so the space counted is the space the copies take.
-    if (!MovesByRename(source, FullName(destPath, entry))) required += DosFileBytes(file) + 1;
+    if (!MovesByRename(source, FullDosName(destPath, entry.DosName.Text())))
+        required += DosFileBytes(file) + 1;
     CloseDosFile(file);
     // Anything of that name counts, a read-only file too: a copy must never
     // replace a file the check could not open.
-    const bool there = DosNameExists(FullName(destPath, entry));
+    const bool there = DosNameExists(FullDosName(destPath, entry.DosName.Text()));
     if (there) WriteLine(NamesakeLine(entry, " exists on ", destPath));
     const int landed = ++landing[UpCaseName(entry.DosName.Text())];
     if (landed == 2) WriteLine(NamesakeLine(entry, " is tagged twice for ", destPath));
@@ -183,27 +169,19 @@ bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tag
 
 namespace {
 
-// The locks that a move holds before it changes anything.
-struct MoveLocks {
-    HeldOwnLock Plan;
-    HeldDosLock Source, Dest;
-};
-
 // Nothing moved: the locks go (before the note, if any, waits for its key)
 // and so does the destination data file.
-bool StopBeforeTheMove(MoveLocks &locks, ListCheck check, const NoteLines *note = nullptr) {
-    UnlockDosFile(locks.Dest.Lock);
-    UnlockDosFile(locks.Source.Lock);
-    LetGoOfOwnLock(locks.Plan.Lock);
+MoveOutcome StopBeforeTheMove(TaggedFilesMove &move, ListCheck check,
+                              const NoteLines *note = nullptr) {
+    move.ReleaseLocks();
     CloseDosFile(DestDataFile);
-    MoveCheck = check;
     if (note != nullptr) ShowNote(*note);
-    return false;
+    return {.Done = false, .Check = check};
 }
 
 } // namespace
 
-bool MoveTaggedRecords(std::uint16_t destArea) {
+MoveOutcome MoveTaggedRecords(std::uint16_t destConference, std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
     WriteAt(12, 10, Blanks(61));
     WriteAt(12, 10, "Function: Prepping For File Moves");
@@ -213,70 +191,63 @@ bool MoveTaggedRecords(std::uint16_t destArea) {
         EndProgram(1);
     }
     const std::vector<std::uint16_t> rows = TaggedRows();
-    Current = Plan{};
-    Planned = false;
-    Run = PlanRun{};
-    // The plan lock first, as every operation with a plan takes it. The data
-    // files' locks are held from the re-check until the entries are out of
-    // the source: the finishing decides by what the plan recorded of the
-    // source's records and of the destination's length, which another writer
-    // that honours the locks then cannot change. A copy across drives keeps
-    // them all held for as long as it takes; no key is waited for meanwhile.
-    MoveLocks locks;
-    if (rows.empty()) return true;
-    if (!TakePlanLock(locks.Plan.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, &AnotherOperationNote);
-    if (!LockRecordsFrom(DataFile, rows.front() - 1, locks.Source.Lock) ||
-        !LockFileEnd(DestDataFile, locks.Dest.Lock))
-        return StopBeforeTheMove(locks, ListCheck::InUse, &DataFileInUseNote);
-    if (!PlanMove(destArea, rows, Current))
-        return StopBeforeTheMove(locks, ListCheck::Changed, &DataFileChangedNote);
-    SetRuntimeCleanup(TakeBackMove);
-    if (!WritePlan(Current)) {
-        SetRuntimeCleanup(nullptr);
-        StopBeforeTheMove(locks, ListCheck::Passed);
+    if (rows.empty()) return {.Done = true, .Check = ListCheck::Passed};
+    // The data files' locks are held from the re-check until the entries are
+    // out of the source: the finishing decides by what the plan recorded of
+    // the source's records and of the destination's length, which another
+    // writer that honours the locks then cannot change. A copy across drives
+    // keeps them all held for as long as it takes; no key is waited for
+    // meanwhile.
+    TaggedFilesMove move;
+    const OperationLocks locks = move.TakeLocks(rows.front() - 1, true);
+    if (locks == OperationLocks::PlanHeld)
+        return StopBeforeTheMove(move, ListCheck::InUse, &AnotherOperationNote);
+    if (locks == OperationLocks::DataFileHeld)
+        return StopBeforeTheMove(move, ListCheck::InUse, &DataFileInUseNote);
+    if (!PlanMove(destConference, destArea, rows, move.Current))
+        return StopBeforeTheMove(move, ListCheck::Changed, &DataFileChangedNote);
+    if (!move.WriteItsPlan()) {
+        const MoveOutcome refused = StopBeforeTheMove(move, ListCheck::Passed);
         RefuseWhilePlanStands();
-        return false;
+        return refused;
     }
-    Planned = true;
-    Run.Known = true;
-    const RunEnd end = RunPlan(Current, DataFile, DestDataFile, MoveShown, Run);
-    if (end == RunEnd::Refused) StopWithMoveError();
-    SetRuntimeCleanup(nullptr);
+    const RunEnd end = move.RunItsPlan(MoveShown);
+    if (end == RunEnd::Refused) {
+        move.CleanUp();
+        StopWithMessage("MOVE ERROR!!!!!");
+    }
     if (end == RunEnd::Unexplained) StopWithPlanKept();
-    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(Current.Entries));
-    return true;
+    FileCount = static_cast<std::int16_t>(FileCount - std::ssize(move.Current.Entries));
+    return {.Done = true, .Check = ListCheck::Passed};
 }
 
-void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
+MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea) {
     // A destination whose data file is the source's under another spelling
     // lists the same entries: it is the source area itself.
     if ((destConference == SourceConference && destArea == SourceArea) ||
         IsSameDataFile(DataFile, DataFileName(DestAreas[destArea]))) {
         RefuseSameArea();
-        return;
+        return {};
     }
-    if (!DestPathFits(DestAreas[destArea])) {
+    if (!FilePathFitsEntry(DestAreas[destArea])) {
         RefuseLongDestPath();
-        return;
+        return {};
     }
     // The check looks at the tagged rows' records: one that another program
     // changed, or that the file no longer reaches, is not what was tagged.
     std::vector<FileRecord> tagged;
     if (!ReadRowsAsLoaded(DataFile, TaggedRows(), tagged)) {
-        MoveCheck = ListCheck::Changed;
         ShowNote(DataFileChangedNote);
-        return;
+        return {.Done = false, .Check = ListCheck::Changed};
     }
-    DestConference = destConference;
     bool destFileExists = false;
     if (CheckDestination(destArea, tagged, destFileExists)) {
-        if (!MoveTaggedRecords(destArea)) return;
+        const MoveOutcome moved = MoveTaggedRecords(destConference, destArea);
+        if (!moved.Done) return moved;
         CloseDosFile(DestDataFile);
         WriteAt(12, 10, Blanks(53));
         DropTypedKeys();
-        moveDone = true;
-        return;
+        return moved;
     }
     const bool destDirMissing =
         !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
@@ -292,4 +263,5 @@ void MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea, bool 
                 : Blanks(74));
     WriteAt(10, 12, Blanks(74));
     WaitForKey();
+    return {};
 }

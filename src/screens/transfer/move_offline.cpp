@@ -6,40 +6,28 @@
 #include "board/area_dir.h"
 #include "board/conference.h"
 #include "board/data_file.h"
+#include "board/entry_file.h"
 #include "board/removal_point.h"
 #include "dos/files.h"
-#include "dos/runtime_error.h"
 #include "host/program_stop.h"
+#include "plan/operation.h"
 #include "plan/refusals.h"
 #include "plan/run_plan.h"
-#include "screens/transfer/move_state.h"
+#include "screens/transfer/move_outcome.h"
 #include "screens/transfer/plan_screens.h"
 #include "tui/console.h"
 #include "tui/screen_helpers.h"
 
 namespace {
 
-// The area being moved, for its take-back: its plan, whether the plan is on
-// the disk yet, and where its run stands.
-Plan Current;
-bool Planned = false;
-PlanRun Run;
-
 // A move stopped part-way keeps the entries appended so far and finishes
 // them, so each entry ends in one data file; if that fails too, the next
 // start finishes the plan on the disk.
-void TakeBackOfflineMove() {
-    FinishRecordedPart(Current, Planned, Run, DataFile, DestDataFile);
-}
-
-bool IsOffline(const FileRecord &entry) {
-    std::string name = entry.FilePath.Text();
-    name += entry.DosName.Text();
-    DosFile file;
-    if (!OpenDosFile(file, name, 1)) return true;
-    CloseDosFile(file);
-    return false;
-}
+class OfflineMove final : public PlanOperation {
+  public:
+    OfflineMove() : PlanOperation(DataFile, DestDataFile) {}
+    void CleanUp() override { FinishRecordedPart(Current, Planned, Run, Source, Dest); }
+};
 
 [[noreturn]] void StopWithoutDataFile(const AreaRecord &area) {
     WriteLine("Conference has no Data File Associated with it. ");
@@ -55,35 +43,30 @@ const PlanShow OfflineShown{nullptr, nullptr, ShowCleaningUpArea, nullptr, nullp
 
 } // namespace
 
-bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
+bool MoveAreaOfflineRecords(std::uint16_t destConference, std::uint16_t destArea,
+                            std::uint16_t area) {
     WriteAt(12, 10, Blanks(62));
     WriteAt(12, 10, "Function: Prepping For File Moves");
     if (!OpenDataFile(DataFile, DataFileName(Areas[area]))) StopWithoutDataFile(Areas[area]);
-    // The plan lock first, as every operation with a plan takes it; then the
-    // whole source, from before its records are read until the moved ones
-    // are out, and the destination from its end on: the plan is made from
-    // what they hold under the locks, so there is nothing to compare it with
-    // afterwards. No key is waited for meanwhile.
-    HeldOwnLock planLock;
-    HeldDosLock sourceLock, destLock;
-    const bool busy = !TakePlanLock(planLock.Lock);
-    if (busy || !LockRecordsFrom(DataFile, 0, sourceLock.Lock) ||
-        !LockFileEnd(DestDataFile, destLock.Lock)) {
-        UnlockDosFile(destLock.Lock);
-        UnlockDosFile(sourceLock.Lock);
-        LetGoOfOwnLock(planLock.Lock);
+    // The whole source is held from before its records are read until the
+    // moved ones are out, and the destination from its end on: the plan is
+    // made from what they hold under the locks, so there is nothing to
+    // compare it with afterwards. No key is waited for meanwhile.
+    OfflineMove move;
+    const OperationLocks locks = move.TakeLocks(0, true);
+    if (locks != OperationLocks::Taken) {
+        move.ReleaseLocks();
         CloseDosFile(DataFile);
-        ShowNote(busy ? AnotherOperationNote : DataFileInUseNote);
+        ShowNote(locks == OperationLocks::PlanHeld ? AnotherOperationNote : DataFileInUseNote);
         return false;
     }
     FileCount = 1;
     int moved = 0;
     WriteAt(12, 11, "Moving File Records: ");
-    Plan &plan = Current;
-    plan = Plan{};
+    Plan &plan = move.Current;
     plan.Kind = PlanKind::OfflineMove;
     plan.From = {SourceConference, area, Areas[area].Name.Text()};
-    plan.To = {DestConference, destArea, DestAreas[destArea].Name.Text()};
+    plan.To = {destConference, destArea, DestAreas[destArea].Name.Text()};
     plan.DestPath = DestAreas[destArea].FilePath.Text();
     plan.Source = PlanDataFile(DataFileName(Areas[area]), DataFile);
     plan.Dest = PlanDataFile(DataFileName(DestAreas[destArea]), DestDataFile);
@@ -93,7 +76,7 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
         PlannedEntry entry;
         entry.Record = n;
         ReadDosRecord(DataFile, &entry.Before);
-        const bool offline = IsOffline(entry.Before);
+        const bool offline = !EntryFileOpens(entry.Before);
         // From the first record moved on.
         if (offline || !plan.Entries.empty()) AddRemovalDigests(plan.Digests, entry.Before);
         if (offline) {
@@ -109,41 +92,27 @@ bool MoveAreaOfflineRecords(std::uint16_t destArea, std::uint16_t area) {
     bool worked = true;
     if (plan.Entries.empty()) {
         ShowCleaningUpArea();
+    } else if (!move.WriteItsPlan()) {
+        move.ReleaseLocks();
+        RefuseWhilePlanStands();
+        worked = false;
     } else {
-        Planned = false;
-        Run = PlanRun{};
-        SetRuntimeCleanup(TakeBackOfflineMove);
-        if (!WritePlan(plan)) {
-            SetRuntimeCleanup(nullptr);
-            UnlockDosFile(destLock.Lock);
-            UnlockDosFile(sourceLock.Lock);
-            LetGoOfOwnLock(planLock.Lock);
-            RefuseWhilePlanStands();
-            worked = false;
-        } else {
-            Planned = true;
-            Run.Known = true;
-            const RunEnd end = RunPlan(plan, DataFile, DestDataFile, OfflineShown, Run);
-            SetRuntimeCleanup(nullptr);
-            if (end != RunEnd::Finished) StopWithPlanKept();
-            FileCount = static_cast<std::int16_t>(FileCount - std::ssize(plan.Entries));
-        }
+        if (move.RunItsPlan(OfflineShown) != RunEnd::Finished) StopWithPlanKept();
+        FileCount = static_cast<std::int16_t>(FileCount - std::ssize(plan.Entries));
     }
-    UnlockDosFile(destLock.Lock);
-    UnlockDosFile(sourceLock.Lock);
-    LetGoOfOwnLock(planLock.Lock);
+    move.ReleaseLocks();
     CloseDosFile(DataFile);
     return worked;
 }
 
-void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bool &moveDone) {
+MoveOutcome MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea) {
     const AreaRecord &dest = DestAreas[destArea];
-    if (!DestPathFits(dest)) {
+    if (!FilePathFitsEntry(dest)) {
         RefuseLongDestPath();
-        return;
+        return {};
     }
     if (!OpenDataFile(DestDataFile, DataFileName(dest))) StopWithoutDataFile(dest);
-    DestConference = destConference;
+    MoveOutcome outcome;
     for (std::uint16_t i = 1; i <= AreaCount; ++i) {
         if (!AreaTagged[i]) continue;
         // An area whose data file is the destination's, however spelled,
@@ -153,10 +122,11 @@ void MoveOfflineRecords(std::uint16_t destConference, std::uint16_t destArea, bo
             RefuseSameArea();
             continue;
         }
-        if (!MoveAreaOfflineRecords(destArea, i)) break;
+        if (!MoveAreaOfflineRecords(destConference, destArea, i)) break;
         WriteAt(12, 10, Blanks(53));
-        moveDone = true;
+        outcome.Done = true;
     }
     CloseDosFile(DestDataFile);
     DropTypedKeys();
+    return outcome;
 }

@@ -124,7 +124,7 @@ TEST(DeleteEntries, OnlyTheExactTagWordCounts) {
                             {entries[0], entries[2], entries[3], entries[4]}));
 }
 
-TEST(DeleteEntries, ErasingSaysEachFileAndRemovesEveryTaggedEntry) {
+TEST(DeleteEntries, ErasingSaysEachFileFromTheLastRowOnAndOneThatDoesNotOpenIsNotFoundButGoes) {
     TestBoard board;
     WriteArea(board, FiveEntries());
     board.WriteFile("FILES/A.ZIP", 10);

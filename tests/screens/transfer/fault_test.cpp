@@ -106,7 +106,7 @@ ScenarioResult RunFlow(const TestBoard &board, const Flow &flow, Operation opera
         bool done = false;
         switch (operation) {
         case Operation::Move:
-            MoveTaggedFiles(2, 1, done);
+            done = MoveTaggedFiles(2, 1).Done;
             break;
         case Operation::Delete:
             DeleteTaggedEntries(true);
@@ -353,9 +353,7 @@ ScenarioResult RunMoveWithFault(const TestBoard &board, const Flow &flow, HostOp
         OpenTaggedList(1, 1, tags);
         LoadDestAreas(2);
         ArmFaultOn(kind, nth, error, partBytes);
-        bool done = false;
-        MoveTaggedFiles(2, 1, done);
-        EndProgram(done ? 0 : 9);
+        EndProgram(MoveTaggedFiles(2, 1).Done ? 0 : 9);
     });
 }
 

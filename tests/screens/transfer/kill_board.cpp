@@ -113,10 +113,9 @@ ScenarioResult RunOperationWith(const TestBoard &board, const Flow &flow,
             OpenTaggedList(1, 1, flow.Tags);
         LoadDestAreas(2);
         arm();
-        bool done = false;
         switch (flow.Op) {
         case Operation::Move:
-            MoveTaggedFiles(2, 1, done);
+            MoveTaggedFiles(2, 1);
             break;
         case Operation::Delete:
             DeleteTaggedEntries(false);
@@ -125,7 +124,7 @@ ScenarioResult RunOperationWith(const TestBoard &board, const Flow &flow,
             DeleteTaggedEntries(true);
             break;
         case Operation::MoveOffline:
-            MoveOfflineRecords(2, 1, done);
+            MoveOfflineRecords(2, 1);
             break;
         }
         if (!WriteHostFile("ops", std::to_string(FileOperationsSeen()))) std::exit(124);

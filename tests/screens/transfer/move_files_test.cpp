@@ -326,7 +326,7 @@ TEST(MoveFiles, AMoveNeverReplacesAFileThatTookItsName) {
         ScenarioResult r = RunScenario(board.Dir.Path, {}, [] {
             OpenTaggedList(1, 1, "TTT");
             LoadDestAreas(2);
-            MoveTaggedRecords(1);
+            MoveTaggedRecords(2, 1);
             EndProgram(0);
         });
         EXPECT_EQ(r.ExitCode, 1);

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "board/area_dir.h"
 #include "board/data_file.h"
 #include "dos/locks.h"
 #include "host/fault_seam.h"
+#include "mkboard/board.h"
 #include "screens/transfer/move_offline.h"
 #include "shell/startup.h"
 #include "support/running_board.h"
@@ -93,7 +95,7 @@ TEST(MoveOffline, OneAreaShowsTheCountOfEntriesMoved) {
             LoadDestAreas(2);
             if (!OpenDataFile(DestDataFile, "C:\\DATA\\LOST.dir")) std::exit(122);
             SeekDosFile(DestDataFile, DosFileSize(DestDataFile));
-            MoveAreaOfflineRecords(1, area);
+            MoveAreaOfflineRecords(2, 1, area);
             WaitForKey();
             EndProgram(FileCount);
         });
@@ -304,6 +306,33 @@ TEST(MoveOffline, AnAppendThatFailsPartWayLeavesWholeRecordsOnly) {
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
                             {b.Lost[0], WithFilePath(b.One[1], LostPath)}));
     EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0], b.One[2], b.One[3]}));
+#endif
+}
+
+// Once the area's offline entries are known (before its plan is written),
+// A2's missing file comes and A1's present one goes: the entries moved and
+// removed are the ones planned, by their places, and no other.
+TEST(MoveOffline, AFileThatComesOrGoesOnceTheEntriesAreKnownChangesNoneMoved) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    OfflineBoard b;
+    ScenarioResult r = RunScenario(b.Board.Dir.Path, {}, [] {
+        if (!OpenAreaDir(AreaDirFile, AreaDirNames[0])) std::exit(121);
+        AreaCount = LoadAreaDir(AreaDirFile, Areas);
+        LoadDestAreas(2);
+        if (!OpenDataFile(DestDataFile, "C:\\DATA\\LOST.dir")) std::exit(122);
+        RunBeforeOperationOf(HostOperation::Write, 1, [] {
+            if (!WriteHostFile("ONE/A2.ZIP", "back") || std::remove("ONE/A1.ZIP") != 0)
+                std::exit(123);
+        });
+        EndProgram(MoveAreaOfflineRecords(2, 1, 1) ? 0 : 9);
+    });
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/LOST.dir"),
+                            {b.Lost[0], WithFilePath(b.One[1], LostPath),
+                             WithFilePath(b.One[2], LostPath), WithFilePath(b.One[3], LostPath)}));
+    EXPECT_TRUE(SameRecords(b.Board.ReadEntries("DATA/ONE.dir"), {b.One[0]}));
 #endif
 }
 
