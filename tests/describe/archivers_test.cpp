@@ -2,7 +2,8 @@
 // packages (arj, arc, zip, lha from jlha-utils, 7zz from 7zip), and on ZOO
 // archives written by a few lines of the test's own, since no Debian package
 // writes ZOO: the description found where the rules say, none where they say
-// none. RAR has no free archiver in Debian and is left to libarchive's tests.
+// none, and never that of an archive inside. RAR has no free archiver in
+// Debian and is left to libarchive's tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -158,6 +159,70 @@ TEST_F(DescribeArchivers, ReadZooArchives) {
         ASSERT_TRUE(WriteHostFile(Host("FILES/UPLOAD.ZOO"), c.Bytes));
         ExpectText("UPLOAD.ZOO", c.Text, c.Why);
     }
+}
+
+// A stored ZIP inside an ARC, ZOO or ARJ, or a ZIP behind an ARJ: its end
+// record is in the upload's last bytes, yet only the outer archive's own
+// members count, as arc p, arj p and unar give them.
+TEST_F(DescribeArchivers, AZipInsideAnotherArchiveIsNotTakenForIt) {
+    const std::string innerDiz = "The inner ZIP's own\r\n";
+    struct Inner {
+        const char *Why;
+        bool WithDiz;
+    };
+    struct Outer {
+        const char *Why;
+        const char *Name;
+        std::string Command; // run in the folder of README.TXT, FILE_ID.DIZ and INNER.ZIP
+    };
+    const Outer outers[] = {
+        {"ARC stored", "UPLOAD.ARC", "arc as OUT README.TXT DIZ INNER.ZIP"},
+        {"ARJ -m0", "UPLOAD.ARJ", "arj a -y -m0 OUT README.TXT DIZ INNER.ZIP"},
+        {"ARJ, a ZIP behind it", "UPLOAD.ARJ",
+         "arj a -y OUT README.TXT DIZ && cat INNER.ZIP >> OUT"},
+        {"ZOO", "UPLOAD.ZOO", ""},
+    };
+    for (const Outer &outer : outers)
+        for (const Inner inner : {Inner{"inner ZIP with its DIZ", true}, Inner{"without", false}})
+            for (const bool ownDiz : {true, false}) {
+                const std::string why = std::string(outer.Why) + ", " + inner.Why +
+                                        (ownDiz ? "" : ", the outer without its own");
+                const std::string work = Host("WORK");
+                fs::create_directories(work + "/IN");
+                ASSERT_TRUE(WriteHostFile(work + "/README.TXT", "read me\r\n"));
+                ASSERT_TRUE(WriteHostFile(work + "/FILE_ID.DIZ", Diz));
+                ASSERT_TRUE(WriteHostFile(work + "/IN/README.TXT", "inside\r\n"));
+                if (inner.WithDiz) {
+                    ASSERT_TRUE(WriteHostFile(work + "/IN/FILE_ID.DIZ", innerDiz));
+                }
+                const std::string zip = "cd '" + work + "/IN' && zip -q -0 ../INNER.ZIP " +
+                                        (inner.WithDiz ? "README.TXT FILE_ID.DIZ" : "README.TXT");
+                ASSERT_EQ(std::system(zip.c_str()), 0) << why;
+                // Named as the archivers would name it, which they do unasked.
+                const std::string out = Host("OUT" + fs::path(outer.Name).extension().string());
+                std::string bytes;
+                if (outer.Command.empty()) {
+                    std::vector<std::pair<std::string, std::string>> members{
+                        {"README.TXT", "read me\r\n"}};
+                    if (ownDiz) members.push_back({"FILE_ID.DIZ", Diz});
+                    members.push_back({"INNER.ZIP", ReadHostFile(work + "/INNER.ZIP")});
+                    bytes = ZooArchive(members);
+                } else {
+                    std::string command = outer.Command;
+                    for (std::size_t at = 0; (at = command.find("OUT", at)) != std::string::npos;
+                         at += out.size() + 2)
+                        command.replace(at, 3, "'" + out + "'");
+                    command.replace(command.find("DIZ"), 3, ownDiz ? "FILE_ID.DIZ" : "");
+                    command = "cd '" + work + "' && { " + command + "; } >/dev/null 2>&1";
+                    ASSERT_EQ(std::system(command.c_str()), 0) << why << ": " << command;
+                    bytes = ReadHostFile(out);
+                }
+                ASSERT_TRUE(WriteHostFile(Host("FILES/" + std::string(outer.Name)), bytes));
+                fs::remove_all(work);
+                fs::remove(out);
+                ExpectText(outer.Name, ownDiz ? DizText : nullptr, why);
+                fs::remove(Host("FILES/" + std::string(outer.Name)));
+            }
 }
 
 } // namespace
