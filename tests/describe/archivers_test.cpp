@@ -6,13 +6,20 @@
 // Debian and is left to libarchive's tests.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "describe/describe_drive.h"
+#include "host/bounded_child.h"
 
 namespace {
 
@@ -223,6 +230,65 @@ TEST_F(DescribeArchivers, AZipInsideAnotherArchiveIsNotTakenForIt) {
                 ExpectText(outer.Name, ownDiz ? DizText : nullptr, why);
                 fs::remove(Host("FILES/" + std::string(outer.Name)));
             }
+}
+
+// The reading's user's home as its password entry gives it, with GNUstep's
+// folder and a lock that a killed run left there: lsar and unar are given a
+// configuration of the reader's own, so the lock does not stall the reading
+// and nothing is made in the home. Set up in a mount namespace of a child
+// process, where /etc/passwd names the test's home for every user.
+TEST_F(DescribeArchivers, AStaleGnustepLockInTheHomeNeitherStallsAnArcNorIsTouched) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: the password entry's home cannot be set";
+    const std::string home = Host("HOME");
+    fs::create_directories(home + "/GNUstep/Defaults/.lck/.GNUstepDefaults.lck");
+    for (const std::string &dir :
+         {Temp.Path, home, home + "/GNUstep", home + "/GNUstep/Defaults",
+          home + "/GNUstep/Defaults/.lck", home + "/GNUstep/Defaults/.lck/.GNUstepDefaults.lck"})
+        fs::permissions(dir, fs::perms::all);
+    std::string passwd;
+    std::istringstream users(ReadHostFile("/etc/passwd"));
+    for (std::string line; std::getline(users, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, ':');)
+            fields.push_back(field);
+        if (fields.size() > 5) fields[5] = home;
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            passwd += (k ? ":" : "") + fields[k];
+        passwd += "\n";
+    }
+    ASSERT_TRUE(WriteHostFile(Host("passwd"), passwd));
+    const std::string work = Host("WORK");
+    fs::create_directories(work);
+    ASSERT_TRUE(WriteHostFile(work + "/FILE_ID.DIZ", Diz));
+    const std::string arc = "cd '" + work + "' && arc a OUT.ARC FILE_ID.DIZ >/dev/null 2>&1";
+    ASSERT_EQ(std::system(arc.c_str()), 0);
+    ASSERT_TRUE(WriteHostFile(Host("FILES/UPLOAD.ARC"), ReadHostFile(work + "/OUT.ARC")));
+    fs::remove_all(work);
+    fs::permissions(Host("FILES/UPLOAD.ARC"), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    const std::string before = TreePicture(home);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // A reader of this process's own, started in the namespace.
+        EndChildServer();
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        if (mount(Host("passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) _exit(78);
+        std::string text;
+        const bool found = ReadDescription("C:\\FILES\\UPLOAD.ARC", 80, text);
+        EndChildServer();
+        _exit(found && text == DizText ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 78)
+        GTEST_SKIP() << "no mount namespace of its own here to set the home in";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ARC gave no description";
+    EXPECT_EQ(TreePicture(home), before);
 }
 
 } // namespace
