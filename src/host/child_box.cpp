@@ -169,7 +169,6 @@ constexpr const char *ReadingCalls[] = {
     "dup",
     "dup2",
     "dup3",
-    "fcntl",
     "poll",
     "ppoll",
     "select",
@@ -208,9 +207,15 @@ constexpr int ServerOptions[] = {PR_SET_NO_NEW_PRIVS, PR_SET_SECCOMP};
 // An open that could write, make or empty a file.
 constexpr std::uint32_t WritingOpen =
     O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
-// A child in new namespaces (an unprivileged user namespace among them).
+// A child in new namespaces (an unprivileged user namespace among them); and,
+// for a reading, one given to its parent, out of its group's reach (the
+// server makes its children so).
 constexpr std::uint64_t NewNamespaces = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET |
                                         CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
+constexpr std::uint64_t ReadingRefusedClone = NewNamespaces | CLONE_PARENT;
+// The fcntl commands of a descriptor's own state; none that has the kernel
+// signal a process (F_SETOWN, F_SETSIG, F_NOTIFY, F_SETLEASE), nor locks.
+constexpr int DescriptorCommands[] = {F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_SETFL};
 
 // A call this architecture does not have is left out.
 int CallNumber(const char *name) {
@@ -240,12 +245,21 @@ bool AddReadingRules(scmp_filter_ctx ctx, bool server) {
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
         for (const char *name : {"write", "writev"})
             added = added && AllowIf(ctx, name, SCMP_A0_32(SCMP_CMP_EQ, fd));
+    const std::uint64_t refusedClone = server ? NewNamespaces : ReadingRefusedClone;
     added = added && AllowIf(ctx, "open", SCMP_A1_32(SCMP_CMP_MASKED_EQ, WritingOpen, 0)) &&
             AllowIf(ctx, "openat", SCMP_A2_32(SCMP_CMP_MASKED_EQ, WritingOpen, 0)) &&
-            AllowIf(ctx, "clone", SCMP_A0_64(SCMP_CMP_MASKED_EQ, NewNamespaces, 0));
+            AllowIf(ctx, "clone", SCMP_A0_64(SCMP_CMP_MASKED_EQ, refusedClone, 0));
+    for (const int command : DescriptorCommands)
+        added = added && AllowIf(ctx, "fcntl", SCMP_A1_32(SCMP_CMP_EQ, command));
     for (const int option : ReadingOptions)
         added = added && AllowIf(ctx, "prctl", SCMP_A0_32(SCMP_CMP_EQ, option));
-    if (!server) added = added && AllowIf(ctx, "prlimit64", SCMP_A2_64(SCMP_CMP_EQ, 0));
+    // Its own limits, read only.
+    if (!server) {
+        const scmp_arg_cmp own[] = {SCMP_A0_32(SCMP_CMP_EQ, 0), SCMP_A2_64(SCMP_CMP_EQ, 0)};
+        const int call = CallNumber("prlimit64");
+        added = added && (call == __NR_SCMP_ERROR ||
+                          seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, call, 2, own) == 0);
+    }
     // glibc starts a process with clone when clone3 is not there.
     return added && Answer(ctx, "clone3", ENOSYS) && Answer(ctx, "ioctl", ENOTTY);
 }

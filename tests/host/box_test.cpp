@@ -89,6 +89,8 @@ std::vector<Escape> Escapes(const Place &p) {
         {"memory", {}},
         {"vm-write", {}},
         {"kill", {}},
+        {"sigio", {}},
+        {"sibling", {}},
         {"write", {p.File}},
         {"truncate", {p.File}},
         {"rename", {p.File, p.Board + "/MOVED"}},

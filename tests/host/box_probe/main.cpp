@@ -13,6 +13,8 @@
 //   memory              open its parent's memory (/proc/PID/mem)
 //   vm-write            write into its parent's memory (process_vm_writev)
 //   kill                signal its parent (SIGCONT)
+//   sigio               have the kernel signal its parent (F_SETOWN on its pipe)
+//   sibling             a child given to its parent, out of its group (CLONE_PARENT)
 //   write FILE          open FILE for writing
 //   truncate FILE       cut FILE to nothing
 //   rename FILE TO      rename FILE to TO
@@ -33,6 +35,7 @@
 #include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -83,6 +86,13 @@ std::string Try(const std::vector<std::string> &args) {
         return Answer(process_vm_writev(parent, &local, 1, &remote, 1, 0));
     }
     if (way == "kill") return Answer(kill(parent, SIGCONT));
+    if (way == "sigio") return Answer(fcntl(1, F_SETOWN, parent));
+    if (way == "sibling") {
+        const long child =
+            syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+        if (child == 0) _exit(0);
+        return Answer(child);
+    }
     if (way == "write") return Open(a, O_WRONLY);
     if (way == "truncate") return Answer(truncate(a.c_str(), 0));
     if (way == "rename") return Answer(rename(a.c_str(), b.c_str()));
