@@ -1,7 +1,7 @@
 // The description reader on archives made here by the archivers Debian
 // packages (arj, arc, zip, lha from jlha-utils, 7zz from 7zip), and on ZOO
-// archives written by a few lines of the test's own, since no Debian package
-// writes ZOO: the description found where the rules say, none where they say
+// archives written byte by byte (mkboard/dos_archives.h), since no Debian
+// package writes ZOO: the description found where the rules say, none where they say
 // none, and never that of an archive inside. RAR has no free archiver in
 // Debian and is left to libarchive's tests.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 
 #include "describe/describe_drive.h"
 #include "host/bounded_child.h"
+#include "mkboard/dos_archives.h"
 
 namespace {
 
@@ -27,59 +28,6 @@ using DescribeArchivers = DescribeDrive;
 
 const std::string Diz = "Made by the archiver\r\nitself\r\n";
 const char *const DizText = "Made by the archiver itself";
-
-void PutLittle(std::string &out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-}
-
-// CRC-16 as ZOO keeps it (that of ARC).
-std::uint16_t Crc16(const std::string &bytes) {
-    std::uint16_t sum = 0;
-    for (const char c : bytes) {
-        sum ^= static_cast<std::uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            sum = sum & 1 ? (sum >> 1) ^ 0xA001 : sum >> 1;
-    }
-    return sum;
-}
-
-// A ZOO archive of stored members: the text header and tag, then one
-// directory entry per member followed by its bytes, and an empty entry at the
-// end of the chain.
-std::string ZooArchive(const std::vector<std::pair<std::string, std::string>> &members) {
-    constexpr std::uint32_t Tag = 0xFDC4A7DC, Start = 34, EntryBytes = 51;
-    std::string out("ZOO 2.10 Archive.\x1A\0\0", 20);
-    PutLittle(out, Tag, 4);
-    PutLittle(out, Start, 4);
-    PutLittle(out, static_cast<std::uint32_t>(-static_cast<std::int32_t>(Start)), 4);
-    out += "\x02";
-    out += '\0';
-    auto entry = [&](std::uint32_t next, std::uint32_t data, const std::string &bytes,
-                     const std::string &name) {
-        PutLittle(out, Tag, 4);
-        out += "\x01"; // entry type
-        out += '\0';   // stored
-        PutLittle(out, next, 4);
-        PutLittle(out, data, 4);
-        PutLittle(out, 0x5A21, 2); // date
-        PutLittle(out, 0, 2);      // time
-        PutLittle(out, Crc16(bytes), 2);
-        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
-        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
-        out += std::string("\x01\x00\x00\x00", 4); // version, not deleted, structure
-        PutLittle(out, 0, 4);                      // no comment
-        PutLittle(out, 0, 2);
-        out += name + std::string(13 - name.size(), '\0');
-    };
-    for (const auto &[name, bytes] : members) {
-        const auto data = static_cast<std::uint32_t>(out.size() + EntryBytes);
-        entry(data + static_cast<std::uint32_t>(bytes.size()), data, bytes, name);
-        out += bytes;
-    }
-    entry(0, 0, "", "");
-    return out;
-}
 
 // The first copy of text in bytes with one byte changed, so that the member's
 // checksum no longer holds.

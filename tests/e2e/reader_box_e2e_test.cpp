@@ -17,52 +17,13 @@
 
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
+#include "mkboard/dos_archives.h"
 #include "support/processes.h"
 #include "support/test_board.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-void PutLittle(std::string &out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-}
-
-std::uint16_t Crc16(const std::string &bytes) {
-    std::uint16_t sum = 0;
-    for (const char c : bytes) {
-        sum ^= static_cast<std::uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            sum = sum & 1 ? (sum >> 1) ^ 0xA001 : sum >> 1;
-    }
-    return sum;
-}
-
-// An ARC of count stored members of one byte each, then its FILE_ID.DIZ: each
-// member is its mark, method 2 (stored), name, sizes, stamp and CRC-16.
-std::string ManyMemberArc(int count) {
-    std::string out;
-    const auto member = [&out](const std::string &name, const std::string &bytes) {
-        const std::uint16_t crc = Crc16(bytes);
-        out += "\x1A\x02";
-        out += name + std::string(13 - name.size(), '\0');
-        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
-        PutLittle(out, 0x5A21, 2); // date
-        PutLittle(out, 0, 2);      // time
-        PutLittle(out, crc, 2);
-        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 4);
-        out += bytes;
-    };
-    for (int k = 0; k < count; ++k) {
-        char name[24];
-        std::snprintf(name, sizeof name, "F%07d.TXT", k);
-        member(name, "x");
-    }
-    member("FILE_ID.DIZ", "Many members\r\n");
-    out += std::string("\x1A\0", 2);
-    return out;
-}
 
 // The programs a reading started: the children of the program's children
 // (the reading's own child; the pre-started reader has none of its own).
@@ -112,11 +73,19 @@ std::string CommandOf(int pid) {
     return command;
 }
 
-// Conference 1, "Uploads", whose one entry is the ARC.
+// Conference 1, "Uploads", whose one entry is an ARC of 100 000 stored
+// members of a byte each, then its FILE_ID.DIZ.
 void WriteArcBoard(const TestBoard &board) {
     board.WriteAreas(1, {MakeArea("Uploads", "C:\\FILES\\", "C:\\DATA\\UP")});
     board.WriteEntries("DATA/UP.dir", {PlainEntry("MANY.ARC", 1)});
-    ASSERT_TRUE(WriteHostFile(board.Path("FILES/MANY.ARC"), ManyMemberArc(100000)));
+    DosArchiveMembers members;
+    for (int k = 0; k < 100000; ++k) {
+        char name[24];
+        std::snprintf(name, sizeof name, "F%07d.TXT", k);
+        members.push_back({name, "x"});
+    }
+    members.push_back({"FILE_ID.DIZ", "Many members\r\n"});
+    ASSERT_TRUE(WriteHostFile(board.Path("FILES/MANY.ARC"), ArcArchive(members)));
 }
 
 // The program, once its reading's lsar runs, ended by signal: the lsar that
