@@ -143,13 +143,16 @@ int TracerOfThisProcess() {
     return -1;
 }
 
+enum class RunAs { Done, NoSuchUser, Failed };
+
 // The same in a child process of this one that has become user, as the editor
 // would be run by the board's user, able to be attached to but for the box.
 // Its answers come back as lines, the tracer it had last.
-bool TryEscapesAs(uid_t user, const std::string &probe, const Place &p,
-                  const std::vector<Escape> &escapes, std::map<std::string, std::string> &answers) {
+RunAs TryEscapesAs(uid_t user, const std::string &probe, const Place &p,
+                   const std::vector<Escape> &escapes,
+                   std::map<std::string, std::string> &answers) {
     int ends[2];
-    if (pipe(ends) != 0) return false;
+    if (pipe(ends) != 0) return RunAs::Failed;
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
@@ -171,13 +174,14 @@ bool TryEscapesAs(uid_t user, const std::string &probe, const Place &p,
         said.append(block, static_cast<std::size_t>(n));
     close(ends[0]);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return false;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return RunAs::Failed;
+    if (WEXITSTATUS(status) == 3) return RunAs::NoSuchUser;
+    if (WEXITSTATUS(status) != 0) return RunAs::Failed;
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);)
         answers[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-    return true;
+    return RunAs::Done;
 }
 
 // A user id that no one has, for the run as a user who is not root.
@@ -235,7 +239,9 @@ TEST(ReadingBox, EveryWayOutIsRefusedWhenTheEditorRunsAsAUserWhoIsNotRoot) {
         ASSERT_GE(p.Terminal, 0) << "no terminal to stand for the operator's";
         std::map<std::string, std::string> answers;
         if (geteuid() == 0) {
-            ASSERT_TRUE(TryEscapesAs(UnusedUser(), probe, p, Escapes(p), answers));
+            const RunAs run = TryEscapesAs(UnusedUser(), probe, p, Escapes(p), answers);
+            if (run == RunAs::NoSuchUser) GTEST_SKIP() << "this process cannot become another user";
+            ASSERT_EQ(run, RunAs::Done);
             EXPECT_EQ(answers["tracer"], "0");
         } else {
             ASSERT_EQ(prctl(PR_SET_DUMPABLE, 1), 0);
@@ -254,7 +260,9 @@ TEST(ReadingBox, NothingOfTheBoardOrTheHomeIsReadButTheUpload) {
     ExpectAllRefused(answers, "as this process's user");
     if (geteuid() == 0) {
         std::map<std::string, std::string> asUser;
-        ASSERT_TRUE(TryEscapesAs(UnusedUser(), BoxProbe, p, Readings(p), asUser));
+        const RunAs run = TryEscapesAs(UnusedUser(), BoxProbe, p, Readings(p), asUser);
+        if (run == RunAs::NoSuchUser) GTEST_SKIP() << "this process cannot become another user";
+        ASSERT_EQ(run, RunAs::Done);
         ExpectAllRefused(asUser, "as a user");
     }
     // The upload itself reads, by its descriptor and by its name.

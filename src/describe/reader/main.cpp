@@ -9,8 +9,8 @@
 // Exit status 0 with the member's first MEMBER-BYTES bytes written; 1 when the
 // upload is no archive read here or holds no such member that reads whole
 // within MEMBERS members; 2 on wrong arguments; 126 when its box could not be
-// entered. Every reading is in the box of host/child_box.h, GNUstep.conf beside
-// this program readable besides the system's files; it opens no file by name
+// entered. Every reading is in the box of host/child_box.h, GNUstep.conf
+// (FindGnustepConfig) readable besides the system's files; it opens no file by name
 // but the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve
 // it is the pre-started reader (host/child_server.h): each reading is a fresh
 // child of the editor's, made by it with the same two arguments.
@@ -49,18 +49,20 @@ bool WriteAll(const std::string &bytes) {
     return true;
 }
 
-// GNUstep's configuration for lsar and unar, beside this program; found
+// GNUstep's configuration for lsar and unar: beside this program (a build
+// tree), else in ../../share/vfedit/ from it (the installed layout); found
 // before the box, in which the program's own place is not to be looked up.
 std::string GnustepConfig;
 
-std::string ConfigBesideProgram() {
+std::string FindGnustepConfig() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
-    std::string path(self, static_cast<std::size_t>(n));
-    path.erase(path.find_last_of('/') + 1);
-    path += "GNUstep.conf";
-    return access(path.c_str(), R_OK) == 0 ? path : "";
+    std::string dir(self, static_cast<std::size_t>(n));
+    dir.erase(dir.find_last_of('/') + 1);
+    for (const std::string &path : {dir + "GNUstep.conf", dir + "../../share/vfedit/GNUstep.conf"})
+        if (access(path.c_str(), R_OK) == 0) return path;
+    return "";
 }
 
 // The first bytes of the upload, which tell its kind.
@@ -94,7 +96,7 @@ int ReadUpload(const std::vector<std::string> &args) {
 } // namespace
 
 int main(int argc, char **argv) {
-    GnustepConfig = ConfigBesideProgram();
+    GnustepConfig = FindGnustepConfig();
     std::vector<std::string> readable;
     if (!GnustepConfig.empty()) readable.push_back(GnustepConfig);
     if (argc == 2 && std::strcmp(argv[1], ServeArgument) == 0)
