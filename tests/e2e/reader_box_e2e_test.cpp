@@ -25,21 +25,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The programs a reading started: the children of the program's children
-// (the reading's own child; the pre-started reader has none of its own).
-std::vector<int> ListingsOf(int program) {
-    std::vector<int> found;
-    for (const int child : ChildProcesses(program, false))
-        for (const int below : ChildProcesses(child, false))
-            found.push_back(below);
-    return found;
+std::string CommandOf(int pid) {
+    std::ifstream line("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string command;
+    std::getline(line, command, '\0');
+    return command;
 }
 
+// The lsar a reading started: a child of one of the program's children (the
+// reading's own child; the pre-started reader has none of its own) that runs
+// lsar, once it has started it, within the time.
 std::vector<int> ListingsWithin(int program, std::chrono::milliseconds within) {
     const auto until = std::chrono::steady_clock::now() + within;
     std::vector<int> found;
-    while ((found = ListingsOf(program)).empty() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(5ms);
+    while (found.empty() && std::chrono::steady_clock::now() < until) {
+        for (const int child : ChildProcesses(program, false))
+            for (const int below : ChildProcesses(child, false))
+                if (CommandOf(below) == "/usr/bin/lsar") found.push_back(below);
+        if (found.empty()) std::this_thread::sleep_for(5ms);
+    }
     return found;
 }
 
@@ -66,13 +70,6 @@ std::vector<int> LeftAfter(const std::vector<int> &pids, std::chrono::millisecon
     return left;
 }
 
-std::string CommandOf(int pid) {
-    std::ifstream line("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string command;
-    std::getline(line, command, '\0');
-    return command;
-}
-
 // Conference 1, "Uploads", whose one entry is an ARC of 100 000 stored
 // members of a byte each, then its FILE_ID.DIZ.
 void WriteArcBoard(const TestBoard &board) {
@@ -93,8 +90,6 @@ void WriteArcBoard(const TestBoard &board) {
 void EndDuringTheListing(TmuxSession &tmux, int pid, int signal, int status) {
     const std::vector<int> listings = ListingsWithin(pid, 2500ms);
     ASSERT_FALSE(listings.empty()) << "no lsar";
-    for (const int listing : listings)
-        EXPECT_EQ(CommandOf(listing), "/usr/bin/lsar");
     ASSERT_EQ(kill(pid, signal), 0);
     EXPECT_EQ(LeftAfter(listings, 100ms), std::vector<int>{}) << "an lsar is left";
     // After a kill nothing restores the terminal: the shell's line lands
