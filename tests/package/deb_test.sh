@@ -68,7 +68,7 @@ depends=$(field Depends)
 # Whether Depends names the package (versions and alternatives aside).
 depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
 # libarchive's runtime is libarchive13t64 from Debian 13 on.
-for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
+for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13 libseccomp2; do
     depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
 # The Unarchiver only recommended: without it ARJ, ARC and ZOO go undescribed.
