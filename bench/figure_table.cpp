@@ -16,6 +16,7 @@ enum class GoalKind {
     SameWithin,    // the ratio within [1 / limit, limit]
     ExcessAtMost,  // vfedit - reference <= limit, in the figure's unit
     PartOfAbove,   // a part of the figure above, for the reader: no goal of its own
+    PartAtMost,    // a part of the figure above whose value itself is <= limit
 };
 
 struct Figure {
@@ -78,7 +79,7 @@ const Figure Figures[] = {
     {"DescribeBigArj", "vfedit", "F2: FILE_ID.DIZ, last member of a 100 MiB ARJ",
      "unar of the same member to /dev/null", Unit::Seconds, GoalKind::RatioAtMost, 1.5},
     {"DescribeServedChild", "vfedit", "  of F2: a reading's child, made, bounded, reaped", "",
-     Unit::Seconds, GoalKind::PartOfAbove, 0},
+     Unit::Seconds, GoalKind::PartAtMost, 2e-3},
     {"DescribeChildStart", "vfedit", "  once a session: the reader program started", "",
      Unit::Seconds, GoalKind::PartOfAbove, 0},
     {"PeakMemory", "vfedit", "peak resident memory, 2000-row list open",
@@ -142,6 +143,8 @@ std::string GoalText(const Figure &f) {
         return Format("<= +%s", ValueText(f.Limit, f.Measure).c_str());
     case GoalKind::PartOfAbove:
         return "";
+    case GoalKind::PartAtMost:
+        return Format("<= %s", ValueText(f.Limit, f.Measure).c_str());
     }
     return "";
 }
@@ -174,6 +177,8 @@ Verdict Judge(const Figure &f, const FigureValues &v) {
                 verdict(value - work <= f.Limit)};
     case GoalKind::PartOfAbove:
         return {Format("%.2fx", ratio), ""};
+    case GoalKind::PartAtMost:
+        return {"", verdict(value <= f.Limit)};
     }
     return {"", ""};
 }
@@ -231,7 +236,7 @@ bool PrintFigureTable(const FigureReporter &reporter, const std::string &boardsI
     std::string notes;
     for (const Figure &f : Figures) {
         auto found = reporter.Figures.find(f.Benchmark);
-        const bool part = f.Goal == GoalKind::PartOfAbove;
+        const bool part = f.Goal == GoalKind::PartOfAbove || f.Goal == GoalKind::PartAtMost;
         std::string reference;
         if (!part) {
             ++note;

@@ -267,8 +267,9 @@ int RunAddCommand(const AddOptions &options) {
     AddState s{options};
     s.Report.Json = options.Json;
     s.Report.Raw = options.Cp437;
+    s.Report.Output.Cp437 = options.Cp437;
     s.Report.DryRun = options.DryRun;
-    StartProgress(s.Shown);
+    StartProgress(s.Shown, options.Cp437);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;
         AddConference(s, conference);

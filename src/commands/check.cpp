@@ -184,6 +184,7 @@ int RunCheckCommand(const CheckOptions &options) {
     state.Options = options;
     state.Writer.Json = options.Json;
     state.Writer.Raw = options.Cp437;
+    state.Writer.Output.Cp437 = options.Cp437;
     state.Writer.Counts.ContentCompared = options.Content;
     StartProgress(state.Shown);
     StartFindings(state.Writer);

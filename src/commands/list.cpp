@@ -396,6 +396,8 @@ int RunListCommand(const ListOptions &options) {
         Writing = &file;
         s.Output.Fd = file.Fd;
     }
+    // The files list for callers is CP437 unless asked for in UTF-8.
+    s.Output.Cp437 = options.Cp437 || (options.Format == ListFormat::Files && !options.Utf8);
     StartListing(s);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;

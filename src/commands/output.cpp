@@ -37,8 +37,22 @@ const std::array<Utf8Glyph, 256> &Glyphs() {
     return table;
 }
 
-void WriteOut(ReportOutput &out, const char *data, std::size_t size) {
+// What a terminal could take for a control of its own in a CP437 text.
+bool ActsAsControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+void ReplaceControls(char *text, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k)
+        if (ActsAsControl(static_cast<unsigned char>(text[k]))) text[k] = '?';
+}
+
+void WriteOut(ReportOutput &out, char *data, std::size_t size) {
     if (size == 0 || out.Error) return;
+    if (out.Cp437) {
+        if (out.Terminal < 0) out.Terminal = ::isatty(out.Fd >= 0 ? out.Fd : STDOUT_FILENO);
+        if (out.Terminal == 1) ReplaceControls(data, size);
+    }
     if (out.Fd >= 0) {
         const ssize_t put = HostWriteAll(out.Fd, data, size);
         if (put < 0 || static_cast<std::size_t>(put) != size) out.Error = put < 0 ? errno : ENOSPC;
@@ -318,15 +332,17 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width) {
     out.append(text.size() < width ? width - text.size() : 1, ' ');
 }
 
-void StartProgress(Progress &progress) {
+void StartProgress(Progress &progress, bool cp437) {
     progress = Progress{};
     progress.Shown = ::isatty(STDERR_FILENO) == 1;
+    progress.Cp437 = cp437;
 }
 
 void ShowProgress(Progress &progress, std::string_view text) {
     if (!progress.Shown) return;
     std::string line = "\r";
     line += text;
+    if (progress.Cp437) ReplaceControls(line.data() + 1, text.size());
     if (text.size() < progress.Width) line.append(progress.Width - text.size(), ' ');
     progress.Width = text.size();
     std::fwrite(line.data(), 1, line.size(), stderr);

@@ -1,7 +1,14 @@
 // What the reports write: standard output (or a file the caller opened)
-// through one large buffer, the
-// board's CP437 texts shown as UTF-8 (as the screen shows them, a glyph for
-// every byte) or left as they are, and the progress line on standard error.
+// through one large buffer, the board's CP437 texts shown as UTF-8 (as the
+// screen shows them, a glyph for every byte) or left as they are, and the
+// progress line on standard error.
+//
+// Texts left as they are (--cp437, the files list for callers) go out byte for
+// byte to a file or a pipe. To a terminal, each byte that it could take for a
+// control of its own is written as "?": 0x00-0x1F but tab, CR and LF, 0x7F,
+// and 0x80-0x9F, which a terminal that reads 8-bit controls takes for C1
+// (0x9B CSI, 0x9D OSC, 0x9C ST ...), though CP437 has letters there. The
+// UTF-8 forms need no such care.
 //
 // A failed write of the report (a full disk, a closed pipe that does not stop
 // the program) is found at FinishOutput, which says why; the command then ends
@@ -16,8 +23,10 @@
 struct ReportOutput {
     std::vector<char> Data = std::vector<char>(1 << 17);
     std::size_t Used = 0;
-    int Error = 0; // of the first write that failed
-    int Fd = -1;   // written through the host's calls when set; standard output else
+    int Error = 0;      // of the first write that failed
+    int Fd = -1;        // written through the host's calls when set; standard output else
+    bool Cp437 = false; // its texts are the board's bytes as they are
+    int Terminal = -1;  // whether what it is written to is one, once asked
 };
 
 // Room for most bytes at the end of the output; CommitOutput takes the end of
@@ -66,8 +75,9 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width);
 // each text written over the one before, the line wiped at the end.
 struct Progress {
     bool Shown = false;
+    bool Cp437 = false;    // its texts are the board's bytes as they are
     std::size_t Width = 0; // of the text on the line now
 };
-void StartProgress(Progress &progress);
+void StartProgress(Progress &progress, bool cp437 = false);
 void ShowProgress(Progress &progress, std::string_view text);
 void EndProgress(Progress &progress);

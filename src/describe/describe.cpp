@@ -24,7 +24,7 @@ bool ReadDescription(std::string_view dosName, std::size_t width, std::string &t
     if (gap) *gap = archiveGap;
     if (archive && TakeText(raw, width, text)) return true;
     for (const FileList list : {FileList::FilesBbs, FileList::DescriptIon})
-        if (ReadListedDescription(dosName, list, limits, deadline, raw) &&
+        if (ReadListedDescription(dosName, list, limits, deadline, raw, wait) &&
             TakeText(raw, width, text))
             return true;
     return false;

@@ -31,8 +31,10 @@
 // The directory's lists are still read. DescribeGapText says it in a line.
 //
 // The wait for the child needs no terminal. A caller with a screen passes its
-// end signals' wait (DescribeWait): an end asked for meanwhile kills the child
-// and ends the program through it, and ReadDescription does not return.
+// end signals' wait (DescribeWait), which is let in throughout, while the
+// child runs and between the blocks of the lists: an end asked for at any
+// point kills the child if it runs and ends the program through it, and
+// ReadDescription does not return.
 #pragma once
 
 #include <cstddef>

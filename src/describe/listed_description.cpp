@@ -48,15 +48,24 @@ bool LineDescribes(std::string_view line, const std::string &wantedName, bool qu
     return true;
 }
 
+// Whether the program is to end now: an end signal let in and seen. One
+// that has its end ends here.
+bool EndAsked(const ChildWait &wait) {
+    if (!wait.Wait || !wait.Wait(-1, 0)) return false;
+    if (wait.End) wait.End();
+    return true;
+}
+
 // The list's lines in turn, each at most limit bytes, until one describes the
 // file; the file is read in blocks so that a list of any length costs no more
 // memory than a block and a line.
 bool SearchList(DosFile &file, const std::string &wantedName, bool quotes,
-                const DescribeLimits &limits, DescribeDeadline deadline, std::string &raw) {
+                const DescribeLimits &limits, DescribeDeadline deadline, const ChildWait &wait,
+                std::string &raw) {
     std::vector<char> block(BlockBytes);
     std::string line;
     for (;;) {
-        if (PastDeadline(deadline)) return false;
+        if (PastDeadline(deadline) || EndAsked(wait)) return false;
         const std::size_t got = ReadDosBlock(file, block.data(), block.size());
         if (got == 0) return LineDescribes(line, wantedName, quotes, raw);
         for (std::size_t i = 0; i < got; ++i) {
@@ -75,7 +84,7 @@ bool SearchList(DosFile &file, const std::string &wantedName, bool quotes,
 } // namespace
 
 bool ReadListedDescription(std::string_view dosName, FileList list, const DescribeLimits &limits,
-                           DescribeDeadline deadline, std::string &raw) {
+                           DescribeDeadline deadline, std::string &raw, const ChildWait &wait) {
     std::string_view dir, name;
     SplitDosName(dosName, dir, name);
     if (name.empty()) return false;
@@ -83,7 +92,7 @@ bool ReadListedDescription(std::string_view dosName, FileList list, const Descri
     DosFile file;
     if (!OpenDosFileToRead(file, std::string(dir) + (quotes ? "DESCRIPT.ION" : "FILES.BBS"), 1))
         return false;
-    const bool found = SearchList(file, UpCaseName(name), quotes, limits, deadline, raw);
+    const bool found = SearchList(file, UpCaseName(name), quotes, limits, deadline, wait, raw);
     CloseDosFile(file);
     return found;
 }

@@ -11,11 +11,14 @@
 #include <string_view>
 
 #include "describe/describe_limits.h"
+#include "host/bounded_child.h"
 
 enum class FileList { FilesBbs, DescriptIon };
 
 // The raw text of the first line of the list in dosName's directory that names
 // dosName's file; false when there is no such list (names case-blind), no such
-// line, or the deadline passes.
+// line, or the deadline passes. The end signals come in through wait before
+// each block of the list, as during an archive's reading (bounded_child.h): an
+// end asked for ends the program through wait.End, or gives false without one.
 bool ReadListedDescription(std::string_view dosName, FileList list, const DescribeLimits &limits,
-                           DescribeDeadline deadline, std::string &raw);
+                           DescribeDeadline deadline, std::string &raw, const ChildWait &wait = {});

@@ -22,11 +22,19 @@ inline bool IsArjHead(std::string_view head) {
            arjHeader <= 2600;
 }
 
+// An LHA header's method ("-lh5-", "-lzs-") behind its size and checksum: a
+// level-0 header of 26 bytes begins as an ARC does, and libarchive reads it.
+inline bool IsLhaHead(std::string_view head) {
+    return HeadByte(head, 2) == '-' && HeadByte(head, 3) == 'l' &&
+           (HeadByte(head, 4) == 'h' || HeadByte(head, 4) == 'z') && HeadByte(head, 6) == '-';
+}
+
 // True when the first bytes of a file mark it as one of these archives.
 inline bool IsUnarArchive(std::string_view head) {
     if (IsArjHead(head)) return true;
     if (HeadByte(head, 20) == 0xDC && HeadByte(head, 21) == 0xA7 && HeadByte(head, 22) == 0xC4 &&
         HeadByte(head, 23) == 0xFD)
         return true;
-    return HeadByte(head, 0) == 0x1A && HeadByte(head, 1) >= 1 && HeadByte(head, 1) <= 11;
+    return HeadByte(head, 0) == 0x1A && HeadByte(head, 1) >= 1 && HeadByte(head, 1) <= 11 &&
+           !IsLhaHead(head);
 }

@@ -54,12 +54,25 @@ alignas(64) char ChildStack[64 * 1024];
 #define CHILD_START_UNINSTRUMENTED __attribute__((no_sanitize_address))
 #endif
 
+// The user a child of a program run as root takes: nobody, as Debian fixes it.
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+
 CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
     const ChildStart &start = *static_cast<const ChildStart *>(data);
-    setpgid(0, 0);
+    // A session of its own has no terminal: none it could type into.
+    if (setsid() < 0) _exit(126);
+    // The calls themselves: glibc's would ask every thread of the parent,
+    // whose memory this child shares, to change its user too.
+    if (geteuid() == 0 && (syscall(SYS_setgroups, 0, nullptr) != 0 ||
+                           syscall(SYS_setresgid, NoGroup, NoGroup, NoGroup) != 0 ||
+                           syscall(SYS_setresuid, Nobody, Nobody, Nobody) != 0))
+        _exit(126);
 #ifdef __linux__
+    // Set after the change of user, which clears it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != start.Parent) _exit(126);
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) _exit(126);
 #endif
     // The parent's handlers are its own code: none may run here. Every signal
     // is blocked until they are gone, and one ignored (SIGXFSZ) is let act.
@@ -234,6 +247,27 @@ struct ChildServer {
 };
 ChildServer Server;
 
+// While a helper lives no process of this user may attach to this program
+// (ptrace) or read its memory, which holds the board's files open for writing.
+int DumpableBefore = -1;
+
+void BecomeUndumpable() {
+#ifdef __linux__
+    if (DumpableBefore >= 0) return;
+    DumpableBefore = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+    if (DumpableBefore == 1) prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+}
+
+// Once no helper is left.
+void BecomeDumpableAgain() {
+#ifdef __linux__
+    if (Server.Pid >= 0 || DumpableBefore < 0) return;
+    if (DumpableBefore == 1) prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    DumpableBefore = -1;
+#endif
+}
+
 // Whether the server has not exited; one that has is reaped. With SIGCHLD
 // ignored between runs it may be gone unseen, which is the same.
 bool ServerAlive() {
@@ -253,11 +287,13 @@ bool StartServer(const std::string &program, std::uint64_t memory) {
     bounds.Memory = memory;
     bounds.CpuSeconds = 0;
     const ChildStart start{program.c_str(), argv.data(), ends[1], null, null, &bounds, getpid()};
+    BecomeUndumpable();
     const pid_t pid = null < 0 ? -1 : Start(start);
     close(ends[1]);
     if (null >= 0) close(null);
     if (pid < 0) {
         close(ends[0]);
+        BecomeDumpableAgain();
         return false;
     }
     Server = {program, memory, pid, ends[0]};
@@ -331,15 +367,19 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     const ChildStart start{program.c_str(), argv.data(), inputFd, pipeEnds[1], null,
                            &bounds,         getpid()};
+    BecomeUndumpable();
     const pid_t child = null < 0 ? -1 : Start(start);
     close(pipeEnds[1]);
     if (null >= 0) close(null);
     if (child < 0) {
         close(pipeEnds[0]);
+        BecomeDumpableAgain();
         return false;
     }
-    // The child has its group by now: the parent goes on only after its execve.
-    return FinishChild(child, pipeEnds[0], bounds, wait, output);
+    // The child has its session by now: the parent goes on only after its execve.
+    const bool done = FinishChild(child, pipeEnds[0], bounds, wait, output);
+    BecomeDumpableAgain();
+    return done;
 }
 
 bool RunServedChild(const std::string &program, const std::vector<std::string> &args, int inputFd,
@@ -380,6 +420,7 @@ void EndChildServer() {
         }
     }
     Server = {};
+    BecomeDumpableAgain();
 }
 
 int ChildServerProcess() {

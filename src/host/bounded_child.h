@@ -1,10 +1,13 @@
 // A helper program run in a child process under hard bounds, for work on
 // hostile input (the description reader's archives): whatever the input makes
 // the program do, the caller gets its output or nothing within the deadline,
-// and the child can neither grow without bound nor put a byte into any file.
+// and the child can neither grow without bound, nor reach the terminal or
+// this program, nor put a byte into any file.
 //
 // The child is started without a shell (clone and execve of an absolute path),
-// in a process group of its own, with
+// in a session of its own (no controlling terminal, its own group), with
+//   - no new privileges, and, when this program runs as root, the user and
+//     group nobody (65534) with no other group;
 //   - an address space of Memory bytes and CpuSeconds of CPU time (each program
 //     it starts in turn has the same), no file it may grow (RLIMIT_FSIZE 0)
 //     and no core file;
@@ -13,12 +16,15 @@
 //     parent, descriptor 3 the caller's input file, every other one closed;
 //   - no signal blocked, and an environment of PATH and LC_ALL only;
 //   - on Linux, SIGKILL when the parent ends for any reason.
-// The parent reads the pipe until the child is done, keeping at most
-// OutputBytes, and waits for its exit until the deadline. Then, or as soon as
-// more output comes, the child's whole group is killed (SIGKILL) — in every
-// case, so that nothing the child started stays behind — and the child is
-// reaped. Only a child that exits with 0 within the bounds gives its output;
-// one that dies, is killed, cannot start, or writes too much gives false.
+// The helper enters its box itself before it reads (child_box.h). While a
+// helper lives this program is not dumpable: no process of its user may
+// attach to it. The parent reads the pipe until the child is done, keeping at
+// most OutputBytes, and waits for its exit until the deadline. Then, or as
+// soon as more output comes, the child's whole group is killed (SIGKILL) — in
+// every case, so that nothing the child started stays behind — and the child
+// is reaped. Only a child that exits with 0 within the bounds gives its
+// output; one that dies, is killed, cannot start, or writes too much gives
+// false.
 //
 // While it waits the parent reads no keys: keys typed meanwhile stay queued
 // for the next key wait. A caller with a screen passes ChildWait, through which
@@ -58,7 +64,7 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
 // mode (child_server.h), under the same bounds, with the same descriptors and
 // environment, having loaded its libraries; each run it is sent inputFd and
 // the pipe's write end and makes a fresh child for it, this program's own
-// child, in a group of its own with its own limits (its own CPU count), which
+// child, in a session of its own with its own limits (its own CPU count), which
 // is waited for, killed and reaped here as above. A server that has gone or
 // gives a wrong answer gives false for that run and is started anew at the
 // next; one that has gone before a run is started anew for it. The server dies

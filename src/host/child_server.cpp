@@ -1,5 +1,7 @@
 #include "host/child_server.h"
 
+#include "host/child_box.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -69,10 +71,11 @@ bool ReceiveRequest(int socket, Request &request, bool &ended) {
     return request.Bounds.Memory > 0 && request.Bounds.CpuSeconds > 0;
 }
 
-// The child: bounded as a started child is (bounded_child.cpp), then the run.
-[[noreturn]] void RunChild(const Request &request, pid_t parent,
+// The child: bounded as a started child is (bounded_child.cpp), boxed, then
+// the run.
+[[noreturn]] void RunChild(const Request &request, pid_t parent, const ReadingBox &box,
                            int (*run)(const std::vector<std::string> &)) {
-    setpgid(0, 0);
+    if (setsid() < 0) _exit(126);
 #ifdef __linux__
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(126);
@@ -89,17 +92,20 @@ bool ReceiveRequest(int socket, Request &request, bool &ended) {
     const struct rlimit as { memory, memory }, time{cpu, cpu + 1}, nothing{0, 0};
     if (setrlimit(RLIMIT_AS, &as) != 0 || setrlimit(RLIMIT_DATA, &as) != 0 ||
         setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_FSIZE, &nothing) != 0 ||
-        setrlimit(RLIMIT_CORE, &nothing) != 0)
+        setrlimit(RLIMIT_CORE, &nothing) != 0 || !EnterReadingBox(box, InputFd))
         _exit(126);
     _exit(run(request.Args));
 }
 
 } // namespace
 
-int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args)) {
+int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args),
+                  const std::vector<std::string> &readable) {
     // The children are the parent's: a parent that has gone leaves nothing
     // to serve.
     const pid_t parent = getppid();
+    ReadingBox box;
+    if (!MakeReadingBox(readable, box) || !EnterServerBox()) return 1;
     for (;;) {
         Request request;
         bool ended = false;
@@ -112,10 +118,17 @@ int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args)) 
         // As fork, with the server's parent for the child's.
         const long child =
             syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
-        if (child == 0) RunChild(request, parent, run);
+        if (child == 0) RunChild(request, parent, box, run);
         close(request.Input);
         close(request.Output);
         const std::int32_t answer = child > 0 ? static_cast<std::int32_t>(child) : -1;
         if (send(socket, &answer, sizeof answer, MSG_NOSIGNAL) != sizeof answer) return 1;
     }
+}
+
+int RunBoxed(int (*run)(const std::vector<std::string> &args), const std::vector<std::string> &args,
+             const std::vector<std::string> &readable) {
+    ReadingBox box;
+    if (!MakeReadingBox(readable, box) || !EnterReadingBox(box, InputFd)) return 126;
+    return run(args);
 }

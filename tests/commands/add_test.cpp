@@ -208,7 +208,8 @@ TEST(Add, OneAreaAsCp437WithItsProgressOnATerminal) {
                            std::to_string(SizesOf(board).Cafe) +
                            " bytes: Caf\x82 games\n"
                            "Summary: 1 entry added in 1 area, 0 areas skipped, 0 files left\n");
-    EXPECT_NE(run.Err.find("\rvfedit add: conference 1, area 2: CAF\x90.ZIP (1 of 1)"),
+    // To the terminal É (0x90) is a control, DCS, and goes out as "?".
+    EXPECT_NE(run.Err.find("\rvfedit add: conference 1, area 2: CAF?.ZIP (1 of 1)"),
               std::string::npos)
         << run.Err;
     EXPECT_EQ(run.Err.substr(run.Err.size() - 2), " \r") << run.Err; // wiped at the end

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,20 +76,38 @@ void CleanBoard::Rewrite() const {
     WriteEntries("DATA/CAFE.dir", Cafe);
 }
 
-CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, bool errTerminal) {
+namespace {
+
+// What a pseudo-terminal holds of what its child, now gone, wrote; EIO ends it.
+std::string ReadTerminal(int master) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(master);
+    return text;
+}
+
+} // namespace
+
+CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, bool errTerminal,
+                      bool outTerminal) {
     CommandRun run;
     std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *opens = std::tmpfile();
-    int master = -1, slave = -1;
+    int errMaster = -1, errSlave = -1, outMaster = -1, outSlave = -1;
+    termios raw{};
+    cfmakeraw(&raw);
     if (!out || !err || !opens ||
-        (errTerminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0))
+        (errTerminal && openpty(&errMaster, &errSlave, nullptr, nullptr, nullptr) != 0) ||
+        (outTerminal && openpty(&outMaster, &outSlave, nullptr, &raw, nullptr) != 0))
         throw std::runtime_error("cannot make the child's files");
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         alarm(60);
         const int input = open("/dev/null", O_RDONLY);
-        if (input < 0 || dup2(input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
-            dup2(errTerminal ? slave : fileno(err), 2) < 0 || chdir(dir.c_str()) != 0)
+        if (input < 0 || dup2(input, 0) < 0 || dup2(outTerminal ? outSlave : fileno(out), 1) < 0 ||
+            dup2(errTerminal ? errSlave : fileno(err), 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(120);
 #ifdef VFEDIT_FAULT_SEAM
         ForgetOpens();
@@ -102,22 +121,17 @@ CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, 
 #endif
         _exit(status);
     }
-    if (errTerminal) close(slave);
-    int raw = 0;
-    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    for (const int slave : {errSlave, outSlave})
+        if (slave >= 0) close(slave);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.Out = ReadAll(out);
-    if (errTerminal) {
-        // The child is gone, so the terminal holds all it wrote; EIO ends it.
-        char buffer[4096];
-        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
-            run.Err.append(buffer, static_cast<std::size_t>(n));
-        close(master);
-        std::fclose(err);
-    } else {
-        run.Err = ReadAll(err);
-    }
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // ReadAll closes the file it reads; a terminal's file is closed unread.
+    run.Out = outTerminal ? ReadTerminal(outMaster) : ReadAll(out);
+    run.Err = errTerminal ? ReadTerminal(errMaster) : ReadAll(err);
+    if (outTerminal) std::fclose(out);
+    if (errTerminal) std::fclose(err);
     std::istringstream lines(ReadAll(opens));
     int flags;
     std::string path;

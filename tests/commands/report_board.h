@@ -37,9 +37,10 @@ FileRecord BoardEntry(const std::string &name, const std::string &path, std::int
 
 // body in a forked child whose current directory is dir; its result is the
 // exit status. With errTerminal, standard error is a pseudo-terminal whose
-// output comes back in Err.
+// output comes back in Err; with outTerminal, standard output is one too, in
+// raw mode (every byte as written), whose output comes back in Out.
 CommandRun RunInChild(const std::string &dir, const std::function<int()> &body,
-                      bool errTerminal = false);
+                      bool errTerminal = false, bool outTerminal = false);
 
 // The report's text before its summary, and the summary.
 std::string FindingsPart(const std::string &report);

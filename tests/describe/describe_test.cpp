@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "describe/describe_drive.h"
+#include "describe/listed_description.h"
 #include "mkboard/archives.h"
 #include "mkboard/board.h"
 
 namespace {
 
 using Describe = DescribeDrive;
+using namespace std::chrono_literals;
 
 const ArchiveMember Diz{"FILE_ID.DIZ", "Doom v1.9 shareware\r\nid Software\r\n"};
 
@@ -152,6 +154,29 @@ TEST_F(Describe, FallsBackToTheDirectorysLists) {
         for (const auto &list : c.Lists)
             fs::remove(Host("FILES/" + list.first));
     }
+}
+
+// The end signals come in before every block of a list, however long the
+// list: an end asked for at the third block ends the search there, through
+// the wait's end.
+TEST_F(Describe, AnEndAskedForDuringAListsSearchEndsItAtOnce) {
+    ASSERT_TRUE(WriteHostFile(Host("FILES/FILES.BBS"), "QUAKE.ZIP Quake\r\n"));
+    fs::resize_file(Host("FILES/FILES.BBS"), std::uintmax_t(1) << 30);
+    int asked = 0;
+    bool ended = false;
+    ChildWait wait;
+    wait.Wait = [&](int fd, int ms) {
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(ms, 0);
+        return ++asked == 3;
+    };
+    wait.End = [&] { ended = true; };
+    std::string raw = Kept;
+    EXPECT_FALSE(ReadListedDescription("C:\\FILES\\DOOM.ZIP", FileList::FilesBbs, {},
+                                       std::chrono::steady_clock::now() + 3s, raw, wait));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(raw, Kept);
 }
 
 TEST_F(Describe, DamagedArchivesGiveTheListOrNothing) {

@@ -215,6 +215,67 @@ TEST(EndingE2E, SignalsAndKeysDuringALongF2) {
     }
 }
 
+// True once the process holds the file open, within the time.
+bool HoldsOpen(int pid, const std::string &file, std::chrono::milliseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code error;
+        for (const auto &fd :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+            if (std::filesystem::read_symlink(fd.path(), error) == file) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+// How long the process took to end (to be gone or wait to be reaped), up to
+// within; within itself when it has not ended by then.
+std::chrono::milliseconds TimeToEnd(int pid, std::chrono::milliseconds within) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+    };
+    while (spent() < within) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return spent();
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+            return spent();
+        std::this_thread::sleep_for(2ms);
+    }
+    return within;
+}
+
+// F2 on an upload that is no archive, whose directory's FILES.BBS is 20 GB
+// (sparse, no line ends): SIGTERM while the list is searched ends the
+// program at once, as during an archive's reading, not at the deadline.
+TEST(EndingE2E, SigtermWhileF2SearchesAHugeListEndsTheProgramAtOnce) {
+    EndingSession e;
+    WriteSmallBoard(e.Board);
+    const std::string list = e.Board.Path("FILES/FILES.BBS");
+    ASSERT_TRUE(WriteHostFile(list, ""));
+    std::filesystem::resize_file(list, std::uintmax_t(20) << 30);
+    const std::string data = e.Board.ReadBytes("DATA/UTILS.dir");
+    ASSERT_TRUE(e.Start()) << e.Tmux.Problem << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Enter", "Area Description")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Enter", "Total Files:    2")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Press("Enter", " DOS File Name:")) << e.Screen.Picture();
+    ASSERT_TRUE(e.Tmux.SendKeys({"F2"}));
+    ASSERT_TRUE(HoldsOpen(e.Pid, std::filesystem::canonical(list).string(), 2500ms))
+        << "the list is not searched";
+    ASSERT_EQ(kill(e.Pid, SIGTERM), 0);
+    EXPECT_LT(TimeToEnd(e.Pid, 2500ms), 500ms);
+    int status = -1;
+    ASSERT_TRUE(e.Tmux.WaitForEnd(status, e.Screen)) << e.Screen.Picture();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(e.TerminalAsFound());
+    EXPECT_TRUE(e.Screen.Has(" DOS File Name: A.ZIP")) << e.Screen.Picture();
+    EXPECT_EQ(e.Board.ReadBytes("DATA/UTILS.dir"), data);
+    EXPECT_FALSE(e.Board.Exists("filer.vxa"));
+}
+
 // A stop of the program's own: a move to an area without a data file says so,
 // reads one typed line and ends.
 TEST(EndingE2E, AStopWithItsMessageEndsInOrder) {

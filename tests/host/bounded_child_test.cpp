@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,13 +83,63 @@ TEST(BoundedChild, GivesTheChildNothingButItsInputAPipeAndItsLimits) {
     const ChildRun place = RunChild("/usr/bin/pwd", {"-P"});
     EXPECT_TRUE(place.Done);
     EXPECT_TRUE(place.Output.ends_with("/fdinfo\n")) << place.Output;
-    // Nothing can be made where it stands, and no file can grow.
+    // Nothing can be made where it stands, and no file can grow, even where
+    // its user may make one.
     EXPECT_FALSE(RunChild("/usr/bin/mkdir", {"made-here"}).Done);
+    std::filesystem::permissions(temp.Path, std::filesystem::perms::all);
     const std::string grown = temp.Path + "/GROWN";
     EXPECT_FALSE(RunChild("/usr/bin/cp", {"/dev/fd/3", grown}, {}, fd).Done);
     EXPECT_EQ(std::filesystem::file_size(grown), 0u);
     ::close(stray);
     ::close(fd);
+}
+
+// The fields of /proc/PID/stat behind the command's name, from its state on.
+std::vector<std::string> StatFields(const std::string &stat) {
+    std::vector<std::string> fields;
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+TEST(BoundedChild, TheChildHasNoTerminalNoNewPrivilegesAndNotRootAndThisProgramNoTracer) {
+    const ChildRun stat = RunChild("/usr/bin/cat", {"/proc/self/stat"});
+    ASSERT_TRUE(stat.Done);
+    const std::vector<std::string> fields = StatFields(stat.Output);
+    ASSERT_GT(fields.size(), 5u) << stat.Output;
+    const std::string pid = stat.Output.substr(0, stat.Output.find(' '));
+    EXPECT_EQ(fields[2], pid) << "a group of its own: " << stat.Output;
+    EXPECT_EQ(fields[3], pid) << "a session of its own: " << stat.Output;
+    EXPECT_EQ(fields[4], "0") << "a controlling terminal: " << stat.Output;
+
+    const ChildRun status =
+        RunChild("/usr/bin/grep", {"-E", "^(Uid|Gid|Groups|NoNewPrivs):", "/proc/self/status"});
+    ASSERT_TRUE(status.Done);
+    const std::string uid = std::to_string(geteuid() == 0 ? 65534 : geteuid());
+    const std::string gid = std::to_string(geteuid() == 0 ? 65534 : getegid());
+    EXPECT_NE(status.Output.find("Uid:\t" + uid + "\t" + uid + "\t" + uid + "\t" + uid + "\n"),
+              std::string::npos)
+        << status.Output;
+    EXPECT_NE(status.Output.find("Gid:\t" + gid + "\t" + gid), std::string::npos) << status.Output;
+    if (geteuid() == 0) {
+        EXPECT_NE(status.Output.find("Groups:\t \n"), std::string::npos) << status.Output;
+    }
+    EXPECT_NE(status.Output.find("NoNewPrivs:\t1\n"), std::string::npos) << status.Output;
+
+    // Not to be attached to while the child lives; as before once it is gone.
+    ASSERT_EQ(prctl(PR_GET_DUMPABLE), 1);
+    int during = -1;
+    ChildWait wait;
+    wait.Wait = [&](int fd, int ms) {
+        during = prctl(PR_GET_DUMPABLE);
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, ms);
+        return false;
+    };
+    EXPECT_TRUE(RunChild("/usr/bin/true", {}, {}, -1, wait).Done);
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE), 1);
 }
 
 TEST(BoundedChild, AChildPastABoundGivesNothingAndLeavesNothingRunning) {

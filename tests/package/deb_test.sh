@@ -68,7 +68,7 @@ depends=$(field Depends)
 # Whether Depends names the package (versions and alternatives aside).
 depends_on() { echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$1"; }
 # libarchive's runtime is libarchive13t64 from Debian 13 on.
-for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13; do
+for package in libc6 libncursesw6 libtinfo6 libstdc++6 libarchive13 libseccomp2; do
     depends_on "$package" || depends_on "${package}t64" || fail "Depends lacks $package: $depends"
 done
 # The Unarchiver only recommended: without it ARJ, ARC and ZOO go undescribed.
@@ -81,7 +81,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/vfedit ./usr/libexec/vfedit/vfedit-describe ./usr/libexec/vfedit/mkboard \
     ./usr/share/man/man1/vfedit.1.gz ./usr/share/doc/vfedit/copyright \
     ./usr/share/doc/vfedit/changelog.gz ./usr/share/doc/vfedit/README.md.gz \
-    ./usr/share/lintian/overrides/vfedit ./usr/share/bash-completion/completions/vfedit; do
+    ./usr/share/lintian/overrides/vfedit ./usr/share/bash-completion/completions/vfedit \
+    ./usr/share/vfedit/GNUstep.conf; do
     echo "$contents" | grep -qx "$path" || fail "$path is not in the package"
 done
 outside=$(echo "$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
@@ -168,6 +169,12 @@ rm -f "$work/upload.zip"
 (cd "$work" && zip -q upload.zip FILE_ID.DIZ) || fail "zip could not write the reader's archive"
 [ "$("$reader" 65536 4096 3<"$work/upload.zip")" = "$(printf 'From the package\r')" ] ||
     fail "the unpacked reader does not read a ZIP's DIZ"
+# And of an ARC, through lsar and unar, given the GNUstep configuration it
+# finds in ../../share/vfedit/ from it.
+rm -f "$work/UPLOAD.ARC"
+(cd "$work" && arc a UPLOAD.ARC FILE_ID.DIZ >/dev/null) || fail "arc could not write the reader's archive"
+[ "$("$reader" 65536 4096 3<"$work/UPLOAD.ARC")" = "$(printf 'From the package\r')" ] ||
+    fail "the unpacked reader does not read an ARC's DIZ"
 
 # The unpacked program on the sample board, in a real terminal; F2 finds its
 # reader in ../libexec/vfedit/ from it.
@@ -195,7 +202,7 @@ staged=$work/staged
 rm -rf "$staged"
 DESTDIR=$staged cmake --install "$build_dir" --prefix /opt/vfedit >/dev/null
 for path in bin/vfedit libexec/vfedit/vfedit-describe libexec/vfedit/mkboard \
-    share/man/man1/vfedit.1.gz share/bash-completion/completions/vfedit; do
+    share/man/man1/vfedit.1.gz share/bash-completion/completions/vfedit share/vfedit/GNUstep.conf; do
     [ -f "$staged/opt/vfedit/$path" ] || fail "make install put no $path under DESTDIR and the prefix"
 done
 echo "passed"

@@ -55,10 +55,11 @@ la_int64_t SkipBytes(struct archive *, void *data, la_int64_t request) {
 
 using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
-// A reader of the kinds of archive a board has. A filter that this build of
-// the library could only give by starting an outside program (its result is
-// a warning then) is not wanted: the reader is made again without filters.
-Reader NewReader() {
+// A reader of the kinds of archive a board has, the ZIP readers only for a
+// file that begins as one. A filter that this build of the library could only
+// give by starting an outside program (its result is a warning then) is not
+// wanted: the reader is made again without filters.
+Reader NewReader(bool zip) {
     for (const bool filters : {true, false}) {
         Reader reader(archive_read_new(), archive_read_free);
         if (!reader) return reader;
@@ -68,11 +69,13 @@ Reader NewReader() {
                                  archive_read_support_filter_bzip2, archive_read_support_filter_xz})
                 inProcess = support(reader.get()) == ARCHIVE_OK && inProcess;
         if (!inProcess) continue;
-        for (auto support :
-             {archive_read_support_format_zip_seekable, archive_read_support_format_zip_streamable,
-              archive_read_support_format_lha, archive_read_support_format_rar,
-              archive_read_support_format_rar5, archive_read_support_format_7zip,
-              archive_read_support_format_cab, archive_read_support_format_tar})
+        if (zip)
+            for (auto support : {archive_read_support_format_zip_seekable,
+                                 archive_read_support_format_zip_streamable})
+                support(reader.get());
+        for (auto support : {archive_read_support_format_lha, archive_read_support_format_rar,
+                             archive_read_support_format_rar5, archive_read_support_format_7zip,
+                             archive_read_support_format_cab, archive_read_support_format_tar})
             support(reader.get());
         return reader;
     }
@@ -102,13 +105,14 @@ bool ReadMember(struct archive *reader, const ReaderLimits &limits, std::string 
 
 } // namespace
 
-ArchiveReading ReadLibarchiveMember(int fd, const ReaderLimits &limits, std::string &raw) {
+ArchiveReading ReadLibarchiveMember(int fd, const ReaderLimits &limits, bool zip,
+                                    std::string &raw) {
     ArchiveSource source;
     source.Fd = fd;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return ArchiveReading::NotOurs;
     source.Bytes = info.st_size;
-    Reader reader = NewReader();
+    Reader reader = NewReader(zip);
     if (!reader) return ArchiveReading::None;
     struct archive *a = reader.get();
     archive_read_set_callback_data(a, &source);

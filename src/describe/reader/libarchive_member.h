@@ -1,10 +1,11 @@
 // Inside the reader program: the description member of an archive that
 // libarchive reads (ZIP, LHA/LZH, RAR and RAR5, 7-Zip, CAB, tar plain or
-// compressed with gzip, bzip2 or xz), from the upload's descriptor. A ZIP is
-// read by its central directory where it has one, so a member at the end of a
-// large archive is reached by seeking, not by reading the archive through; a
-// ZIP without one (a truncated upload) is read from its start. Decoders that
-// would start another program are never used.
+// compressed with gzip, bzip2 or xz), from the upload's descriptor. The ZIP
+// readers are used only when the caller has told a ZIP by its first bytes
+// (upload_kind.h): a ZIP is read by its central directory where it has one, so
+// a member at the end of a large archive is reached by seeking, not by reading
+// the archive through; a ZIP without one (a truncated upload) is read from its
+// start. Decoders that would start another program are never used.
 #pragma once
 
 #include <string>
@@ -17,4 +18,4 @@ enum class ArchiveReading {
     NotOurs, // libarchive tells no archive of these kinds (damaged at its start too)
 };
 
-ArchiveReading ReadLibarchiveMember(int fd, const ReaderLimits &limits, std::string &raw);
+ArchiveReading ReadLibarchiveMember(int fd, const ReaderLimits &limits, bool zip, std::string &raw);

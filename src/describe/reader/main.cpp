@@ -1,5 +1,5 @@
 // vfedit-describe: the description reader's own program, which the editor
-// starts for each archive it reads (host/bounded_child.h sets its bounds). It
+// starts for the archives it reads (host/bounded_child.h sets its bounds). It
 // reads the upload open as descriptor 3 and writes the raw bytes of its
 // FILE_ID.DIZ or DESC.SDI member (member_name.h) to standard output.
 //
@@ -8,9 +8,11 @@
 //
 // Exit status 0 with the member's first MEMBER-BYTES bytes written; 1 when the
 // upload is no archive read here or holds no such member that reads whole
-// within MEMBERS members; 2 on wrong arguments. It opens no file by name but
-// the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve it
-// is the pre-started reader (host/child_server.h): each reading is a fresh
+// within MEMBERS members; 2 on wrong arguments; 126 when its box could not be
+// entered. Every reading is in the box of host/child_box.h, GNUstep.conf
+// (FindGnustepConfig) readable besides the system's files; it opens no file by name
+// but the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve
+// it is the pre-started reader (host/child_server.h): each reading is a fresh
 // child of the editor's, made by it with the same two arguments.
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 
 #include "describe/reader/libarchive_member.h"
 #include "describe/reader/unar_member.h"
+#include "describe/reader/upload_kind.h"
 #include "host/child_server.h"
 
 namespace {
@@ -46,7 +49,23 @@ bool WriteAll(const std::string &bytes) {
     return true;
 }
 
-// The first bytes of the upload, which tell the kinds libarchive does not read.
+// GNUstep's configuration for lsar and unar: beside this program (a build
+// tree), else in ../../share/vfedit/ from it (the installed layout); found
+// before the box, in which the program's own place is not to be looked up.
+std::string GnustepConfig;
+
+std::string FindGnustepConfig() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<std::size_t>(n));
+    dir.erase(dir.find_last_of('/') + 1);
+    for (const std::string &path : {dir + "GNUstep.conf", dir + "../../share/vfedit/GNUstep.conf"})
+        if (access(path.c_str(), R_OK) == 0) return path;
+    return "";
+}
+
+// The first bytes of the upload, which tell its kind.
 std::string ReadHead() {
     std::string head(32, '\0');
     const ssize_t n = ::pread(UploadFd, head.data(), head.size(), 0);
@@ -64,23 +83,23 @@ int ReadUpload(const std::vector<std::string> &args) {
     limits.MemberBytes = static_cast<std::size_t>(memberBytes);
     limits.Members = static_cast<int>(members);
     std::string raw;
-    switch (ReadLibarchiveMember(UploadFd, limits, raw)) {
-    case ArchiveReading::Found:
-        return WriteAll(raw) ? 0 : 1;
-    case ArchiveReading::None:
+    const UploadKind kind = KindOfUpload(ReadHead());
+    if (kind == UploadKind::Arj || kind == UploadKind::ArcOrZoo) {
+        if (!ReadUnarMember(limits, kind == UploadKind::Arj, GnustepConfig, raw)) return 1;
+    } else if (ReadLibarchiveMember(UploadFd, limits, kind == UploadKind::Zip, raw) !=
+               ArchiveReading::Found) {
         return 1;
-    case ArchiveReading::NotOurs:
-        break;
     }
-    const std::string head = ReadHead();
-    if (!IsUnarArchive(head) || !ReadUnarMember(limits, head, raw)) return 1;
     return WriteAll(raw) ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    GnustepConfig = FindGnustepConfig();
+    std::vector<std::string> readable;
+    if (!GnustepConfig.empty()) readable.push_back(GnustepConfig);
     if (argc == 2 && std::strcmp(argv[1], ServeArgument) == 0)
-        return ServeChildren(UploadFd, ReadUpload);
-    return ReadUpload(std::vector<std::string>(argv + 1, argv + argc));
+        return ServeChildren(UploadFd, ReadUpload, readable);
+    return RunBoxed(ReadUpload, std::vector<std::string>(argv + 1, argv + argc), readable);
 }

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,26 +26,37 @@ constexpr int UploadFd = 3;
 constexpr const char *Upload = "/dev/fd/3";
 
 // A program started with its standard output into a pipe; the rest it
-// inherits from this one (/dev/null, the upload as 3).
+// inherits from this one (/dev/null, the upload as 3, the box, the session),
+// its environment this one's and GNUstep's configuration.
 struct Started {
     pid_t Pid = -1;
     int Output = -1;
 };
 
-bool Start(std::vector<std::string> words, Started &started) {
+bool Start(std::vector<std::string> words, const std::string &config, Started &started) {
     std::vector<char *> argv;
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::string configuration = "GNUSTEP_CONFIG_FILE=" + config;
+    std::vector<char *> environment;
+    for (char **e = environ; *e; ++e)
+        environment.push_back(*e);
+    environment.push_back(configuration.data());
+    environment.push_back(nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    const int result = posix_spawn(&started.Pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    started.Pid = fork();
+    if (started.Pid == 0) {
+        // Never left behind by this process, whatever ends it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent || dup2(ends[1], STDOUT_FILENO) < 0) _exit(127);
+        execve(argv[0], argv.data(), environment.data());
+        _exit(127);
+    }
     close(ends[1]);
-    if (result != 0) {
+    if (started.Pid < 0) {
         close(ends[0]);
         return false;
     }
@@ -53,16 +64,17 @@ bool Start(std::vector<std::string> words, Started &started) {
     return true;
 }
 
-// Ends a program whose output is no longer wanted, or reaps one that is done:
-// true when it had exited with 0 by itself.
+// Ends the use of a program: one whose output is no longer wanted is left to
+// die of its next write, or of this process's end, which kills it; one that
+// is done is reaped. True when it had exited with 0 by itself.
 bool Finish(Started &started, bool stop) {
     if (started.Output >= 0) close(started.Output);
     started.Output = -1;
-    if (stop) kill(started.Pid, SIGKILL);
+    if (stop) return false;
     int status = 0;
     while (waitpid(started.Pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return !stop && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The checksum the archive keeps of a member's bytes. unar writing to standard
@@ -166,9 +178,10 @@ class ListingSearch : public nlohmann::json_sax<nlohmann::json> {
     MemberCheck Check;
 };
 
-bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check) {
+bool FindMember(const ReaderLimits &limits, const std::string &config, long long &index,
+                MemberCheck &check) {
     Started list;
-    if (!Start({ListProgram, "-j", "-nr", Upload}, list)) return false;
+    if (!Start({ListProgram, "-j", "-nr", Upload}, config, list)) return false;
     std::FILE *stream = fdopen(list.Output, "r");
     if (!stream) {
         Finish(list, true);
@@ -184,19 +197,30 @@ bool FindMember(const ReaderLimits &limits, long long &index, MemberCheck &check
     return index >= 0;
 }
 
+// The programs open the upload again by its name, which the user of the
+// reading (nobody, when the editor runs as root) may not be let do.
+bool UploadOpensByName() {
+    const int fd = open(Upload, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 } // namespace
 
-bool ReadUnarMember(const ReaderLimits &limits, std::string_view head, std::string &raw) {
+bool ReadUnarMember(const ReaderLimits &limits, bool arj, const std::string &config,
+                    std::string &raw) {
+    if (config.empty() || !UploadOpensByName()) return false;
     long long index = -1;
     MemberCheck check;
-    if (IsArjHead(head)) {
+    if (arj) {
         check.Sum = MemberCheck::Crc32;
         if (!FindArjMember(UploadFd, limits.Members, index, check.Value)) return false;
-    } else if (!FindMember(limits, index, check)) {
+    } else if (!FindMember(limits, config, index, check)) {
         return false;
     }
     Started unpack;
-    if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)},
+    if (!Start({UnpackProgram, "-q", "-nr", "-o", "-", "-i", Upload, std::to_string(index)}, config,
                unpack))
         return false;
     std::string bytes;

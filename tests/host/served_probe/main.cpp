@@ -8,7 +8,7 @@
 // environment, limits, group, and whether it can make a directory), "echo"
 // (the input back), "sleep", "spin", "allocate" (300 MiB), "flood" (65 537
 // bytes), "orphan" (leaves a sleeping child), "fail" (exit 3).
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,17 +48,10 @@ std::string Link(const std::string &path) {
 }
 
 int Describe() {
+    // Asked of each number: the box lets no directory of /proc be listed.
     std::string text = "fds";
-    std::vector<int> fds;
-    if (DIR *dir = opendir("/proc/self/fd")) {
-        const int own = dirfd(dir);
-        while (dirent *entry = readdir(dir))
-            if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != own)
-                fds.push_back(std::atoi(entry->d_name));
-        closedir(dir);
-    }
-    for (const int fd : fds)
-        text += " " + std::to_string(fd);
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fcntl(fd, F_GETFD) >= 0) text += " " + std::to_string(fd);
     text += "\n0 " + Link("/proc/self/fd/0") + "\n2 " + Link("/proc/self/fd/2") + "\n";
     char input[64] = {};
     if (pread(3, input, sizeof input - 1, 0) < 0) input[0] = '\0';
