@@ -2,7 +2,7 @@
 // by. Each part of the reader checks the deadline wherever it waits on the
 // disk or on a decoder, and gives up (false) once it has passed.
 //
-// An archive is read in a child process (reader_child.h) under the last four
+// An archive is read in a child process (host/bounded_child.h) under the last four
 // bounds: the child's address space and CPU time are capped by the host, what
 // it passes back may be at most OutputBytes long, and the parent kills it at
 // the deadline.
