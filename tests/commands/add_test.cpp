@@ -153,6 +153,7 @@ TEST(Add, JsonSaysTheSameAsOneObject) {
          "message": "FilePath C:\\FILES\\GONE\\ names a directory that is not there"}
       ],
       "left": [],
+      "notes": [],
       "summary": {"added": 6, "areas": 2, "skipped": 4, "left": 0}
     })json");
     // The sizes of the archives libarchive wrote, in the order of the keys.
@@ -232,12 +233,15 @@ TEST(Add, NoDataFileGrowsPastTheEntriesTheBoardCounts) {
     EXPECT_EQ(run.Out.substr(run.Out.find('\n') + 1),
               left + "DIZ.ZIP" + why + left + "LISTED.TXT" + why + left + "LOWER.ZIP" + why + left +
                   "NODIZ.ZIP" + why +
+                  "note: conference 1, area 1 (New Uploads): the data file now holds 32767 "
+                  "entries, and the file list shows the first 2000: the 1 new entry from record "
+                  "32766 (BIG.ISO) on is not shown there\n"
                   "Summary: 1 entry added in 1 area, 0 areas skipped, 4 files left\n");
     full.push_back(AddedEntry("BIG.ISO", "C:\\FILES\\NEW\\", std::int64_t(3) << 30, ClockStamp(0)));
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(full));
 }
 
-TEST(Add, AReportThatCannotBeWrittenStopsTheRun) {
+TEST(Add, AReportThatCannotBeWrittenStopsTheRunOnceTheAreaIsWhole) {
     UploadBoard board;
     AddOptions options;
     options.Describe = false;
@@ -247,10 +251,9 @@ TEST(Add, AReportThatCannotBeWrittenStopsTheRun) {
     });
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err, "vfedit add: cannot write the report: No space left on device\n");
-    // The first entry, which could not be said, is the last added.
-    std::vector<FileRecord> entries = NewUploads(board, false);
-    entries.resize(2);
-    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(entries));
+    // The first entry could not be said; the rest of its area went in all the
+    // same, and no other area was begun.
+    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(NewUploads(board, false)));
     EXPECT_EQ(board.ReadBytes("DATA/GAMES.dir"), "");
 }
 

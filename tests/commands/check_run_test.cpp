@@ -50,7 +50,7 @@ TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
       ],
       "summary": {
         "checked": {"conferences": 2, "areas": 3, "entries": 5, "files": 5},
-        "counts": {"offline": 1, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 1,
+        "counts": {"offline": 1, "unlisted": 1, "cannot-enter": 0, "name-twice": 0, "name-in-several-areas": 1,
                    "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0,
                    "interrupted": 0, "not-shown": 0, "not-its-own": 0},
         "findings": 3
