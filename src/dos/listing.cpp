@@ -179,6 +179,11 @@ ListedName *FindDosName(DosDirectory &dir, std::string_view name) {
 
 } // namespace
 
+bool OpenListedFileToRead(DosDirectory &dir, std::string_view name, DosFile &file) {
+    const ListedName *listed = FindDosName(dir, name);
+    return listed && OpenDosFileToReadIn(file, dir.Handle, dir.HostDir, listed->Host, 1);
+}
+
 DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name) {
     const ListedName *listed = FindDosName(dir, name);
     return listed ? listed->Facts : DosFileFacts{};

@@ -72,6 +72,9 @@ DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name);
 // The same as the directory's reading found it, the host not asked for the
 // access: OpensToWrite is false.
 DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name);
+// The file the name reaches in dir, opened for reading only as
+// OpenDosFileToRead opens it (a byte file), without resolving it again.
+bool OpenListedFileToRead(DosDirectory &dir, std::string_view name, DosFile &file);
 // What any DOS name reaches, resolved and asked for on its own.
 DosFileFacts DosFileFactsOf(std::string_view dosName);
 // True when the DOS name is a symbolic link to something off the mapped

@@ -231,6 +231,7 @@ TEST(AddEnding, AnEndSignalWhileAnAreaIsAppendedEndsItOnceTheAreaIsWhole) {
     EXPECT_EQ(board.ReadBytes("DATA/TWO.dir"), "");
 }
 
+// The limit met in the second of the area's records: none of them stays.
 TEST(AddEnding, AFileSizeLimitInTheMiddleOfARecordLeavesWholeRecords) {
     TestBoard board;
     WriteTwoAreas(board);
@@ -242,8 +243,8 @@ TEST(AddEnding, AFileSizeLimitInTheMiddleOfARecordLeavesWholeRecords) {
     });
     EXPECT_EQ(run.Status, 101) << run.Out << run.Err;
     EXPECT_EQ(run.Err, "vfedit add: Runtime error 101\n");
-    EXPECT_EQ(run.Out, "added: conference 1, area 1 (First): A.ZIP, 10 bytes: (no description)\n");
-    EXPECT_EQ(board.ReadBytes("DATA/ONE.dir"), EntryBytes({FirstAreasEntries()[0]}));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(board.ReadBytes("DATA/ONE.dir"), "");
     EXPECT_EQ(board.ReadBytes("DATA/TWO.dir"), "");
 }
 

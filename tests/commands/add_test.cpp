@@ -423,13 +423,17 @@ TEST(Add, ADataFileEndingInAPartialRecordIsLeftAlone) {
 }
 
 #ifdef VFEDIT_FAULT_SEAM
-// The disk fills up in the middle of New Uploads' second entry.
+// The disk fills up in the middle of New Uploads' second entry, as its
+// entries are written.
 void DiskFullOnTheSecondEntry(AddStep step, std::uint16_t, std::uint16_t) {
-    if (step == AddStep::Described) ArmFaultOn(HostOperation::Write, 2, ENOSPC, 100);
+    if (step == AddStep::Described)
+        ArmFaultOn(HostOperation::Write, 1, ENOSPC, sizeof(FileRecord) + 100);
 }
 #endif
 
-TEST(Add, ARuntimeErrorIsALineAndLeavesWholeRecordsAndWhatWasSaid) {
+// An area's entries go in together or not at all: a runtime error while they
+// are written leaves the data file as it was, and none of them is said.
+TEST(Add, ARuntimeErrorIsALineAndLeavesTheAreaAsItWas) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
 #else
@@ -439,11 +443,8 @@ TEST(Add, ARuntimeErrorIsALineAndLeavesWholeRecordsAndWhatWasSaid) {
     const CommandRun run = RunAdd(board, options, DiskFullOnTheSecondEntry);
     EXPECT_EQ(run.Status, 101);
     EXPECT_EQ(run.Err, "vfedit add: Runtime error 101\n");
-    EXPECT_EQ(run.Out, "added: conference 1, area 1 (New Uploads): BIG.ISO, 3221225472 bytes: (no "
-                       "description)\n");
-    std::vector<FileRecord> entries = NewUploads(board, false);
-    entries.resize(2);
-    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(entries));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(board.Old));
 #endif
 }
 
