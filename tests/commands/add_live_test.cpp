@@ -79,14 +79,20 @@ TEST(AddLive, EntersNothingStillArrivingAndLaterExactlyWhatTheBoardDidNot) {
             EXPECT_TRUE(left.count(upload.Name)) << upload.Name << ": " << during.Out;
         }
 
-    // Quiet now: the crontab line enters what the board did not.
+    // Quiet now: the README's crontab line, as written there, enters what
+    // the board did not.
     QuietUploads(board, "FILES");
     CommandRun cron;
     const std::string bin = fs::path(VfeditBinary()).parent_path().string();
-    ASSERT_TRUE(RunCommand({"/usr/bin/env", "-i", "PATH=" + bin + ":/usr/bin:/bin", "/bin/sh", "-c",
-                            "cd " + board.Dir.Path + " && vfedit add >> add.log 2>&1"},
+    fs::create_directories(board.Path("home/log"));
+    ASSERT_TRUE(RunCommand({"/usr/bin/env", "-i", "PATH=" + bin + ":/usr/bin:/bin",
+                            "HOME=" + board.Path("home"), "/bin/sh", "-c",
+                            "vfedit -C " + board.Dir.Path +
+                                " add --min-age 900 --no-description \"Uploaded by a caller\" >> "
+                                "$HOME/log/vfedit-add.log 2>&1"},
                            "", cron.Status, cron.Out, cron.Err));
-    EXPECT_EQ(cron.Status, 0) << board.ReadBytes("add.log");
+    const std::string log = board.ReadBytes("home/log/vfedit-add.log");
+    EXPECT_EQ(cron.Status, 0) << log;
     std::map<std::string, int> times;
     for (const FileRecord &entry : board.ReadEntries("DATA/UP.dir")) {
         const std::string name = entry.DosName.Text();
@@ -96,16 +102,16 @@ TEST(AddLive, EntersNothingStillArrivingAndLaterExactlyWhatTheBoardDidNot) {
             if (name == u.Name) upload = &u;
         ASSERT_NE(upload, nullptr) << name;
         EXPECT_EQ(entry.ByteSize.Get(), upload->Blocks * upload->Bytes) << name;
-        EXPECT_EQ(entry.Description.Text() == "Entered by the board", EnteredByTheBoard(*upload))
+        EXPECT_EQ(entry.Description.Text(),
+                  EnteredByTheBoard(*upload) ? "Entered by the board" : "Uploaded by a caller")
             << name;
     }
     for (const Upload &upload : Uploads)
         EXPECT_EQ(times[upload.Name], 1) << upload.Name;
-    const std::string log = board.ReadBytes("add.log");
-    EXPECT_EQ(log, "added: conference 1, area 1 (Uploads): CRAWLING.ZIP, 12288 bytes: (no "
-                   "description)\n"
-                   "added: conference 1, area 1 (Uploads): GROWING.ZIP, 163840 bytes: (no "
-                   "description)\n"
+    EXPECT_EQ(log, "added: conference 1, area 1 (Uploads): CRAWLING.ZIP, 12288 bytes: Uploaded by "
+                   "a caller\n"
+                   "added: conference 1, area 1 (Uploads): GROWING.ZIP, 163840 bytes: Uploaded by "
+                   "a caller\n"
                    "Summary: 2 entries added in 1 area, 0 areas skipped, 0 files left\n");
 }
 

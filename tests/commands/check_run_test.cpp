@@ -20,7 +20,6 @@
 
 namespace {
 
-
 using Json = nlohmann::json;
 
 TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
