@@ -33,26 +33,35 @@ std::string NewName(char first, int n) {
     return name;
 }
 
+// Runs of `vfedit add --min-age 0` with args, the data file written back
+// with entries before each, untimed, beside the reference's processes;
+// startup: their start-up is taken off the reference.
+void TimeAdd(benchmark::State &state, const BenchBoard &board,
+             const std::vector<FileRecord> &entries, const std::vector<std::string> &args,
+             const std::vector<Command> &reference, bool startup) {
+    InBoard here(board);
+    Command add = {VfeditBinary(), "add", "--min-age", "0"};
+    add.insert(add.end(), args.begin(), args.end());
+    double vfedit = 0, referenceSeconds = 0, startupSeconds = 0;
+    for (auto _ : state) {
+        if (!WriteDataFile(board / ListDataFile, entries)) state.SkipWithError("the data file");
+        const double spent = TimeProcess(add, 0);
+        state.SetIterationTime(spent);
+        vfedit += spent;
+        referenceSeconds += TimeProcesses(reference);
+        if (startup) startupSeconds += StartupSeconds(2);
+    }
+    ReportFigure(state, vfedit, referenceSeconds, startupSeconds);
+}
+
 void AddWithoutDescriptions(benchmark::State &state) {
     BenchBoard board;
     WriteListBoard(board, 0);
     const std::vector<FileRecord> entries = BenchEntries(Entries);
     for (int i = 1; i <= NewFiles; ++i)
         if (!WriteHostFile(board / NewName('N', i), "x")) state.SkipWithError("writing the files");
-    InBoard here(board);
-    const std::vector<Command> reference = {{"ls", "-l", board / "FILES"},
-                                            {"cat", board / ListDataFile}};
-    double vfedit = 0, referenceSeconds = 0, startup = 0;
-    for (auto _ : state) {
-        if (!WriteDataFile(board / ListDataFile, entries)) state.SkipWithError("the data file");
-        const double spent =
-            TimeProcess({VfeditBinary(), "add", "--no-describe", "--min-age", "0"}, 0);
-        state.SetIterationTime(spent);
-        vfedit += spent;
-        referenceSeconds += TimeProcesses(reference);
-        startup += StartupSeconds(2);
-    }
-    ReportFigure(state, vfedit, referenceSeconds, startup);
+    TimeAdd(state, board, entries, {"--no-describe"},
+            {{"ls", "-l", board / "FILES"}, {"cat", board / ListDataFile}}, true);
 }
 BENCHMARK(AddWithoutDescriptions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -69,16 +78,7 @@ void AddWithDescriptions(benchmark::State &state) {
             state.SkipWithError("writing the archives");
         reference.push_back({"unzip", "-p", zip, "FILE_ID.DIZ"});
     }
-    InBoard here(board);
-    double vfedit = 0, referenceSeconds = 0;
-    for (auto _ : state) {
-        if (!WriteDataFile(board / ListDataFile, {})) state.SkipWithError("the data file");
-        const double spent = TimeProcess({VfeditBinary(), "add", "--min-age", "0"}, 0);
-        state.SetIterationTime(spent);
-        vfedit += spent;
-        referenceSeconds += TimeProcesses(reference);
-    }
-    ReportFigure(state, vfedit, referenceSeconds, 0);
+    TimeAdd(state, board, {}, {}, reference, false);
 }
 BENCHMARK(AddWithDescriptions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -104,19 +104,8 @@ void AddFromFilesBbs(benchmark::State &state) {
         if (!WriteHostFile(board / NewName('B', i), "not an archive"))
             state.SkipWithError("writing the files");
     if (!WriteHostFile(board / "FILES/FILES.BBS", FilesBbs())) state.SkipWithError("the list");
-    InBoard here(board);
-    const std::vector<Command> reference = {{"cat", board / "FILES/FILES.BBS"},
-                                            {"ls", "-l", board / "FILES"}};
-    double vfedit = 0, referenceSeconds = 0, startup = 0;
-    for (auto _ : state) {
-        if (!WriteDataFile(board / ListDataFile, {})) state.SkipWithError("the data file");
-        const double spent = TimeProcess({VfeditBinary(), "add", "--min-age", "0"}, 0);
-        state.SetIterationTime(spent);
-        vfedit += spent;
-        referenceSeconds += TimeProcesses(reference);
-        startup += StartupSeconds(2);
-    }
-    ReportFigure(state, vfedit, referenceSeconds, startup);
+    TimeAdd(state, board, {}, {},
+            {{"cat", board / "FILES/FILES.BBS"}, {"ls", "-l", board / "FILES"}}, true);
 }
 BENCHMARK(AddFromFilesBbs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

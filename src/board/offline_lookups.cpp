@@ -83,57 +83,46 @@ UploadStand StandOfUpload(const ListedName &name) {
     return UploadStand::Enterable;
 }
 
+namespace {
+
+// Each stand that keeps a file out, its word for scripts and its reason,
+// written behind the file's name (a twin's with the name DOS sees between).
+struct StandWords {
+    UploadStand Stand;
+    std::string_view Problem, Reason, AfterTwin;
+};
+
+constexpr StandWords Words[] = {
+    {UploadStand::DeviceName, "device-name",
+     " is a DOS device name: under DOS it reaches the device, not the file", ""},
+    {UploadStand::LinkOut, "link-out", " is a link to a file off the mapped drives", ""},
+    {UploadStand::DanglingLink, "dangling-link", " is a link that leads nowhere", ""},
+    {UploadStand::NotDosName, "not-a-dos-name",
+     " is not a DOS name (8.3 characters of code page 437, no blank)", ""},
+    {UploadStand::CaseTwin, "case-twin", " is a case twin of ", ": DOS sees one file of that name"},
+    {UploadStand::Fifo, "fifo", " is a FIFO, not a file", ""},
+    {UploadStand::SpecialFile, "special-file",
+     " is a special file (a device or a socket), not a file", ""},
+};
+
+const StandWords *WordsOf(UploadStand stand) {
+    for (const StandWords &words : Words)
+        if (words.Stand == stand) return &words;
+    return nullptr;
+}
+
+} // namespace
+
 std::string_view UploadStandProblem(UploadStand stand) {
-    switch (stand) {
-    case UploadStand::Enterable:
-        return "enterable";
-    case UploadStand::NoUpload:
-        return "no-upload";
-    case UploadStand::DeviceName:
-        return "device-name";
-    case UploadStand::LinkOut:
-        return "link-out";
-    case UploadStand::DanglingLink:
-        return "dangling-link";
-    case UploadStand::NotDosName:
-        return "not-a-dos-name";
-    case UploadStand::CaseTwin:
-        return "case-twin";
-    case UploadStand::Fifo:
-        return "fifo";
-    case UploadStand::SpecialFile:
-        return "special-file";
-    }
-    return "";
+    if (const StandWords *words = WordsOf(stand)) return words->Problem;
+    return stand == UploadStand::Enterable ? "enterable" : "no-upload";
 }
 
 std::string UploadStandText(UploadStand stand, const ListedName &name) {
     std::string text = HostNameText(name.Host);
-    switch (stand) {
-    case UploadStand::Enterable:
-    case UploadStand::NoUpload:
-        break;
-    case UploadStand::DeviceName:
-        text += " is a DOS device name: under DOS it reaches the device, not the file";
-        break;
-    case UploadStand::LinkOut:
-        text += " is a link to a file off the mapped drives";
-        break;
-    case UploadStand::DanglingLink:
-        text += " is a link that leads nowhere";
-        break;
-    case UploadStand::NotDosName:
-        text += " is not a DOS name (8.3 characters of code page 437, no blank)";
-        break;
-    case UploadStand::CaseTwin:
-        text += " is a case twin of " + name.Dos + ": DOS sees one file of that name";
-        break;
-    case UploadStand::Fifo:
-        text += " is a FIFO, not a file";
-        break;
-    case UploadStand::SpecialFile:
-        text += " is a special file (a device or a socket), not a file";
-        break;
+    if (const StandWords *words = WordsOf(stand)) {
+        text += words->Reason;
+        if (stand == UploadStand::CaseTwin) text += name.Dos + std::string(words->AfterTwin);
     }
     return text;
 }
