@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -14,6 +15,22 @@ namespace {
 constexpr std::size_t LoadBlock = 512;
 
 std::unordered_set<std::string> EntryNames;
+
+// Each entry's DOS name upper-cased, from record 0 to the file's end, until
+// take is true; true when it was.
+template <typename Take> bool ReadEntryNames(DosFile &file, Take take) {
+    const std::int64_t count = DosFileSize(file);
+    SeekDosFile(file, 0);
+    std::vector<FileRecord> block(LoadBlock);
+    for (std::int64_t done = 0; done < count;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(LoadBlock, count - done));
+        ReadFileRecords(file, block.data(), n);
+        for (std::size_t k = 0; k < n; ++k)
+            if (take(UpCaseName(block[k].DosName.Text()))) return true;
+        done += static_cast<std::int64_t>(n);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -29,17 +46,11 @@ bool IsPartialCopyName(const std::string &dosName) {
 
 void LoadEntryNames(DosFile &file) {
     EntryNames.clear();
-    const std::int64_t count = DosFileSize(file);
-    EntryNames.reserve(static_cast<std::size_t>(count));
-    SeekDosFile(file, 0);
-    std::vector<FileRecord> block(LoadBlock);
-    for (std::int64_t done = 0; done < count;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(LoadBlock, count - done));
-        ReadFileRecords(file, block.data(), n);
-        for (std::size_t k = 0; k < n; ++k)
-            EntryNames.insert(UpCaseName(block[k].DosName.Text()));
-        done += static_cast<std::int64_t>(n);
-    }
+    EntryNames.reserve(static_cast<std::size_t>(DosFileSize(file)));
+    ReadEntryNames(file, [](std::string &&name) {
+        EntryNames.insert(std::move(name));
+        return false;
+    });
 }
 
 void ForgetEntryNames() {
@@ -52,17 +63,7 @@ bool EntryExists(std::string_view foundName) {
 
 bool NameEnteredIn(DosFile &file, std::string_view dosName) {
     const std::string wanted = UpCaseName(dosName);
-    const std::int64_t count = DosFileSize(file);
-    SeekDosFile(file, 0);
-    std::vector<FileRecord> block(LoadBlock);
-    for (std::int64_t done = 0; done < count;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(LoadBlock, count - done));
-        ReadFileRecords(file, block.data(), n);
-        for (std::size_t k = 0; k < n; ++k)
-            if (UpCaseName(block[k].DosName.Text()) == wanted) return true;
-        done += static_cast<std::int64_t>(n);
-    }
-    return false;
+    return ReadEntryNames(file, [&wanted](const std::string &name) { return name == wanted; });
 }
 
 UploadStand StandOfUpload(const ListedName &name) {
