@@ -31,21 +31,14 @@ bool NeedsMissingUnarchiver(int upload) {
     return IsUnarArchive(head);
 }
 
-// The upload's first and last bytes, to tell whether a child is worth making;
-// the upload is at its start again when it may be one.
+// The upload's first bytes, to tell whether a child is worth making; the
+// upload is at its start again when it may be one.
 bool UploadMayBeArchive(DosFile &upload) {
-    const std::int64_t bytes = DosFileBytes(upload);
-    std::string head(static_cast<std::size_t>(std::min<std::int64_t>(bytes, ArchiveHeadBytes)),
-                     '\0'),
-        tail;
+    std::string head(
+        static_cast<std::size_t>(std::min<std::int64_t>(DosFileBytes(upload), ArchiveHeadBytes)),
+        '\0');
     head.resize(ReadDosBlock(upload, head.data(), head.size()));
-    if (bytes > static_cast<std::int64_t>(head.size())) {
-        const std::int64_t from = std::max<std::int64_t>(0, bytes - ArchiveTailBytes);
-        tail.resize(static_cast<std::size_t>(bytes - from));
-        SeekDosFile(upload, from);
-        tail.resize(ReadDosBlock(upload, tail.data(), tail.size()));
-    }
-    if (!MayBeArchive(head, tail.empty() ? head : tail)) return false;
+    if (!MayBeArchive(head)) return false;
     SeekDosFile(upload, 0);
     return true;
 }

@@ -3,11 +3,12 @@
 // a child process under the bounds of DescribeLimits (host/bounded_child.h):
 // libarchive for ZIP, LHA/LZH, RAR, 7-Zip, CAB and tar (plain, gzip, bzip2,
 // xz), The Unarchiver's lsar and unar for ARJ, ARC/PAK and ZOO, the kind told
-// by content; a file whose first and last bytes show no archive of these
-// kinds (archive_signs.h) gets no child at all. Only members at the top level count ("./" in front
-// of a name is no folder), names compared case-blind, and only the first of them is read, up to
-// MemberBytes; members are looked at up to the limit. The upload is opened here through the DOS
-// layer for reading only and handed to the child; nothing is extracted or written anywhere.
+// by content; a file whose first bytes show no archive of these kinds
+// (archive_signs.h) gets no child at all. Only members at the top level count
+// ("./" in front of a name is no folder), names compared case-blind, and only
+// the first of them is read, up to MemberBytes; members are looked at up to
+// the limit. The upload is opened here through the DOS layer for reading only
+// and handed to the child; nothing is extracted or written anywhere.
 #pragma once
 
 #include <string>

@@ -34,7 +34,7 @@ bool IsTarHeader(std::string_view head) {
 
 } // namespace
 
-bool MayBeArchive(std::string_view head, std::string_view tail) {
+bool MayBeArchive(std::string_view head) {
     static constexpr std::string_view Starts[] = {
         "PK",
         "MZ",
@@ -50,11 +50,5 @@ bool MayBeArchive(std::string_view head, std::string_view tail) {
     };
     for (const std::string_view start : Starts)
         if (head.starts_with(start)) return true;
-    // LHA: "-lh5-" and its kin behind two bytes of header size and sum.
-    if (At(head, 2) == '-' && At(head, 3) == 'l' && (At(head, 4) == 'h' || At(head, 4) == 'z') &&
-        At(head, 6) == '-')
-        return true;
-    if (IsUnarArchive(head)) return true;
-    if (IsTarHeader(head)) return true;
-    return tail.find("PK\x05\x06") != std::string_view::npos;
+    return IsLhaHead(head) || IsUnarArchive(head) || IsTarHeader(head);
 }
