@@ -59,6 +59,10 @@ bool AppendFileRecordUnlessFull(DosFile &file, const FileRecord &entry) {
     return AppendDosRecordUnlessFull(file, &entry);
 }
 
+void AppendFileRecords(DosFile &file, const std::vector<FileRecord> &entries) {
+    AppendDosRecords(file, entries.data(), entries.size());
+}
+
 bool IsSameDataFile(const DosFile &file, std::string_view name) {
     HostIdentity other;
     return IdentityOfDosName(name, other) && other == IdentityOfDosFile(file);

@@ -71,6 +71,8 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
 void AppendFileRecord(DosFile &file, const FileRecord &entry);
 // False, nothing of the entry left, when the disk is full.
 bool AppendFileRecordUnlessFull(DosFile &file, const FileRecord &entry);
+// Entries appended as one (AppendDosRecords): all of them, or none.
+void AppendFileRecords(DosFile &file, const std::vector<FileRecord> &entries);
 
 // True when name (a DataPath followed by ".dir", however spelled) reaches the
 // host file that file has open. A name that reaches nothing is another file.

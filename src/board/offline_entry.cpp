@@ -28,3 +28,13 @@ bool DescribeOfflineEntry(FileRecord &entry, DescribeGap &gap) {
     entry.Description.Assign(text);
     return true;
 }
+
+bool DescribeOfflineEntryWithLists(FileRecord &entry, const DirectoryLists &lists,
+                                   DescribeGap &gap) {
+    std::string text;
+    if (!ReadDescriptionWithLists(FullDosName(entry), lists, decltype(entry.Description)::Capacity,
+                                  text, {}, {}, &gap))
+        return false;
+    entry.Description.Assign(text);
+    return true;
+}

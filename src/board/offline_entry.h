@@ -23,3 +23,7 @@ FileRecord MakeOfflineEntry(std::string_view dosName, std::string_view filePath,
 // hold for it, as F2 takes it; false, the entry as it was, when there is none.
 // gap: what kept an archive from being read (describe.h).
 bool DescribeOfflineEntry(FileRecord &entry, DescribeGap &gap);
+// The same with the lists of the entry's directory read once before, for
+// many entries of one area (describe/listed_description.h).
+bool DescribeOfflineEntryWithLists(FileRecord &entry, const DirectoryLists &lists,
+                                   DescribeGap &gap);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/data_file.h"
+#include "board/offline_lookups.h"
 #include "board/record_digest.h"
 #include "dos/locks.h"
 
@@ -206,4 +207,12 @@ bool AppendEntryUnderLock(DosFile &file, const FileRecord &entry) {
     if (!LockDosFile(file, DosFileSize(file) * RecordBytes, 0, held.Lock)) return false;
     AppendFileRecord(file, entry);
     return true;
+}
+
+NewEntryAppend AppendNewEntryUnderLock(DosFile &file, const FileRecord &entry) {
+    HeldDosLock held;
+    if (!LockFileEnd(file, held.Lock)) return NewEntryAppend::InUse;
+    if (NameEnteredIn(file, entry.DosName.Text())) return NewEntryAppend::EnteredMeanwhile;
+    AppendFileRecord(file, entry);
+    return NewEntryAppend::Appended;
 }

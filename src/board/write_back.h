@@ -64,3 +64,9 @@ WriteBackResult WriteBackEntry(DosFile &file, const LoadedEntry &loaded, const F
 // from there to the end and beyond; false, with nothing written, when the lock
 // is not granted.
 bool AppendEntryUnderLock(DosFile &file, const FileRecord &entry);
+// The same for the new entry of a file that had none (the offline import):
+// under that lock its DOS name is looked up again in the file as it is then,
+// once, and a record that has it (entered meanwhile by the board, another
+// editor or `vfedit add`) keeps the entry out.
+enum class NewEntryAppend { Appended, InUse, EnteredMeanwhile };
+NewEntryAppend AppendNewEntryUnderLock(DosFile &file, const FileRecord &entry);

@@ -1,19 +1,25 @@
 #include "commands/add.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/area_dir.h"
 #include "board/conference.h"
 #include "board/data_file.h"
+#include "board/file_table.h"
 #include "board/offline_entry.h"
 #include "board/offline_lookups.h"
+#include "commands/add_areas.h"
 #include "commands/add_report.h"
 #include "commands/board_read.h"
+#include "commands/entered_names.h"
 #include "commands/entry_files.h"
 #include "dos/clock.h"
 #include "dos/date_time.h"
+#include "dos/find.h"
 #include "dos/listing.h"
 #include "dos/locks.h"
 #include "dos/runtime_error.h"
@@ -30,6 +36,7 @@ namespace {
 
 // Record numbers and counts are 16-bit signed in the board's software.
 constexpr std::int64_t MostRecords = 32767;
+constexpr std::int64_t NanosPerSecond = 1'000'000'000;
 
 struct FoundFile {
     DosFileFacts Facts; // at the search
@@ -41,6 +48,8 @@ struct AddState {
     AddReport Report{};
     Progress Shown{};
     EntryFiles Files{};
+    AddAreas Areas{};
+    EnteredNames Entered{};
     bool PlanStands = false;                 // a plan appeared during the run
     bool OutputFailed = false;               // the report can no longer be written
     DescribeGap GapSaid = DescribeGap::None; // said once in a run, not at every file
@@ -68,38 +77,92 @@ std::uint32_t StampNow() {
     return PackTime(now);
 }
 
-// The files the area's directory lists that have no entry in file, in the
-// directory's order.
-std::vector<FoundFile> FindFilesWithoutEntry(AddState &s, DosFile &file,
-                                             const std::string &filePath) {
+// The host's clock, which the files' modification times are read by.
+std::int64_t HostNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A file that changed within the quiet age may still be arriving; its line
+// says how lately it changed.
+bool StillArriving(const AddState &s, const ListedName &listed, std::int64_t now,
+                   std::string &why) {
+    if (s.Options.MinAgeSeconds == 0) return false;
+    const std::int64_t age = now - listed.Facts.Modified;
+    if (age >= s.Options.MinAgeSeconds * NanosPerSecond) return false;
+    why = age >= 0 ? listed.Dos + " still arriving (written " +
+                         std::to_string(age / NanosPerSecond) + " s ago)"
+                   : listed.Dos + " still arriving (its time is " +
+                         std::to_string((-age + NanosPerSecond - 1) / NanosPerSecond) +
+                         " s ahead of the clock)";
+    return true;
+}
+
+const std::string *ExcludedBy(const AddState &s, const std::string &dosName) {
+    for (const std::string &pattern : s.Options.Exclude)
+        if (MatchesDosPattern(pattern, dosName)) return &pattern;
+    return nullptr;
+}
+
+// The files of the area's directory to enter, in the directory's order;
+// every other file that has no entry is left with its line. file's names are
+// as it is now.
+std::vector<FoundFile> FindUploads(AddState &s, DosFile &file, const std::string &filePath) {
     std::vector<FoundFile> found;
+    const std::int64_t now = HostNow();
     LoadEntryNames(file);
     for (const ListedName &listed : AreaDirectory(s.Files).Names) {
-        if (!listed.Listed || IsDirectoryListName(listed.Dos) || IsPartialCopyName(listed.Dos) ||
-            EntryExists(listed.Dos))
-            continue;
-        found.push_back(
-            {listed.Facts, MakeOfflineEntry(listed.Dos, filePath, listed.Facts.Size, 0)});
+        const UploadStand stand = StandOfUpload(listed);
+        // A twin's name is entered by its other: what it says is why.
+        const bool entered = !listed.Dos.empty() && EntryExists(listed.Dos);
+        std::string why;
+        if (stand == UploadStand::NoUpload || (entered && stand != UploadStand::CaseTwin)) continue;
+        if (stand != UploadStand::Enterable) {
+            ReportLeft(s.Report, HostNameText(listed.Host), UploadStandProblem(stand),
+                       UploadStandText(stand, listed) + "; it cannot be entered");
+        } else if (const std::string *pattern = ExcludedBy(s, listed.Dos)) {
+            ReportLeft(s.Report, listed.Dos, "excluded",
+                       listed.Dos + " matches --exclude " + *pattern);
+        } else if (StillArriving(s, listed, now, why)) {
+            ReportLeft(s.Report, listed.Dos, "still-arriving", why);
+        } else {
+            found.push_back(
+                {listed.Facts, MakeOfflineEntry(listed.Dos, filePath, listed.Facts.Size, 0)});
+            found.back().Entry.Uploader.Assign(s.Options.Uploader);
+        }
     }
     ForgetEntryNames();
     return found;
 }
 
-void DescribeFiles(AddState &s, std::vector<FoundFile> &found, std::uint16_t conference,
-                   std::uint16_t area) {
+void DescribeFiles(AddState &s, std::vector<FoundFile> &found, const std::string &filePath,
+                   std::uint16_t conference, std::uint16_t area) {
+    DirectoryLists lists;
+    if (s.Options.Describe) {
+        std::vector<std::string> names;
+        for (const FoundFile &f : found)
+            names.push_back(f.Entry.DosName.Text());
+        ReadDirectoryLists(filePath, names, {}, lists);
+        lists.Listing = &AreaDirectory(s.Files);
+    }
     for (std::size_t k = 0; k < found.size(); ++k) {
-        ShowProgress(s.Shown, "vfedit add: conference " + std::to_string(conference) + ", area " +
-                                  std::to_string(area) + ": " +
-                                  BoardText(found[k].Entry.DosName.View(), s.Options.Cp437) + " (" +
-                                  std::to_string(k + 1) + " of " + std::to_string(found.size()) +
-                                  ")");
-        DescribeGap gap = DescribeGap::None;
-        DescribeOfflineEntry(found[k].Entry, gap);
-        if (gap != DescribeGap::None && gap != s.GapSaid) {
-            s.GapSaid = gap;
-            EndProgress(s.Shown);
-            std::fprintf(stderr, "vfedit add: %s\n", DescribeGapText(gap).c_str());
+        FileRecord &entry = found[k].Entry;
+        if (s.Options.Describe) {
+            ShowProgress(s.Shown, "vfedit add: conference " + std::to_string(conference) +
+                                      ", area " + std::to_string(area) + ": " +
+                                      BoardText(entry.DosName.View(), s.Options.Cp437) + " (" +
+                                      std::to_string(k + 1) + " of " +
+                                      std::to_string(found.size()) + ")");
+            DescribeGap gap = DescribeGap::None;
+            DescribeOfflineEntryWithLists(entry, lists, gap);
+            if (gap != DescribeGap::None && gap != s.GapSaid) {
+                s.GapSaid = gap;
+                EndProgress(s.Shown);
+                std::fprintf(stderr, "vfedit add: %s\n", DescribeGapText(gap).c_str());
+            }
         }
+        if (entry.Description.Size() == 0) entry.Description.Assign(s.Options.NoDescription);
     }
 }
 
@@ -108,86 +171,119 @@ bool SameFile(const DosFileFacts &now, const DosFileFacts &then) {
            now.Size == then.Size && now.Modified == then.Modified;
 }
 
-// Under the lock over the data file's end: the names as the file holds them
-// now, the directory as it is now, and the entries behind the last record.
-// An end signal waits until they are all in (and said).
-void AppendFoundFiles(AddState &s, DosFile &file, const std::string &filePath,
-                      std::vector<FoundFile> &found, std::uint16_t conference, std::uint16_t area) {
-    FileStand stand;
-    const bool dirRead = StartAreaFiles(s.Files, filePath, stand);
-    LoadEntryNames(file);
-    const std::uint32_t stamp = StampNow();
-    const HeldEndSignals held;
-    for (FoundFile &f : found) {
-        const std::string name = f.Entry.DosName.Text();
-        if (EntryExists(name)) continue; // entered meanwhile, by the board or an editor
-        const DosFileFacts now = dirRead ? LookUpDosName(AreaDirectory(s.Files), name)
-                                         : DosFileFactsOf(FullDosName(filePath, name));
-        if (!SameFile(now, f.Facts)) {
-            const bool gone = now.Kind != DosFileKind::Regular;
-            ReportLeft(s.Report, name, gone ? "gone" : "changed",
-                       name + (gone ? " went" : " changed") +
-                           " after it was found; left for the next run");
-            continue;
-        }
-        if (DosFileSize(file) >= MostRecords) {
-            ReportLeft(s.Report, name, "data-file-full",
-                       name + ": the data file holds " + std::to_string(MostRecords) +
-                           " entries, the most the board counts; left");
-            continue;
-        }
-        f.Entry.UploadStamp.Set(stamp);
-        f.Entry.ValidationStamp.Set(stamp);
-        AppendFileRecord(file, f.Entry);
-        ReportAdded(s.Report, f.Entry, f.Facts.Size, DosFilePos(file) - 1);
-        Step(AddStep::Appended, conference, area);
-        // Said at once, so that a runtime error later leaves no entry unsaid;
-        // nothing more is added once the report cannot be written.
-        if (!FlushAddReport(s.Report, s.Problem)) {
-            s.OutputFailed = true;
-            break;
-        }
+// Why a file found is not to be entered now, as the data file and the
+// directory stand: a short word for scripts and the line's text; no word
+// when it is to be entered.
+struct Leave {
+    std::string_view Problem{};
+    std::string Message{};
+};
+
+Leave LeaveFound(DosDirectory *dir, const std::string &filePath, const FoundFile &f,
+                 std::int64_t records) {
+    const std::string name = f.Entry.DosName.Text();
+    if (EntryExists(name))
+        return {"entered-meanwhile",
+                name + " was entered meanwhile by another program; not entered twice"};
+    const DosFileFacts now =
+        dir ? LookUpDosNameAsRead(*dir, name) : DosFileFactsOf(FullDosName(filePath, name));
+    if (!SameFile(now, f.Facts)) {
+        const bool gone = now.Kind != DosFileKind::Regular;
+        return {gone ? "gone" : "changed", name + (gone ? " went" : " changed") +
+                                               " after it was found; left for the next run"};
     }
-    ForgetEntryNames();
+    if (records >= MostRecords)
+        return {"data-file-full", name + ": the data file holds " + std::to_string(MostRecords) +
+                                      " entries, the most the board counts; left"};
+    return {};
 }
 
-// Why the area takes no offline files; false when it takes them, with its
-// data file open and its directory read.
-bool RefuseArea(AddState &s, const AreaRecord &record, DosFile &file) {
+// The file list shows the first FileTableRows entries; new ones behind them
+// cannot be edited, deleted or moved from the screens.
+void NotePastTheList(AddState &s, std::int64_t before, std::int64_t after,
+                     const std::string &firstBehind, bool dryRun) {
+    if (after <= FileTableRows) return;
+    const std::int64_t from = std::max<std::int64_t>(before, FileTableRows);
+    const std::int64_t behind = after - from;
+    ReportNote(s.Report, "past-the-list",
+               std::string("the data file ") + (dryRun ? "would hold " : "now holds ") +
+                   std::to_string(after) + " entries, and the file list shows the first " +
+                   std::to_string(FileTableRows) + ": the " + std::to_string(behind) +
+                   (behind == 1 ? " new entry" : " new entries") + " from record " +
+                   std::to_string(from) + " (" + firstBehind + ") on " +
+                   (behind == 1 ? "is" : "are") + " not shown there");
+}
+
+// The found files entered (or, on a dry run, said) by the same rules either
+// way: the names as the data file holds them now, the directory as it is now,
+// and the entries behind the last record, all in one write, so that they go
+// in together or not at all; then each file's line, in the directory's order.
+// A real run holds the lock over the data file's end, and an end signal waits
+// until the entries are all in and said.
+void EnterFound(AddState &s, DosFile &file, const AreaRecord &record, std::vector<FoundFile> &found,
+                AreaPlace here, bool write) {
     const std::string filePath = record.FilePath.Text();
-    if (!FilePathFitsEntry(record)) {
-        ReportSkipped(s.Report, "longer-than-50",
-                      "FilePath " + filePath + " is " + std::to_string(filePath.size()) +
-                          " characters, more than the 50 of an entry's FilePath");
-        return true;
+    FileStand stand;
+    const bool dirRead = StartAreaFiles(s.Files, filePath, stand);
+    if (SkipPartialDataFile(s.Report, file, DataFileName(record))) return;
+    LoadEntryNames(file);
+    const std::int64_t before = DosFileSize(file);
+    const std::uint32_t stamp = StampNow();
+    std::vector<Leave> fates(found.size());
+    std::vector<FileRecord> entered;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        FoundFile &f = found[k];
+        fates[k] = LeaveFound(dirRead ? &AreaDirectory(s.Files) : nullptr, filePath, f,
+                              before + static_cast<std::int64_t>(entered.size()));
+        if (!fates[k].Problem.empty()) continue;
+        const std::time_t modified = f.Facts.Modified / NanosPerSecond;
+        f.Entry.UploadStamp.Set(s.Options.FileDate ? PackedHostTime(modified) : stamp);
+        f.Entry.ValidationStamp.Set(stamp);
+        entered.push_back(f.Entry);
     }
-    const std::string name = DataFileName(record);
-    if (name.empty()) {
-        ReportSkipped(s.Report, "no-data-file",
-                      "DataPath " + record.DataPath.Text() + " names no data file");
-        return true;
+    ForgetEntryNames();
+    std::optional<HeldEndSignals> held;
+    std::int64_t first = -1; // the record of the first entry; unknown on a dry run
+    if (write) {
+        held.emplace();
+        first = DosFileSize(file);
+        AppendFileRecords(file, entered);
     }
-    if (!OpenDataFile(file, name)) {
-        if (DosNameExists(name))
-            ReportSkipped(s.Report, "cannot-open",
-                          "data file " + name + " cannot be opened for reading and writing");
-        else
-            ReportSkipped(s.Report, "data-file-missing", "data file " + name + " is missing");
-        return true;
+    std::int64_t added = 0;
+    std::string firstBehind;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const FileRecord &entry = found[k].Entry;
+        if (!fates[k].Problem.empty()) {
+            ReportLeft(s.Report, entry.DosName.Text(), fates[k].Problem, fates[k].Message);
+            continue;
+        }
+        if (before + added == std::max<std::int64_t>(before, FileTableRows))
+            firstBehind = entry.DosName.Text();
+        AreaPlace other;
+        const bool alsoIn = OtherAreaWithName(s.Entered, entry.DosName.Text(), here, other);
+        ReportAdded(s.Report, entry, found[k].Facts.Size, write ? first + added : -1,
+                    alsoIn ? &other : nullptr);
+        NoteEnteredName(s.Entered, entry.DosName.Text(), here);
+        ++added;
+        if (write) Step(AddStep::Appended, here.Conference, here.Area);
     }
-    FileStand stand = FileStand::NoDirectory;
-    if (!StartAreaFiles(s.Files, filePath, stand)) {
-        if (stand == FileStand::NoDrive)
-            ReportSkipped(s.Report, "no-drive",
-                          "FilePath " + filePath + " names drive " + filePath.substr(0, 2) +
-                              ", which is not mapped");
-        else
-            ReportSkipped(s.Report, "no-directory",
-                          "FilePath " + filePath + " names a directory that is not there");
-        CloseDosFile(file);
-        return true;
-    }
-    return false;
+    NotePastTheList(s, before, before + added, firstBehind, !write);
+    // Said before the end signals are let in; once the report cannot be
+    // written nothing more is begun, and this area is whole all the same.
+    if (write && !s.OutputFailed && !FlushAddReport(s.Report, s.Problem)) s.OutputFailed = true;
+}
+
+void AppendUnderLock(AddState &s, DosFile &file, const AreaRecord &record,
+                     std::vector<FoundFile> &found, AreaPlace here) {
+    HeldDosLock held;
+    if (!LockFileEnd(file, held.Lock))
+        ReportSkipped(s.Report, "in-use",
+                      "data file " + DataFileName(record) +
+                          " is in use by another program; nothing added");
+    else if (PlanOnDisk())
+        s.PlanStands = true;
+    else
+        EnterFound(s, file, record, found, here, true);
 }
 
 void AddArea(AddState &s, std::uint16_t conference, std::uint16_t area, const AreaRecord &record) {
@@ -195,35 +291,25 @@ void AddArea(AddState &s, std::uint16_t conference, std::uint16_t area, const Ar
     // An empty FilePath names no directory: there is nothing to add.
     if (record.FilePath.Size() == 0) return;
     DosFile file;
-    if (RefuseArea(s, record, file)) return;
+    if (RefuseAddArea(s.Report, s.Areas, s.Files, {conference, area}, record, file)) return;
     const std::string filePath = record.FilePath.Text();
-    std::vector<FoundFile> found = FindFilesWithoutEntry(s, file, filePath);
+    std::vector<FoundFile> found = FindUploads(s, file, filePath);
     if (!found.empty()) {
         Step(AddStep::Found, conference, area);
-        if (s.Options.Describe) DescribeFiles(s, found, conference, area);
+        DescribeFiles(s, found, filePath, conference, area);
+        ReadEnteredNames(s.Entered);
         EndProgress(s.Shown); // before the lines of what is added
         Step(AddStep::Described, conference, area);
-    }
-    if (s.Options.DryRun) {
-        for (const FoundFile &f : found)
-            ReportAdded(s.Report, f.Entry, f.Facts.Size, -1);
-    } else if (!found.empty()) {
-        HeldDosLock held;
-        if (!LockFileEnd(file, held.Lock))
-            ReportSkipped(s.Report, "in-use",
-                          "data file " + DataFileName(record) +
-                              " is in use by another program; nothing added");
-        else if (PlanOnDisk())
-            s.PlanStands = true;
+        if (s.Options.DryRun)
+            EnterFound(s, file, record, found, {conference, area}, false);
         else
-            AppendFoundFiles(s, file, filePath, found, conference, area);
+            AppendUnderLock(s, file, record, found, {conference, area});
     }
     CloseDosFile(file);
 }
 
 void AddConference(AddState &s, std::uint16_t conference) {
-    AreaDirContents contents;
-    ReadConferenceAreas(conference, contents);
+    const AreaDirContents &contents = s.Areas.Conferences[conference - 1];
     for (std::size_t k = 0; k < contents.Areas.size() && !s.PlanStands && !s.OutputFailed; ++k) {
         const auto area = static_cast<std::uint16_t>(k + 1);
         if (s.Options.Area && area != s.Options.Area) continue;
@@ -259,6 +345,7 @@ bool SayStrayPlanFile() {
 int RunAddCommand(const AddOptions &options) {
     StopLinesToStandardError("vfedit add");
     IgnoreFileSizeSignal();
+    IgnoreBrokenPipeSignal();
     if (SayStrayPlanFile()) return 2;
     if (PlanOnDisk()) {
         SayPlanStands(false);
@@ -270,6 +357,7 @@ int RunAddCommand(const AddOptions &options) {
     s.Report.Output.Cp437 = options.Cp437;
     s.Report.DryRun = options.DryRun;
     StartProgress(s.Shown, options.Cp437);
+    ReadAddAreas(options.Conference, options.Area, s.Areas);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;
         AddConference(s, conference);

@@ -56,7 +56,8 @@ void EnterAddArea(AddReport &report, std::uint16_t conference, std::uint16_t are
     report.AreaAdded = false;
 }
 
-void ReportAdded(AddReport &r, const FileRecord &entry, std::int64_t size, std::int64_t record) {
+void ReportAdded(AddReport &r, const FileRecord &entry, std::int64_t size, std::int64_t record,
+                 const AreaPlace *alsoIn) {
     ++r.AddedCount;
     if (!r.AreaAdded) ++r.AreasAdded;
     r.AreaAdded = true;
@@ -68,12 +69,16 @@ void ReportAdded(AddReport &r, const FileRecord &entry, std::int64_t size, std::
         item["size"] = size;
         item["byte_size"] = entry.ByteSize.Get();
         item["description"] = Utf8(entry.Description.Text());
+        if (alsoIn) item["also_in"] = {{"conference", alsoIn->Conference}, {"area", alsoIn->Area}};
         AddItem(r.Added, item);
         return;
     }
     StartLine(r, r.DryRun ? "would add" : "added");
-    std::string text = entry.DosName.Text() + ", " + std::to_string(size) + " bytes: ";
+    std::string text = entry.DosName.Text() + ", " + Plural(size, "byte", "bytes") + ": ";
     text += entry.Description.Size() ? entry.Description.Text() : "(no description)";
+    if (alsoIn)
+        text += " (also in conference " + std::to_string(alsoIn->Conference) + ", area " +
+                std::to_string(alsoIn->Area) + ")";
     EndLine(r, text);
 }
 
@@ -108,6 +113,10 @@ void ReportLeft(AddReport &r, const std::string &dosName, std::string_view probl
     ReportNotAdded(r, "left", r.Left, dosName, problem, message);
 }
 
+void ReportNote(AddReport &r, std::string_view problem, const std::string &message) {
+    ReportNotAdded(r, "note", r.Notes, "", problem, message);
+}
+
 bool FlushAddReport(AddReport &report, std::string &problem) {
     return report.Json || FinishOutput(report.Output, problem);
 }
@@ -123,6 +132,7 @@ bool EndAddReport(AddReport &r, std::string &problem) {
         out += ",\n\"added\":" + JsonArray(r.Added);
         out += ",\n\"skipped\":" + JsonArray(r.Skipped);
         out += ",\n\"left\":" + JsonArray(r.Left);
+        out += ",\n\"notes\":" + JsonArray(r.Notes);
         out += ",\n\"summary\":" + summary.dump() + "}\n";
         PutOutput(r.Output, out);
         return FinishOutput(r.Output, problem);

@@ -14,6 +14,7 @@
 #include "dos/own_file.h"
 #include "dos/own_lock.h"
 #include "dos/runtime_error.h"
+#include "host/end_signals.h"
 #include "host/program_stop.h"
 #include "host/swap_lock.h"
 #include "plan/finish_plan.h"
@@ -167,7 +168,7 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
                              std::to_string(contents.Records) + " areas; the " +
                              std::to_string(contents.Records - MaxAreas) +
                              " behind the 50th are not used");
-    for (std::size_t k = 0; k < contents.Areas.size(); ++k) {
+    for (std::size_t k = 0; k < contents.Areas.size() && !state.Writer.Output.Error; ++k) {
         const auto area = static_cast<std::uint16_t>(k + 1);
         ShowProgress(state.Shown, "vfedit check: conference " + std::to_string(conference) +
                                       ", area " + std::to_string(area) + " of " +
@@ -180,6 +181,7 @@ void CheckConference(CheckState &state, std::uint16_t conference) {
 
 int RunCheckCommand(const CheckOptions &options) {
     StopLinesToStandardError("vfedit check");
+    IgnoreBrokenPipeSignal();
     CheckState state;
     state.Options = options;
     state.Writer.Json = options.Json;
@@ -192,9 +194,11 @@ int RunCheckCommand(const CheckOptions &options) {
     CheckStrayOwnFiles(state);
     CheckSwapFiles(state);
     CheckStandingPlan(state);
-    for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference)
+    // Once a write has failed nothing more can be said: the check stops.
+    for (std::uint16_t conference = 1; conference <= ConferenceCount && !state.Writer.Output.Error;
+         ++conference)
         CheckConference(state, conference);
-    CheckAcrossAreas(state);
+    if (!state.Writer.Output.Error) CheckAcrossAreas(state);
     EndProgress(state.Shown);
     EndFindings(state.Writer);
     std::string problem;

@@ -14,6 +14,7 @@
 #include "commands/board_read.h"
 #include "commands/check_state.h"
 #include "dos/date_time.h"
+#include "dos/listing.h"
 
 namespace {
 
@@ -57,12 +58,6 @@ void CheckLength(AreaCheck &a, const ShortString<N> &text, std::string_view fiel
            .Field = field,
            .Message = lead + std::string(field) + "'s length byte " + std::to_string(text.Length) +
                       " is beyond its " + std::to_string(N) + " characters"});
-}
-
-bool IsRealStamp(std::uint32_t stamp) {
-    DateTime dt;
-    UnpackTime(stamp, dt);
-    return IsRealDate(stamp) && dt.Hour <= 23 && dt.Min <= 59 && dt.Sec <= 58;
 }
 
 std::string StampText(std::uint32_t stamp) {
@@ -294,18 +289,33 @@ std::string InAreaDirectory(const AreaCheck &a, const std::string &name) {
     return path + (ends ? "" : "\\") + name;
 }
 
+// A file of the area's directory that no entry could name as the file it is
+// (offline_lookups.h): what `vfedit add` leaves with its reason, every night.
+void ReportCannotEnter(AreaCheck &a, const ListedName &listed, UploadStand stand) {
+    const std::string name = HostNameText(listed.Host);
+    Write(a, {.Kind = FindingKind::CannotEnter,
+              .Problem = UploadStandProblem(stand),
+              .At = PlaceOf(a, -1, InAreaDirectory(a, name)),
+              .Name = name,
+              .Size = listed.Facts.Kind == DosFileKind::Regular ? listed.Facts.Size : -1,
+              .Message = UploadStandText(stand, listed) + ", so it cannot be entered"});
+}
+
 // What "Add Offline Files" would offer: the regular files of the area's
 // directory whose names no entry of the area has, less the directory's own
-// lists of its files.
+// lists of its files and the files that cannot be entered, which are said so.
 void ReportUnlisted(AreaCheck &a) {
     for (const ListedName &listed : AreaDirectory(a.State.Files).Names) {
+        const UploadStand stand = StandOfUpload(listed);
+        if (stand != UploadStand::Enterable && stand != UploadStand::NoUpload)
+            ReportCannotEnter(a, listed, stand);
         if (!listed.Listed) continue;
         ++a.State.Writer.Counts.Files;
         const std::string full = InAreaDirectory(a, listed.Dos);
         if (a.State.Options.Content && listed.Facts.Size > 0)
             a.State.Contents.push_back(
                 {listed.Facts.Size, listed.Facts.Identity, PlaceOf(a, -1, full)});
-        if (!a.EntriesRead || a.Names.count(listed.Dos) || IsDirectoryListName(listed.Dos))
+        if (!a.EntriesRead || a.Names.count(listed.Dos) || stand != UploadStand::Enterable)
             continue;
         Write(a, {.Kind = FindingKind::Unlisted,
                   .Problem = "no-entry",

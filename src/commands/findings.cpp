@@ -17,6 +17,7 @@ struct KindText {
 const KindText Kinds[FindingKinds] = {
     {"offline", "entries whose file is missing or will not open"},
     {"unlisted", "files in an area's directory without an entry"},
+    {"cannot-enter", "files in an area's directory that cannot be entered"},
     {"name-twice", "DOS names entered twice in one area"},
     {"name-in-several-areas", "DOS names entered in several areas"},
     {"same-content", "files of one size and content in several places"},

@@ -17,6 +17,7 @@
 enum class FindingKind : std::uint8_t {
     Offline,     // an entry whose file is missing or cannot be opened
     Unlisted,    // a file in an area's directory with no entry there
+    CannotEnter, // a file in an area's directory that no entry could name as it is
     NameTwice,   // a DOS name entered twice (or more) in one area
     NameAcross,  // a DOS name entered in several areas
     SameContent, // files of one size and one content in several places
@@ -28,7 +29,7 @@ enum class FindingKind : std::uint8_t {
     NotShown,    // what the editor cannot show: entries past the list's end, a conference
     NotItsOwn,   // a link, directory or FIFO under one of the program's own names
 };
-constexpr int FindingKinds = 12;
+constexpr int FindingKinds = 13;
 
 // Where a finding is: conference 0 for the board directory, area 0 for a
 // conference's area directory file, record -1 for an area or a file.

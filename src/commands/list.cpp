@@ -20,6 +20,7 @@
 #include "commands/output_file.h"
 #include "dos/date_time.h"
 #include "dos/runtime_error.h"
+#include "host/end_signals.h"
 #include "host/program_stop.h"
 
 namespace {
@@ -214,6 +215,14 @@ char *PutField(char *out, const ShortString<N> &field, char a, char b, Put put) 
     return out + text.size();
 }
 
+// An upload date that is a real one; one of 0 was never set, and any other
+// is damage (check names it): the text says which in the date's ten places,
+// CSV leaves the field empty and JSON gives null.
+char *PutShownStampOf(char *out, std::uint32_t stamp) {
+    if (IsRealStamp(stamp)) return PutShownDate(out, stamp);
+    return std::copy_n(stamp == 0 ? "not set   " : "not a date", 10, out);
+}
+
 // Room for the longest line of any format: every text at its longest, each
 // character escaped or doubled at its most.
 constexpr std::size_t MostOfALine = 512 + (15 + 50 + 80) * 2 * JsonBytes;
@@ -233,7 +242,7 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = PutNumberIn(at, entry.ByteSize.Get(), SizeColumn);
         *at++ = ' ';
         *at++ = ' ';
-        at = PutShownDate(at, entry.UploadStamp.Get());
+        at = PutShownStampOf(at, entry.UploadStamp.Get());
         *at++ = ' ';
         *at++ = ' ';
         at = PutField(at, entry.Description, '\x7F', '\x7F', text);
@@ -251,7 +260,7 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         *at++ = ',';
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         *at++ = ',';
-        at = PutIsoDate(at, entry.UploadStamp.Get());
+        if (IsRealStamp(entry.UploadStamp.Get())) at = PutIsoDate(at, entry.UploadStamp.Get());
         *at++ = ',';
         at = PutField(at, entry.Description, ',', '"', csv);
         *at++ = '\n';
@@ -260,8 +269,8 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
     case ListFormat::Json: {
         static constexpr std::string_view Record = "{\"record\":", DosName = ",\"dos_name\":",
                                           FilePath = ",\"file_path\":", Size = ",\"size\":",
-                                          Uploaded = ",\"uploaded\":\"",
-                                          Description = "\",\"description\":";
+                                          Uploaded = ",\"uploaded\":", Null = "null",
+                                          Description = ",\"description\":";
         if (s.AnyEntry) *at++ = ',';
         *at++ = '\n';
         at = std::copy(Record.begin(), Record.end(), at);
@@ -275,7 +284,13 @@ void ListEntry(ListState &s, std::int64_t number, const FileRecord &entry) {
         at = std::copy(Size.begin(), Size.end(), at);
         at = PutNumberIn(at, entry.ByteSize.Get(), 0);
         at = std::copy(Uploaded.begin(), Uploaded.end(), at);
-        at = PutIsoDate(at, entry.UploadStamp.Get());
+        if (IsRealStamp(entry.UploadStamp.Get())) {
+            *at++ = '"';
+            at = PutIsoDate(at, entry.UploadStamp.Get());
+            *at++ = '"';
+        } else {
+            at = std::copy(Null.begin(), Null.end(), at);
+        }
         at = std::copy(Description.begin(), Description.end(), at);
         *at++ = '"';
         at = PutField(at, entry.Description, '"', '\\', PutJsonChars);
@@ -383,6 +398,7 @@ bool ReadTexts(ListState &s) {
 
 int RunListCommand(const ListOptions &options) {
     StopLinesToStandardError("vfedit list", AbandonWriting);
+    IgnoreBrokenPipeSignal();
     ListState s{options};
     s.Callers = options.Format == ListFormat::Files || options.Format == ListFormat::Html;
     if (!ReadTexts(s)) return 2;
@@ -399,11 +415,13 @@ int RunListCommand(const ListOptions &options) {
     // The files list for callers is CP437 unless asked for in UTF-8.
     s.Output.Cp437 = options.Cp437 || (options.Format == ListFormat::Files && !options.Utf8);
     StartListing(s);
-    for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
+    // Once a write has failed nothing more can be said: the listing stops.
+    for (std::uint16_t conference = 1; conference <= ConferenceCount && !s.Output.Error;
+         ++conference) {
         if (options.Conference && conference != options.Conference) continue;
         AreaDirContents contents;
         ReadConferenceAreas(conference, contents);
-        for (std::size_t k = 0; k < contents.Areas.size(); ++k) {
+        for (std::size_t k = 0; k < contents.Areas.size() && !s.Output.Error; ++k) {
             const auto area = static_cast<std::uint16_t>(k + 1);
             if (options.Area && area != options.Area) continue;
             ListArea(s, conference, area, contents.Areas[k]);

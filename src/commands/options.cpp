@@ -3,8 +3,10 @@
 #include <charconv>
 #include <chrono>
 
+#include "base/cp437.h"
 #include "board/area_dir.h"
 #include "board/conference.h"
+#include "board/file_record.h"
 #include "dos/clock.h"
 
 const std::string_view CheckUsage = "vfedit check [--content] [--json] [--cp437] [--help]";
@@ -12,8 +14,10 @@ const std::string_view ListUsage =
     "vfedit list [--format text|csv|json|files|html] [--conference N] [--area N] [--offline] "
     "[--since DATE] [--all] [--cp437] [--utf8] [--header FILE] [--footer FILE] [--output FILE] "
     "[--help]";
-const std::string_view AddUsage = "vfedit add [--conference N] [--area M] [--no-describe] "
-                                  "[--dry-run] [--json] [--cp437] [--help]";
+const std::string_view AddUsage =
+    "vfedit add [--conference N] [--area M] [--min-age SECONDS] [--uploader NAME] "
+    "[--no-description TEXT] [--file-date] [--exclude PATTERN]... [--no-describe] [--dry-run] "
+    "[--json] [--cp437] [--help]";
 
 const std::string_view CheckHelp =
     "Usage: vfedit check [--content] [--json] [--cp437] [--help]\n"
@@ -55,31 +59,44 @@ const std::string_view ListHelp =
     "Exit status: 0 listed, 1 a data file could not be read (the other areas are\n"
     "listed), 2 the listing could not run or be written.\n";
 const std::string_view AddHelp =
-    "Usage: vfedit add [--conference N] [--area M] [--no-describe] [--dry-run]\n"
-    "                  [--json] [--cp437] [--help]\n"
+    "Usage: vfedit add [--conference N] [--area M] [--min-age SECONDS]\n"
+    "                  [--uploader NAME] [--no-description TEXT] [--file-date]\n"
+    "                  [--exclude PATTERN]... [--no-describe] [--dry-run] [--json]\n"
+    "                  [--cp437] [--help]\n"
     "Enters the files in the areas' directories that have no entry, each with its\n"
-    "description, at the end of its area's data file, under the data file's lock.\n"
-    "It never changes an entry, moves or erases a file, or writes outside the data\n"
-    "files. The board is the current directory, or the one vfedit -C DIR add names.\n"
-    "  --conference N  only conference N (1 to 5)\n"
-    "  --area M        only area M (1 to 50) of each conference named\n"
-    "  --no-describe   leave every description empty\n"
-    "  --dry-run       say what would be added and change nothing\n"
-    "  --json          one JSON object: the entries added, the areas skipped and\n"
-    "                  the counts\n"
-    "  --cp437         the board's texts as they are, not as UTF-8 (text only)\n"
-    "  --help          show this text\n"
+    "description, at the end of its area's data file, under the data file's lock,\n"
+    "and says why of each file it leaves. It never changes an entry, moves or\n"
+    "erases a file, or writes outside the data files. The board is the current\n"
+    "directory, or the one vfedit -C DIR add names.\n"
+    "  --conference N         only conference N (1 to 5)\n"
+    "  --area M               only area M (1 to 50) of each conference named\n"
+    "  --min-age SECONDS      leave a file changed less than SECONDS ago: it may\n"
+    "                         still be arriving (default 600; 0 enters at once)\n"
+    "  --uploader NAME        the Uploader of every new entry (30 characters)\n"
+    "  --no-description TEXT  the description of a file that has none (80)\n"
+    "  --file-date            the upload date from the file's modification time\n"
+    "  --exclude PATTERN      leave the files a DOS wildcard pattern matches, such\n"
+    "                         as *.TMP (any case; no dot: any extension);\n"
+    "                         repeatable\n"
+    "  --no-describe          read no description from the files\n"
+    "  --dry-run              say what would be added and change nothing\n"
+    "  --json                 one JSON object: entries added, areas skipped, files\n"
+    "                         left, notes, counts\n"
+    "  --cp437                the board's texts as they are, not as UTF-8 (text\n"
+    "                         only)\n"
+    "  --help                 show this text\n"
     "Exit status: 0 all added, 1 an area skipped or a file left, 2 it could not run.\n";
 
 namespace {
 
 // One option of a command: its name, whether a value follows it (as the next
-// word or after "="), and what it sets. Set is false, with the reason in
-// problem, for a value it does not take.
+// word or after "="), what it sets, and whether it may be given again. Set is
+// false, with the reason in problem, for a value it does not take.
 template <typename Options> struct OptionRow {
     std::string_view Name;
     bool TakesValue;
     bool (*Set)(Options &options, std::string_view value, std::string &problem);
+    bool Repeats = false;
 };
 
 // The one parser of the commands' options: each word an option of the
@@ -108,7 +125,7 @@ bool ParseOptions(const std::vector<std::string_view> &args, const OptionRow<Opt
             problem = "unknown option '" + std::string(option) + "'";
             return false;
         }
-        if (given[row]) {
+        if (given[row] && !rows[row].Repeats) {
             problem = std::string(option) + " is given twice";
             return false;
         }
@@ -149,6 +166,70 @@ template <typename Options> bool SetConference(Options &o, std::string_view v, s
 }
 template <typename Options> bool SetArea(Options &o, std::string_view v, std::string &p) {
     return NumberIn("--area", v, 1, MaxAreas, o.Area, p);
+}
+
+// The longest quiet age taken: ten years.
+constexpr std::int64_t MostMinAge = 10ll * 366 * 24 * 3600;
+
+bool SetMinAge(AddOptions &o, std::string_view v, std::string &p) {
+    std::int64_t seconds = -1;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (error != std::errc() || end != v.data() + v.size() || v.empty() || seconds < 0 ||
+        seconds > MostMinAge) {
+        p = "--min-age takes a number of seconds from 0 to " + std::to_string(MostMinAge) +
+            ", not '" + std::string(v) + "'";
+        return false;
+    }
+    o.MinAgeSeconds = seconds;
+    return true;
+}
+
+// A text for a field of the entries: CP437, no control character, within the
+// field's capacity.
+bool FieldText(std::string_view option, std::string_view utf8, std::size_t capacity,
+               std::string &text, std::string &problem) {
+    const std::string quoted =
+        option.empty() ? "" : std::string(option) + " '" + std::string(utf8) + "'";
+    if (!Utf8ToCp437(utf8, text)) {
+        problem = quoted + " holds a character that code page 437 does not have";
+        return false;
+    }
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            problem = quoted + " holds a control character";
+            return false;
+        }
+    if (text.size() > capacity) {
+        problem = quoted + " is " + std::to_string(text.size()) + " characters, more than the " +
+                  std::to_string(capacity) + " of the field";
+        return false;
+    }
+    return true;
+}
+
+bool SetUploader(AddOptions &o, std::string_view v, std::string &p) {
+    return FieldText("--uploader", v, decltype(FileRecord::Uploader)::Capacity, o.Uploader, p);
+}
+
+bool SetNoDescription(AddOptions &o, std::string_view v, std::string &p) {
+    return FieldText("--no-description", v, decltype(FileRecord::Description)::Capacity,
+                     o.NoDescription, p);
+}
+
+// A DOS name with wildcards, upper-cased: one component, no path.
+bool AddExclude(AddOptions &o, std::string_view v, std::string &p) {
+    std::string pattern;
+    if (!FieldText("--exclude", v, decltype(FileRecord::DosName)::Capacity, pattern, p))
+        return false;
+    if (pattern.empty() || pattern.find_first_of(" \\/:\"<>|+,;=[]") != std::string::npos) {
+        p = "--exclude takes a DOS file name with the wildcards * and ?, not '" + std::string(v) +
+            "'";
+        return false;
+    }
+    // As DIR takes a name without an extension: any extension.
+    if (pattern.find('.') == std::string::npos) pattern += ".*";
+    o.Exclude.push_back(UpCaseName(pattern));
+    return true;
 }
 
 bool SetListFormat(ListOptions &o, std::string_view v, std::string &p) {
@@ -252,6 +333,11 @@ const OptionRow<ListOptions> ListRows[] = {
 const OptionRow<AddOptions> AddRows[] = {
     {"--conference", true, SetConference<AddOptions>},
     {"--area", true, SetArea<AddOptions>},
+    {"--min-age", true, SetMinAge},
+    {"--uploader", true, SetUploader},
+    {"--no-description", true, SetNoDescription},
+    {"--file-date", false, SetFlag<AddOptions, &AddOptions::FileDate>},
+    {"--exclude", true, AddExclude, true},
     {"--no-describe", false, SetFlag<AddOptions, &AddOptions::Describe, false>},
     {"--dry-run", false, SetFlag<AddOptions, &AddOptions::DryRun>},
     {"--json", false, SetFlag<AddOptions, &AddOptions::Json>},

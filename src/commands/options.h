@@ -1,9 +1,11 @@
 // The options of the commands, parsed from the words that follow "check",
 // "list" or "add" on the command line, each command's by one table and one
 // parser. A parse refuses an unknown option, a missing or bad value, an
-// option given twice and a pair that cannot be written together (JSON and
-// HTML are UTF-8, so --cp437 goes with text, CSV and files only; the options
-// of the list for callers go with its formats), with the reason in problem.
+// option given twice (but one that its row lets repeat, --exclude) and a pair
+// that cannot be written together (JSON and HTML are UTF-8, so --cp437 goes
+// with text, CSV and files only; the options of the list for callers go with
+// its formats), with the reason in problem. Texts given for the board's
+// fields are taken from UTF-8 into CP437 and must fit their field.
 // A number of days back (--since 7d) is counted from today by the DOS clock,
 // as the parse reads it.
 //
@@ -11,7 +13,9 @@
 //   vfedit list [--format text|csv|json|files|html] [--conference N] [--area N] [--offline]
 //               [--since DATE] [--all] [--cp437] [--utf8] [--header FILE] [--footer FILE]
 //               [--output FILE] [--help]
-//   vfedit add [--conference N] [--area M] [--no-describe] [--dry-run] [--json] [--cp437] [--help]
+//   vfedit add [--conference N] [--area M] [--min-age SECONDS] [--uploader NAME]
+//              [--no-description TEXT] [--file-date] [--exclude PATTERN]...
+//              [--no-describe] [--dry-run] [--json] [--cp437] [--help]
 //
 // --help asks for the command's usage (CheckHelp, ListHelp, AddHelp) and nothing else.
 #pragma once
@@ -49,10 +53,15 @@ struct ListOptions {
 };
 
 struct AddOptions {
-    std::uint16_t Conference = 0; // 1..5; 0 for every conference
-    std::uint16_t Area = 0;       // 1..50; 0 for every area
-    bool Describe = true;         // the descriptions from the files
-    bool DryRun = false;          // say what would be added, change nothing
+    std::uint16_t Conference = 0;     // 1..5; 0 for every conference
+    std::uint16_t Area = 0;           // 1..50; 0 for every area
+    std::int64_t MinAgeSeconds = 600; // a file changed more lately is still arriving
+    std::string Uploader;             // CP437, for every new entry's Uploader
+    std::string NoDescription;        // CP437, the Description of a file that has none
+    bool FileDate = false;            // the upload stamp from the file's modification time
+    std::vector<std::string> Exclude; // DOS wildcard patterns, upper-cased CP437
+    bool Describe = true;             // the descriptions from the files
+    bool DryRun = false;              // say what would be added, change nothing
     bool Json = false;
     bool Cp437 = false;
     bool Help = false;

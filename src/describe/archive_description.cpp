@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "describe/archive_signs.h"
 #include "describe/unar_kind.h"
 #include "dos/files.h"
 
@@ -26,6 +29,18 @@ bool NeedsMissingUnarchiver(int upload) {
     const ssize_t n = ::pread(upload, head.data(), head.size(), 0);
     head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return IsUnarArchive(head);
+}
+
+// The upload's first bytes, to tell whether a child is worth making; the
+// upload is at its start again when it may be one.
+bool UploadMayBeArchive(DosFile &upload) {
+    std::string head(
+        static_cast<std::size_t>(std::min<std::int64_t>(DosFileBytes(upload), ArchiveHeadBytes)),
+        '\0');
+    head.resize(ReadDosBlock(upload, head.data(), head.size()));
+    if (!MayBeArchive(head)) return false;
+    SeekDosFile(upload, 0);
+    return true;
 }
 
 } // namespace
@@ -53,26 +68,35 @@ std::string DescribeGapText(DescribeGap gap) {
 bool ReadArchiveDescription(std::string_view dosName, const DescribeLimits &limits,
                             DescribeDeadline deadline, const ChildWait &wait, std::string &raw,
                             DescribeGap &gap) {
-    static const std::string program = FindHelperProgram("vfedit-describe");
     DosFile upload;
     if (!OpenDosFileToRead(upload, dosName, 1)) return false;
-    bool found = false;
+    const bool found = ReadArchiveDescriptionOf(upload, limits, deadline, wait, raw, gap);
+    CloseDosFile(upload);
+    return found;
+}
+
+bool ReadArchiveDescriptionOf(DosFile &upload, const DescribeLimits &limits,
+                              DescribeDeadline deadline, const ChildWait &wait, std::string &raw,
+                              DescribeGap &gap) {
+    static const std::string program = FindHelperProgram("vfedit-describe");
     if (program.empty()) {
         gap = DescribeGap::NoReader;
-    } else if (NeedsMissingUnarchiver(upload.Handle)) {
-        gap = DescribeGap::NoUnarchiver;
-    } else {
-        ChildBounds bounds;
-        bounds.Memory = limits.ChildMemory;
-        bounds.CpuSeconds = limits.ChildCpuSeconds;
-        bounds.OutputBytes = limits.OutputBytes;
-        bounds.Deadline = deadline;
-        const std::vector<std::string> args{std::to_string(limits.MemberBytes),
-                                            std::to_string(limits.Members)};
-        std::string output;
-        found = RunServedChild(program, args, upload.Handle, bounds, wait, output);
-        if (found) raw = std::move(output);
+        return false;
     }
-    CloseDosFile(upload);
+    if (!UploadMayBeArchive(upload)) return false;
+    if (NeedsMissingUnarchiver(upload.Handle)) {
+        gap = DescribeGap::NoUnarchiver;
+        return false;
+    }
+    ChildBounds bounds;
+    bounds.Memory = limits.ChildMemory;
+    bounds.CpuSeconds = limits.ChildCpuSeconds;
+    bounds.OutputBytes = limits.OutputBytes;
+    bounds.Deadline = deadline;
+    const std::vector<std::string> args{std::to_string(limits.MemberBytes),
+                                        std::to_string(limits.Members)};
+    std::string output;
+    const bool found = RunServedChild(program, args, upload.Handle, bounds, wait, output);
+    if (found) raw = std::move(output);
     return found;
 }

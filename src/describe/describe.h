@@ -7,9 +7,8 @@
 //      by its content, holding at its top level a member named FILE_ID.DIZ or
 //      DESC.SDI (names compared case-blind): the text of the first such member;
 //   2. else the file's directory holds FILES.BBS, then DESCRIPT.ION (names
-//      case-blind), with a line for the file's name: the name first on the
-//      line (case-blind; in DESCRIPT.ION a quoted name may hold blanks), then
-//      blanks, then the text;
+//      case-blind), with an entry for the file's name: the name first on a
+//      line, then its text, in the forms boards write (listed_description.h);
 //   3. else false, and text is left as it was.
 // The text is cleaned as CleanDescription (clean_text.h) does and is at most
 // width characters; a source whose text cleans to nothing counts as none.
@@ -43,6 +42,7 @@
 #include <string_view>
 
 #include "describe/describe_limits.h"
+#include "describe/listed_description.h"
 #include "host/bounded_child.h"
 
 using DescribeWait = ChildWait;
@@ -52,6 +52,12 @@ enum class DescribeGap : std::uint8_t { None, NoReader, NoUnarchiver };
 bool ReadDescription(std::string_view dosName, std::size_t width, std::string &text,
                      const DescribeLimits &limits = {}, const DescribeWait &wait = {},
                      DescribeGap *gap = nullptr);
+// The same for a file of a directory whose lists were read once for many of
+// its files (ReadDirectoryLists): the same text, without reading them again.
+bool ReadDescriptionWithLists(std::string_view dosName, const DirectoryLists &lists,
+                              std::size_t width, std::string &text,
+                              const DescribeLimits &limits = {}, const DescribeWait &wait = {},
+                              DescribeGap *gap = nullptr);
 
 // The gap as one sentence, the reader's program named by the place it was
 // looked for; empty for None.

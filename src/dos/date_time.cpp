@@ -32,3 +32,9 @@ bool IsRealDate(std::uint32_t packed) {
     const bool leap = (dt.Year % 4 == 0 && dt.Year % 100 != 0) || dt.Year % 400 == 0;
     return dt.Day <= days[dt.Month - 1] + (dt.Month == 2 && leap ? 1 : 0);
 }
+
+bool IsRealStamp(std::uint32_t packed) {
+    DateTime dt;
+    UnpackTime(packed, dt);
+    return IsRealDate(packed) && dt.Hour <= 23 && dt.Min <= 59 && dt.Sec <= 58;
+}

@@ -14,3 +14,7 @@ void UnpackTime(std::uint32_t packed, DateTime &dt);
 
 // The stamp's date is a day of the calendar: a month of 1 to 12, a day within it.
 bool IsRealDate(std::uint32_t packed);
+// The same of its time too, an hour to 23, minutes and seconds to 59: a
+// stamp the board's software could have written. A stamp of 0 (not set)
+// holds none.
+bool IsRealStamp(std::uint32_t packed);

@@ -290,6 +290,16 @@ bool CurrentDosDirectory(std::string &dosDir) {
     return true;
 }
 
+bool HostPathOnDrives(const std::string &realPath) {
+    DriveMap map;
+    LoadDriveMap(map);
+    for (int drive = 1; drive <= DriveCount; ++drive)
+        if (!map.Root[drive].empty() && HoldsPath(map.Root[drive], realPath)) return true;
+    std::string cwd;
+    std::vector<std::string> rest;
+    return CurrentHostDir(cwd) && DriveHolding(map, cwd, rest) == 0 && HoldsPath(cwd, realPath);
+}
+
 bool DriveRoot(int drive, std::string &hostDir) {
     if (drive == 0) drive = CurrentDrive();
     if (drive < 1 || drive > DriveCount) return false;

@@ -42,6 +42,12 @@ bool CurrentDosDirectory(std::string &dosDir);
 // or is mapped.
 std::string UnmappedDriveText(int drive);
 
+// True when a host path whose links are all resolved (as realpath gives it)
+// lies on a mapped drive: in a drive's root folder or below it, or, with no
+// current drive, in the current directory, against which relative paths
+// resolve then.
+bool HostPathOnDrives(const std::string &realPath);
+
 // Resolves a DOS path to a host path. Every directory on the way must exist; the
 // last component need not (it keeps the case given, for a file being created)
 // unless a separator follows it, which makes it a directory. An empty path, or

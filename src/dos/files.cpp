@@ -69,16 +69,15 @@ bool OpensForRead(const struct stat &st) {
     return S_ISREG(st.st_mode);
 }
 
-// Looked at before opening so that a FIFO or device is never opened at all;
+// Opens host (a path, or a name in the directory at dirHandle) as found:
+// looked at before opening so that a FIFO or device is never opened at all;
 // looked at again on the descriptor in case the name changed in between.
-bool OpenExisting(DosFile &file, std::string_view dosName, std::uint32_t recordSize, int access,
-                  bool (*opens)(const struct stat &)) {
-    if (DosFileIsOpen(file)) CloseDosFile(file);
-    std::string host;
+bool OpenFound(DosFile &file, int dirHandle, const std::string &host, std::string hostPath,
+               std::uint32_t recordSize, int access, bool (*opens)(const struct stat &)) {
     struct stat st;
-    if (recordSize == 0 || !ResolveDosPath(dosName, host)) return false;
-    if (::stat(host.c_str(), &st) != 0 || !opens(st)) return false;
-    int fd = HostOpen(host.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (::fstatat(dirHandle, host.c_str(), &st, 0) != 0 || !opens(st)) return false;
+    int fd = HostOpenAt(dirHandle, host.c_str(), hostPath.c_str(),
+                        access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return false;
     int flags = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &st) != 0 || !opens(st) || flags < 0 ||
@@ -86,8 +85,16 @@ bool OpenExisting(DosFile &file, std::string_view dosName, std::uint32_t recordS
         ::close(fd);
         return false;
     }
-    Adopt(file, fd, recordSize, std::move(host));
+    Adopt(file, fd, recordSize, std::move(hostPath));
     return true;
+}
+
+bool OpenExisting(DosFile &file, std::string_view dosName, std::uint32_t recordSize, int access,
+                  bool (*opens)(const struct stat &)) {
+    if (DosFileIsOpen(file)) CloseDosFile(file);
+    std::string host;
+    if (recordSize == 0 || !ResolveDosPath(dosName, host)) return false;
+    return OpenFound(file, AT_FDCWD, host, host, recordSize, access, opens);
 }
 
 } // namespace
@@ -98,6 +105,14 @@ bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSi
 
 bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t recordSize) {
     return OpenExisting(file, dosName, recordSize, O_RDONLY, OpensForRead);
+}
+
+bool OpenDosFileToReadIn(DosFile &file, int dirHandle, const std::string &hostDir,
+                         const std::string &hostName, std::uint32_t recordSize) {
+    if (DosFileIsOpen(file)) CloseDosFile(file);
+    return recordSize != 0 && hostName.find('/') == std::string::npos &&
+           OpenFound(file, dirHandle, hostName, hostDir + "/" + hostName, recordSize, O_RDONLY,
+                     OpensForRead);
 }
 
 bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity) {
@@ -259,15 +274,17 @@ bool DiskFull(int error) {
 }
 
 // False, the record cut back, when the disk is full and the caller gives up.
-bool AppendRecord(DosFile &file, const void *record, bool giveUpWhenFull) {
+bool AppendRecords(DosFile &file, const void *records, std::size_t count, bool giveUpWhenFull) {
     RequireOpen(file);
-    SeekDosFile(file, ByteLength(file) / file.RecordSize);
-    const off_t end = BytePos(file);
-    const ssize_t put = HostWriteAll(file.Handle, record, file.RecordSize);
-    if (put == static_cast<ssize_t>(file.RecordSize)) return true;
+    const std::int64_t whole = ByteLength(file) / file.RecordSize;
+    SeekDosFile(file, whole);
+    const off_t end = static_cast<off_t>(whole * file.RecordSize);
+    const std::size_t bytes = count * file.RecordSize;
+    const ssize_t put = HostWriteAll(file.Handle, records, bytes);
+    if (put == static_cast<ssize_t>(bytes)) return true;
     // A short write is the disk taking no more.
     const int error = put < 0 ? errno : ENOSPC;
-    // Whatever part of the record landed goes again; if even that fails, the
+    // Whatever part of the records landed goes again; if even that fails, the
     // write's error is the one reported.
     const bool cut = HostTruncate(file.Handle, end) == 0;
     if (giveUpWhenFull && cut && DiskFull(error)) return false;
@@ -277,11 +294,15 @@ bool AppendRecord(DosFile &file, const void *record, bool giveUpWhenFull) {
 } // namespace
 
 void AppendDosRecord(DosFile &file, const void *record) {
-    AppendRecord(file, record, false);
+    AppendRecords(file, record, 1, false);
 }
 
 bool AppendDosRecordUnlessFull(DosFile &file, const void *record) {
-    return AppendRecord(file, record, true);
+    return AppendRecords(file, record, 1, true);
+}
+
+void AppendDosRecords(DosFile &file, const void *records, std::size_t count) {
+    if (count > 0) AppendRecords(file, records, count, false);
 }
 
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size) {

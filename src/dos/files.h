@@ -51,6 +51,11 @@ bool OpenDosFile(DosFile &file, std::string_view dosName, std::uint32_t recordSi
 // after following links, read-only files too; never blocks, never creates.
 // Every write to a file opened so fails with access denied.
 bool OpenDosFileToRead(DosFile &file, std::string_view dosName, std::uint32_t recordSize);
+// The same for a file already found in a host directory open at dirHandle
+// (hostDir its path): hostName, one name of it, opened there, its DOS name
+// not resolved again (dos/listing.h).
+bool OpenDosFileToReadIn(DosFile &file, int dirHandle, const std::string &hostDir,
+                         const std::string &hostName, std::uint32_t recordSize);
 // The identity of what the name reaches after following links (a file or a
 // directory); false when the name does not resolve or nothing is there.
 bool IdentityOfDosName(std::string_view dosName, HostIdentity &identity);
@@ -101,6 +106,10 @@ void AppendDosRecord(DosFile &file, const void *record);
 // The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
 // false, the file cut back to its whole records.
 bool AppendDosRecordUnlessFull(DosFile &file, const void *record);
+// count records (contiguous) appended as one: all of them behind the last
+// whole record, or, when the write fails part-way, none of them (the file
+// cut back to where they began) before the runtime error.
+void AppendDosRecords(DosFile &file, const void *records, std::size_t count);
 // Blocks of bytes at the byte position of any open file (a record file too):
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);

@@ -71,7 +71,9 @@ bool Matches(const PaddedName &pattern, const PaddedName &name) {
     return true;
 }
 
-std::uint32_t PackedStamp(std::time_t modified) {
+} // namespace
+
+std::uint32_t PackedHostTime(std::time_t modified) {
     std::tm local{};
     localtime_r(&modified, &local);
     DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
@@ -81,6 +83,8 @@ std::uint32_t PackedStamp(std::time_t modified) {
     if (dt.Year > 2107) dt = DateTime{2107, 12, 31, 23, 59, 58};
     return PackTime(dt);
 }
+
+namespace {
 
 // Directories and regular files only, links followed.
 bool DescribeEntry(const std::string &hostPath, SearchEntry &entry) {
@@ -96,7 +100,7 @@ bool DescribeEntry(const std::string &hostPath, SearchEntry &entry) {
     } else {
         return false;
     }
-    entry.Time = PackedStamp(st.st_mtime);
+    entry.Time = PackedHostTime(st.st_mtime);
     return true;
 }
 
@@ -174,6 +178,20 @@ bool IsDosName(std::string_view name) {
     for (char c : ext)
         if (c == '.' || !IsDosNameByte(static_cast<std::uint8_t>(c))) return false;
     return true;
+}
+
+bool IsDosDeviceName(std::string_view name) {
+    static constexpr std::string_view Devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+    const std::string base = UpCaseName(name.substr(0, name.find('.')));
+    for (const std::string_view device : Devices)
+        if (base == device) return true;
+    // COM1..COM9 and LPT1..LPT9; COM0 and LPT0 are no devices.
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+    return Matches(PadPattern(pattern), PadName(name));
 }
 
 bool FindFirst(std::string_view pattern, std::uint8_t attrMask, SearchRec &search) {

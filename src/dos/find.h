@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,3 +47,16 @@ struct SearchRec {
 
 bool FindFirst(std::string_view pattern, std::uint8_t attrMask, SearchRec &search);
 bool FindNext(SearchRec &search);
+
+// The stamp the search gives a host modification time: packed in local time,
+// a time outside 1980..2107 taken as the first or last moment of that range.
+std::uint32_t PackedHostTime(std::time_t modified);
+
+// The rules of DOS names beside the search. A device name (CON, PRN, AUX,
+// NUL, COM1 to COM9, LPT1 to LPT9, CLOCK$) with any extension, in any case,
+// names the device under DOS, whatever file the directory holds by it.
+bool IsDosDeviceName(std::string_view name);
+// An upper-case DOS name against a pattern of DOS wildcards, as the search
+// matches its last component ("*.ZIP", "A?.TXT"); the pattern is taken as
+// given, so the caller upper-cases it for a case-blind match.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "base/cp437.h"
@@ -49,6 +50,25 @@ bool ListsBefore(const ListedName &a, const ListedName &b) {
     return a.Host < b.Host;
 }
 
+// Resolved once: whatever the link leads to now is what it is taken for. A
+// target in the link's own folder stays on the drive that holds the folder,
+// which may itself be a folder linked in from elsewhere.
+bool LeadsOffDrives(const std::string &hostPath, const std::string &hostDir) {
+    char *real = ::realpath(hostPath.c_str(), nullptr);
+    if (!real) return false; // leads nowhere: not a file to take
+    const std::string target = real;
+    std::free(real);
+    if (HostPathOnDrives(target)) return false;
+    real = ::realpath(hostDir.c_str(), nullptr);
+    if (!real) return true;
+    const std::string folder = real;
+    std::free(real);
+    const bool inFolder =
+        target.compare(0, folder.size(), folder) == 0 &&
+        (target.size() == folder.size() || folder == "/" || target[folder.size()] == '/');
+    return !inFolder;
+}
+
 void ReadNames(DosDirectory &dir) {
     const int copy = ::dup(dir.Handle);
     DIR *d = copy < 0 ? nullptr : ::fdopendir(copy);
@@ -63,7 +83,16 @@ void ReadNames(DosDirectory &dir) {
         ListedName name{std::string(host), "", false, -1, {}};
         if (Utf8ToCp437(host, text)) name.Dos = UpCaseName(text);
         struct stat st;
-        if (::fstatat(dir.Handle, entry->d_name, &st, 0) == 0) name.Facts = FactsOf(st);
+        if (::fstatat(dir.Handle, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            name.Link = S_ISLNK(st.st_mode);
+            const bool reached = !name.Link || ::fstatat(dir.Handle, entry->d_name, &st, 0) == 0;
+            if (reached) {
+                name.Facts = FactsOf(st);
+                name.Fifo = S_ISFIFO(st.st_mode);
+            }
+            if (reached && name.Link)
+                name.LeadsOut = LeadsOffDrives(dir.HostDir + "/" + name.Host, dir.HostDir);
+        }
         dir.Names.push_back(std::move(name));
     }
     ::closedir(d);
@@ -72,7 +101,7 @@ void ReadNames(DosDirectory &dir) {
 // What the directory search would take at all: a DOS name, of a regular file
 // or a directory.
 bool Searchable(const ListedName &name) {
-    return !name.Dos.empty() && IsDosName(name.Dos) &&
+    return name.DosNamed &&
            (name.Facts.Kind == DosFileKind::Regular || name.Facts.Kind == DosFileKind::Directory);
 }
 
@@ -85,6 +114,7 @@ void IndexNames(DosDirectory &dir) {
         ListedName &name = dir.Names[k];
         dir.ByHost.emplace(name.Host, k);
         if (name.Dos.empty()) continue;
+        name.DosNamed = IsDosName(name.Dos);
         // The search shows each DOS name once, as the first of its kind in this order.
         if (Searchable(name) && (!shown || *shown != name.Dos)) {
             name.Listed = name.Facts.Kind == DosFileKind::Regular;
@@ -149,6 +179,11 @@ ListedName *FindDosName(DosDirectory &dir, std::string_view name) {
 
 } // namespace
 
+bool OpenListedFileToRead(DosDirectory &dir, std::string_view name, DosFile &file) {
+    const ListedName *listed = FindDosName(dir, name);
+    return listed && OpenDosFileToReadIn(file, dir.Handle, dir.HostDir, listed->Host, 1);
+}
+
 DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name) {
     const ListedName *listed = FindDosName(dir, name);
     return listed ? listed->Facts : DosFileFacts{};
@@ -164,6 +199,33 @@ DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name) {
     DosFileFacts facts = listed.Facts;
     facts.OpensToWrite = listed.Access == 1;
     return facts;
+}
+
+bool DosLinkLeadsOut(std::string_view dosName) {
+    std::string host;
+    struct stat st;
+    if (!ResolveDosPath(dosName, host) || ::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    const std::size_t slash = host.rfind('/');
+    return LeadsOffDrives(host, slash == std::string::npos ? "." : host.substr(0, slash));
+}
+
+std::string HostNameText(std::string_view host) {
+    std::string text;
+    if (Utf8ToCp437(host, text)) return text;
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    text.clear();
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += Hex[byte >> 4];
+            text += Hex[byte & 15];
+        }
+    }
+    return text;
 }
 
 DosFileFacts DosFileFactsOf(std::string_view dosName) {

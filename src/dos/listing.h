@@ -8,6 +8,10 @@
 // order. Reading costs one pass over the directory and one stat per host name;
 // a look-up asks the host once more, for the access, the first time only.
 //
+// A name that is a symbolic link is resolved once, as it is read, to tell
+// whether it leads off the mapped drives (HostPathOnDrives, drives.h) or out
+// of the directory's own folder: the import enters no such link.
+//
 // The reports use it to look at thousands of entries' files without a
 // resolution and an open for each.
 #pragma once
@@ -37,6 +41,10 @@ struct ListedName {
     bool Listed;        // FindFirst("*.*") shows it, and it is a regular file
     std::int8_t Access; // OpensToWrite once asked: -1 not yet, 0 no, 1 yes
     DosFileFacts Facts;
+    bool DosNamed = false; // Dos is an 8.3 name the search could list
+    bool Link = false;     // a symbolic link (Facts: what it leads to)
+    bool LeadsOut = false; // a link to something off the mapped drives
+    bool Fifo = false;     // what it reaches is a FIFO (Facts.Kind Other)
 };
 
 struct DosDirectory {
@@ -64,5 +72,14 @@ DosFileFacts LookUpDosName(DosDirectory &dir, std::string_view name);
 // The same as the directory's reading found it, the host not asked for the
 // access: OpensToWrite is false.
 DosFileFacts LookUpDosNameAsRead(DosDirectory &dir, std::string_view name);
+// The file the name reaches in dir, opened for reading only as
+// OpenDosFileToRead opens it (a byte file), without resolving it again.
+bool OpenListedFileToRead(DosDirectory &dir, std::string_view name, DosFile &file);
 // What any DOS name reaches, resolved and asked for on its own.
 DosFileFacts DosFileFactsOf(std::string_view dosName);
+// True when the DOS name is a symbolic link to something off the mapped
+// drives, as LeadsOut tells it; false for anything else.
+bool DosLinkLeadsOut(std::string_view dosName);
+// A host name as the reports write it, in CP437: its own form where it has
+// one, else each byte outside printable ASCII as \xNN.
+std::string HostNameText(std::string_view host);

@@ -19,9 +19,21 @@ HeldEndSignals::~HeldEndSignals() {
     sigprocmask(SIG_SETMASK, &Before, nullptr);
 }
 
-void IgnoreFileSizeSignal() {
+namespace {
+
+void IgnoreSignal(int signal) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    sigaction(signal, &ignore, nullptr);
+}
+
+} // namespace
+
+void IgnoreFileSizeSignal() {
+    IgnoreSignal(SIGXFSZ);
+}
+
+void IgnoreBrokenPipeSignal() {
+    IgnoreSignal(SIGPIPE);
 }

@@ -9,7 +9,10 @@
 //
 // A write past the file-size limit (`ulimit -f`) would kill the program with
 // SIGXFSZ in the middle of a record; with it ignored the write fails as on a
-// full disk, and the DOS layer takes back what of the record landed.
+// full disk, and the DOS layer takes back what of the record landed. A write
+// to a pipe whose reader has gone would kill it with SIGPIPE wherever it
+// stands; with that ignored the write fails (EPIPE), and a command says so
+// and ends as it would on a full disk.
 #pragma once
 
 #include <signal.h>
@@ -26,3 +29,4 @@ class HeldEndSignals {
 };
 
 void IgnoreFileSizeSignal();
+void IgnoreBrokenPipeSignal();

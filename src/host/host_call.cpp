@@ -8,11 +8,16 @@
 #include <cstdio>
 
 int HostOpen(const char *path, int flags, mode_t mode) {
+    return HostOpenAt(AT_FDCWD, path, path, flags, mode);
+}
+
+int HostOpenAt(int dirFd, const char *name, [[maybe_unused]] const char *path, int flags,
+               mode_t mode) {
 #ifdef VFEDIT_FAULT_SEAM
     NoteOpen(path, flags);
     if (FaultFires(HostOperation::Open, {.Path = path})) return -1;
 #endif
-    return RetryOnSignal([&] { return ::open(path, flags, mode); });
+    return RetryOnSignal([&] { return ::openat(dirFd, name, flags, mode); });
 }
 
 namespace {

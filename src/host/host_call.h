@@ -33,6 +33,9 @@ template <typename Call> auto RetryOnSignal(Call call) {
 }
 
 int HostOpen(const char *path, int flags, mode_t mode);
+// The same for a name in the directory open at dirFd; path, the name's whole
+// path, is what the seam notes.
+int HostOpenAt(int dirFd, const char *name, const char *path, int flags, mode_t mode);
 ssize_t HostReadAll(int fd, void *buffer, std::size_t size);
 ssize_t HostWriteAll(int fd, const void *buffer, std::size_t size);
 // Up to size bytes from in's position to out's, both positions moving on: the

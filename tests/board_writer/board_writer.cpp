@@ -13,7 +13,13 @@
 //       a download: record RECORD (from 0) read and written back under a lock
 //       over it, its Downloads set to VALUE;
 //   board_writer hold FILE MILLISECONDS
-//       a lock over the whole file and beyond its end, held for that long.
+//       a lock over the whole file and beyond its end, held for that long;
+//   board_writer upload FILE UPLOAD DOSPATH BLOCKS BYTES INTERVAL_MS ENTER_MS
+//       a caller's upload as it arrives: the host file UPLOAD made and written
+//       in BLOCKS blocks of BYTES bytes, INTERVAL_MS apart ("wrote 1" ...,
+//       then "whole"); then, unless ENTER_MS is "never", after that many ms
+//       the board's own entry for it (DOSPATH its FilePath, its name upper-
+//       cased, its size, "Entered by the board") appended ("entered").
 //
 // FILE is a host path. Each step's line on stdout ("appended UP00001.ZIP",
 // "held", "released") comes once it is done; exit status 0, or 1 with what
@@ -24,6 +30,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +90,19 @@ void SetDownloads(int fd, long record, int value) {
     SetLock(fd, F_UNLCK, at, RecordBytes);
 }
 
+FileRecord BoardsEntry(const std::string &upload, const char *dosPath, off_t size) {
+    std::string name = upload.substr(upload.rfind('/') + 1);
+    for (char &c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return MakeEntry({.DosName = name,
+                      .FilePath = dosPath,
+                      .Description = "Entered by the board",
+                      .ByteSize = static_cast<std::int32_t>(size),
+                      .UploadStamp = Stamp(1996, 5, 2),
+                      .ValidationStamp = Stamp(1996, 5, 2),
+                      .Uploader = "A Caller"});
+}
+
 void Say(const std::string &line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -102,8 +122,32 @@ bool Number(const char *text, long &value) {
 int Usage() {
     std::fprintf(stderr, "usage: board_writer append FILE COUNT INTERVAL_MS [FIRST]\n"
                          "       board_writer downloads FILE RECORD VALUE\n"
-                         "       board_writer hold FILE MILLISECONDS\n");
+                         "       board_writer hold FILE MILLISECONDS\n"
+                         "       board_writer upload FILE UPLOAD DOSPATH BLOCKS BYTES INTERVAL_MS "
+                         "ENTER_MS\n");
     return 2;
+}
+
+void Upload(const char *dataFile, const std::string &upload, const char *dosPath, long blocks,
+            long bytes, long interval, long enterAfter) {
+    const int out = ::open(upload.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) Fail(upload);
+    const std::string block(static_cast<std::size_t>(bytes), 'u');
+    for (long n = 1; n <= blocks; ++n) {
+        if (n > 1) Pause(interval);
+        if (::write(out, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+            Fail("write of " + upload);
+        Say("wrote " + std::to_string(n));
+    }
+    if (::close(out) != 0) Fail("close of " + upload);
+    Say("whole");
+    if (enterAfter < 0) return;
+    Pause(enterAfter);
+    const int fd = ::open(dataFile, O_RDWR | O_CLOEXEC);
+    if (fd < 0) Fail(dataFile);
+    Append(fd, BoardsEntry(upload, dosPath, static_cast<off_t>(blocks * bytes)));
+    ::close(fd);
+    Say("entered");
 }
 
 } // namespace
@@ -111,6 +155,15 @@ int Usage() {
 int main(int argc, char **argv) {
     if (argc < 4) return Usage();
     const std::string command = argv[1];
+    if (command == "upload") {
+        long blocks = 0, bytes = 0, interval = 0, enterAfter = -1;
+        if (argc != 9 || !Number(argv[5], blocks) || !Number(argv[6], bytes) ||
+            !Number(argv[7], interval) ||
+            (std::strcmp(argv[8], "never") != 0 && !Number(argv[8], enterAfter)))
+            return Usage();
+        Upload(argv[2], argv[3], argv[4], blocks, bytes, interval, enterAfter);
+        return 0;
+    }
     long a = 0, b = 0, first = 1;
     if (!Number(argv[3], a) || (argc > 4 && !Number(argv[4], b)) ||
         (argc > 5 && !Number(argv[5], first)))

@@ -143,12 +143,14 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     const CommandRun run = RunAdd(board, options, BoardAtWork);
     EXPECT_EQ(run.Status, 1) << run.Err;
     const std::string lead = "conference 1, area 1 (New Uploads): ";
-    EXPECT_EQ(run.Out,
-              "added: " + lead + "BIG.ISO, 3221225472 bytes: (no description)\n" + "left: " + lead +
-                  "LISTED.TXT went after it was found; left for the next run\n" + "left: " + lead +
-                  "LOWER.ZIP changed after it was found; left for the next run\n" + "left: " +
-                  lead + "NODIZ.ZIP changed after it was found; left for the next run\n" +
-                  "Summary: 1 entry added in 1 area, 0 areas skipped, 3 files left\n");
+    EXPECT_EQ(
+        run.Out,
+        "added: " + lead + "BIG.ISO, 3221225472 bytes: (no description)\n" + "left: " + lead +
+            "DIZ.ZIP was entered meanwhile by another program; not entered twice\n" +
+            "left: " + lead + "LISTED.TXT went after it was found; left for the next run\n" +
+            "left: " + lead + "LOWER.ZIP changed after it was found; left for the next run\n" +
+            "left: " + lead + "NODIZ.ZIP changed after it was found; left for the next run\n" +
+            "Summary: 1 entry added in 1 area, 0 areas skipped, 4 files left\n");
     std::vector<FileRecord> expected = board.Old;
     expected[0].Downloads.Set(7);
     expected.push_back(BoardsDizEntry());
@@ -255,6 +257,7 @@ TEST(AddBesideBoard, HostileUploadsAreEnteredWithoutADescriptionAndTheRunGoesOn)
     ASSERT_EQ(mkfifo(board.Path("FILES/UP/PIPE.ZIP").c_str(), 0666), 0);
     fs::create_symlink("/dev/zero", board.Path("FILES/UP/ZERO.ZIP"));
     ASSERT_TRUE(WriteArchive(board.Path("FILES/UP/ZZ.ZIP"), ArchiveKind::Zip, {diz}));
+    QuietUploads(board, "FILES");
 
     const CommandRun run = RunAdd(board, {}, SwapInAFifo);
     EXPECT_EQ(run.Status, 1) << run.Err;

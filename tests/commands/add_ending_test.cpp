@@ -76,6 +76,7 @@ TEST(AddEnding, RunsWithNoTerminalAndNothingInItsEnvironment) {
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/UP/NOTES.TXT"), "notes"));
     ASSERT_TRUE(
         WriteHostFile(board.Path("FILES/UP/FILES.BBS"), "NOTES.TXT  The sysop's notes\r\n"));
+    QuietUploads(board, "FILES");
     int out = -1;
     const pid_t add = StartAdd(board, out);
     ASSERT_GT(add, 0);
@@ -150,6 +151,7 @@ TEST(AddEnding, AnEndSignalDuringALongReadingEndsItWithTheReaderGone) {
     ASSERT_TRUE(WriteArchive(board.Path("FILES/TWO/A.ZIP"), ArchiveKind::Zip, {Diz}));
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/TWO/SLOW.TBZ"),
                               MakeHostileUpload(HostileUpload::Bzip2ZeroSkip)));
+    QuietUploads(board, "FILES");
 
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     int out = -1;
@@ -200,6 +202,7 @@ void WriteTwoAreas(const TestBoard &board) {
     for (const char *name :
          {"FILES/ONE/A.ZIP", "FILES/ONE/B.ZIP", "FILES/ONE/C.ZIP", "FILES/TWO/D.ZIP"})
         board.WriteFile(name, 10);
+    QuietUploads(board, "FILES");
 }
 
 std::vector<FileRecord> FirstAreasEntries() {
@@ -228,6 +231,7 @@ TEST(AddEnding, AnEndSignalWhileAnAreaIsAppendedEndsItOnceTheAreaIsWhole) {
     EXPECT_EQ(board.ReadBytes("DATA/TWO.dir"), "");
 }
 
+// The limit met in the second of the area's records: none of them stays.
 TEST(AddEnding, AFileSizeLimitInTheMiddleOfARecordLeavesWholeRecords) {
     TestBoard board;
     WriteTwoAreas(board);
@@ -239,8 +243,8 @@ TEST(AddEnding, AFileSizeLimitInTheMiddleOfARecordLeavesWholeRecords) {
     });
     EXPECT_EQ(run.Status, 101) << run.Out << run.Err;
     EXPECT_EQ(run.Err, "vfedit add: Runtime error 101\n");
-    EXPECT_EQ(run.Out, "added: conference 1, area 1 (First): A.ZIP, 10 bytes: (no description)\n");
-    EXPECT_EQ(board.ReadBytes("DATA/ONE.dir"), EntryBytes({FirstAreasEntries()[0]}));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(board.ReadBytes("DATA/ONE.dir"), "");
     EXPECT_EQ(board.ReadBytes("DATA/TWO.dir"), "");
 }
 

@@ -78,10 +78,17 @@ TEST(AddHostile, EachIsEnteredWithoutADescriptionWithinTheBoundAndTheNextIsDescr
                                  {{"FILE_ID.DIZ", "The file after " + n + "\r\n"}}));
     }
     board.WriteAreas(1, areas);
+    QuietUploads(board, "FILES");
     auto before = LightPicture(board);
 
     const CommandRun run = RunAdd(board, {}, TimeEachArea);
-    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    // The FIFO is left, and said: it can never be entered.
+    EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+    const std::string fifoArea = std::to_string(cases.size());
+    EXPECT_NE(run.Out.find("left: conference 1, area " + fifoArea +
+                           " (a FIFO): HOSTILE.ZIP is a FIFO, not a file; it cannot be entered\n"),
+              std::string::npos)
+        << run.Out;
 
     std::istringstream timings(run.Err);
     unsigned area = 0;
@@ -129,6 +136,7 @@ TEST(AddHostile, ADescriptionIsCleanedAndCutAsF2CleansAndCutsIt) {
                      {{"FILE_ID.DIZ", "\x1b]0;EVIL TITLE\x07\x1b[1;31mSuper Tool\x1b[0m v2.0\r\n"
                                       "  the best tool for every board sysop on the "
                                       "planet and beyond, honest\r\n\x1aSAUCE00 Art"}}));
+    QuietUploads(board, "FILES");
     const CommandRun run = RunAdd(board, {});
     EXPECT_EQ(run.Status, 0) << run.Err;
     const std::string text = "Super Tool v2.0 the best tool for every board sysop on the planet "

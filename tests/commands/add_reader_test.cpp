@@ -66,6 +66,7 @@ TEST(AddReader, WithoutTheUnarchiverOneLineSaysSoAndTheRestIsDescribed) {
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/NEW/UP.ARC"), std::string("\x1A\x08", 2) + tail));
     ASSERT_TRUE(WriteHostFile(board.Path("FILES/NEW/UP.ZOO"),
                               std::string(20, 'Z') + std::string("\xDC\xA7\xC4\xFD", 4) + tail));
+    QuietUploads(board, "FILES");
     AddOptions options;
     options.Conference = 1;
     options.Area = 1;

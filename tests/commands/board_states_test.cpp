@@ -126,6 +126,7 @@ const char *const StatesReport =
     "Summary: 2 conferences, 6 areas, 2007 entries, 2009 files checked: 9 findings\n"
     "  offline                    0  entries whose file is missing or will not open\n"
     "  unlisted                   1  files in an area's directory without an entry\n"
+    "  cannot-enter               0  files in an area's directory that cannot be entered\n"
     "  name-twice                 0  DOS names entered twice in one area\n"
     "  name-in-several-areas      0  DOS names entered in several areas\n"
     "  same-content               -  not compared (use --content)\n"
@@ -190,7 +191,7 @@ TEST(CheckStates, TheJsonOfEveryStateIsTheTextsFindings) {
       ],
       "summary": {
         "checked": {"conferences": 2, "areas": 6, "entries": 2007, "files": 2009},
-        "counts": {"offline": 0, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 0,
+        "counts": {"offline": 0, "unlisted": 1, "cannot-enter": 0, "name-twice": 0, "name-in-several-areas": 0,
                    "same-content": null, "size": 0, "damage": 1, "path": 2, "swap-file": 1,
                    "interrupted": 2, "not-shown": 2, "not-its-own": 0},
         "findings": 9

@@ -50,7 +50,7 @@ TEST(CheckRun, JsonGivesAnObjectPerFindingAndTheCounts) {
       ],
       "summary": {
         "checked": {"conferences": 2, "areas": 3, "entries": 5, "files": 5},
-        "counts": {"offline": 1, "unlisted": 1, "name-twice": 0, "name-in-several-areas": 1,
+        "counts": {"offline": 1, "unlisted": 1, "cannot-enter": 0, "name-twice": 0, "name-in-several-areas": 1,
                    "same-content": null, "size": 0, "damage": 0, "path": 0, "swap-file": 0,
                    "interrupted": 0, "not-shown": 0, "not-its-own": 0},
         "findings": 3
@@ -134,6 +134,25 @@ TEST(CheckRun, RefusesWhatItCannotRunOn) {
         {"add: an option of list", {"add", "--offline"}, true, true, "--offline"},
         {"an option given twice", {"add", "--area", "1", "--area=2"}, true, true, "twice"},
         {"a flag given twice", {"check", "--json", "--json"}, true, true, "twice"},
+        {"add: a quiet age below 0", {"add", "--min-age", "-1"}, true, true, "--min-age"},
+        {"add: a quiet age that is no number", {"add", "--min-age=soon"}, true, true, "--min-age"},
+        {"add: a quiet age given twice",
+         {"add", "--min-age", "1", "--min-age", "2"},
+         true,
+         true,
+         "twice"},
+        {"add: an uploader longer than the field",
+         {"add", "--uploader", std::string(31, 'u')},
+         true,
+         true,
+         "30 of the field"},
+        {"add: a text code page 437 lacks",
+         {"add", "--no-description", "\u65E5"},
+         true,
+         true,
+         "code page 437"},
+        {"add: a control character", {"add", "--no-description", "a\tb"}, true, true, "control"},
+        {"add: a pattern with a path", {"add", "--exclude", "C:\\*.ZIP"}, true, true, "--exclude"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -160,6 +179,23 @@ TEST(CheckRun, HelpOfEachCommandIsItsUsageOnStandardOutput) {
         for (std::string line; command == std::string("list") && std::getline(lines, line);)
             EXPECT_LE(line.size(), 80u) << line;
     }
+}
+
+// The one option that may be given again: each pattern leaves its files.
+TEST(CheckRun, AnExcludeMayBeGivenAgain) {
+    CleanBoard board;
+    board.WriteFile("FILES/UTIL/NEW.TMP", 1);
+    board.WriteFile("FILES/UTIL/NEW.BAK", 1);
+    board.WriteFile("FILES/UTIL/NEW.ZIP", 1);
+    const CommandRun run = RunVfedit(
+        board, {"add", "--dry-run", "--min-age", "0", "--exclude", "*.TMP", "--exclude", "*.bak"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const std::string lead = "conference 1, area 1 (Utilities): ";
+    EXPECT_EQ(run.Out, "left: " + lead + "NEW.BAK matches --exclude *.BAK\n" + "left: " + lead +
+                           "NEW.TMP matches --exclude *.TMP\n" + "would add: " + lead +
+                           "NEW.ZIP, 1 byte: (no description)\n" +
+                           "Summary (dry run, nothing changed): 1 entry to add in 1 area, 0 "
+                           "areas skipped, 2 files left\n");
 }
 
 // A report that cannot be written (a full disk) is no report: status 2 and

@@ -23,6 +23,7 @@ const char *const CleanSummary =
     "Summary: 2 conferences, 3 areas, 4 entries, 4 files checked: 0 findings\n"
     "  offline                    0  entries whose file is missing or will not open\n"
     "  unlisted                   0  files in an area's directory without an entry\n"
+    "  cannot-enter               0  files in an area's directory that cannot be entered\n"
     "  name-twice                 0  DOS names entered twice in one area\n"
     "  name-in-several-areas      0  DOS names entered in several areas\n"
     "  same-content               -  not compared (use --content)\n"

@@ -51,6 +51,8 @@ formats=$("$vfedit" list --help | sed -n 's/.*\[--format \([a-z|]*\)\].*/\1/p' |
 expect "$formats" vfedit list --format ""
 expect "$(echo "$formats" | grep '^c')" vfedit list --format = c
 expect "$(printf '%s\n' 1 2 3 4 5)" vfedit add --conference ""
+# --exclude may be given again, so it is offered again.
+expect "--exclude" vfedit add --exclude "*.TMP" --ex
 
 rm -rf "$work"
 mkdir -p "$work/boards/one" "$work/boards/two"

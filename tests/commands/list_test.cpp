@@ -14,6 +14,7 @@
 #include "board/data_file.h"
 #include "commands/board_read.h"
 #include "commands/report_board.h"
+#include "mkboard/board.h"
 
 namespace {
 
@@ -197,6 +198,33 @@ TEST(List, TextColumnsStayWhateverALengthByteSays) {
     EXPECT_EQ(run.Out, "Conference 1, area 1: Utilities\n"
                        "LONGEST_NAME.ZI         100  03/05/1995  First utility\n"
                        "ABCDEFGHIJKLMNO -2147483648  03/05/1995  Second utility\n");
+}
+
+// A stamp of 0 was never set, one of month 13 is no date: neither is written
+// as a date (1980-00-00, 1995-13-01) in any format.
+TEST(List, AStampThatHoldsNoDateIsWrittenAsNone) {
+    CleanBoard board;
+    board.Util[0].UploadStamp.Set(0);
+    board.Util[1].UploadStamp.Set(Stamp(1995, 12, 1) + (1u << 21)); // month 13
+    board.Rewrite();
+    const std::vector<std::string> area = {"--conference", "1", "--area", "1"};
+    auto list = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "list");
+        args.insert(args.end(), area.begin(), area.end());
+        const CommandRun run = RunVfedit(board, args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return run.Out;
+    };
+    EXPECT_EQ(list({}), "Conference 1, area 1: Utilities\n"
+                        "A.ZIP                   100  not set     First utility\n"
+                        "B.ZIP                   200  not a date  Second utility\n");
+    EXPECT_EQ(list({"--format", "csv"}),
+              "conference,area,area_name,record,dos_name,file_path,size,uploaded,description\n"
+              "1,1,Utilities,0,A.ZIP,C:\\FILES\\UTIL\\,100,,First utility\n"
+              "1,1,Utilities,1,B.ZIP,C:\\FILES\\UTIL\\,200,,Second utility\n");
+    const Json listing = Json::parse(list({"--format", "json"}));
+    EXPECT_EQ(listing[0]["entries"][0]["uploaded"], nullptr) << listing;
+    EXPECT_EQ(listing[0]["entries"][1]["uploaded"], nullptr) << listing;
 }
 
 TEST(List, NarrowedByConferenceAreaAndOffline) {

@@ -1,5 +1,9 @@
 #include "commands/upload_board.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -61,6 +65,17 @@ UploadBoard::UploadBoard() {
          "CAFÉ.ZIP");
     WriteFile("FILES/NODATA/FOUND.ZIP", 5);
     WriteFile("FILES/A_LONG_DIRECTORY/ANOTHER_LONG_ONE/AND_MORE/FOUND.ZIP", 5);
+    QuietUploads(*this, "FILES");
+    QuietUploads(*this, "DRIVE_D");
+}
+
+void QuietUploads(const TestBoard &board, const std::string &below, int secondsAgo) {
+    const timespec then{std::time(nullptr) - secondsAgo, 0};
+    const timespec times[2] = {then, then};
+    for (const auto &entry : fs::recursive_directory_iterator(board.Path(below)))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            Must(utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW) == 0,
+                 "the time of " + entry.path().string());
 }
 
 std::uint32_t ClockStamp(int reading) {

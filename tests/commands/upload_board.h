@@ -8,7 +8,8 @@
 // partial copy; "Games" (D:\GAMES\, C:\DATA\GAMES.dir, empty) holds CAFÉ.ZIP,
 // whose DIZ is in CP437. Conference 2 has the areas the offline import
 // refuses: a FilePath of 52 characters, a missing data file, a drive that is
-// not mapped, a directory that is not there.
+// not mapped, a directory that is not there. Every upload was written an
+// hour ago (QuietUploads), so the quiet age lets them in.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,10 @@ struct UploadBoard : TestBoard {
     std::vector<FileRecord> Old; // of New Uploads
     UploadBoard();
 };
+
+// Every regular file below the board directory's folder below (not through
+// links) made to look written secondsAgo ago, by its modification time.
+void QuietUploads(const TestBoard &board, const std::string &below, int secondsAgo = 3600);
 
 // The test clock's start (it moves 2 s at every reading of the time) and
 // the stamp of its n-th reading, from 0.

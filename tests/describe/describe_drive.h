@@ -1,6 +1,8 @@
 // The description reader's tests on a drive C: of their own, C:\FILES\ made,
 // the current directory the drive's root for the test's length: Read and
-// ExpectText read C:\FILES\name and check that no file of the drive changed.
+// ExpectText read C:\FILES\name and check that no file of the drive changed;
+// ExpectText reads it both as F2 does and with the directory's lists read
+// once before, as `vfedit add` does, and wants the same of both.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,12 +62,19 @@ class DescribeDrive : public ::testing::Test {
                     const DescribeLimits &limits = {}) {
         std::string text;
         const bool found = Read(name, text, limits);
+        DirectoryLists lists;
+        ReadDirectoryLists("C:\\FILES\\", {name}, limits, lists);
+        std::string listed = Kept;
+        const bool foundListed =
+            ReadDescriptionWithLists("C:\\FILES\\" + name, lists, 80, listed, limits);
         if (wanted) {
             EXPECT_TRUE(found) << why;
             EXPECT_EQ(text, wanted) << why;
         } else {
             EXPECT_FALSE(found) << why << ": gave \"" << text << "\"";
         }
+        EXPECT_EQ(foundListed, found) << why << ", the lists read once";
+        EXPECT_EQ(listed, text) << why << ", the lists read once";
     }
 
     TempDir Temp;

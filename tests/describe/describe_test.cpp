@@ -116,10 +116,29 @@ TEST_F(Describe, FallsBackToTheDirectorysLists) {
         std::vector<std::pair<std::string, std::string>> Lists; // host name, content
         const char *Text;
     } cases[] = {
-        {"a FILES.BBS line",
+        {"a FILES.BBS line and the line that continues it",
          {{"FILES.BBS", "QUAKE.ZIP  Quake\r\nDOOM.ZIP   Doom \x1b[1mII\x1b[0m\r\n"
                         "           continued\r\n"}},
-         "Doom II"},
+         "Doom II continued"},
+        {"the size and date columns boards write",
+         {{"FILES.BBS", "DOOM.ZIP     2394108  02-01-95  Shareware episode\r\n"}},
+         "Shareware episode"},
+        {"a date column alone, and continuation lines behind bars and pluses",
+         {{"FILES.BBS", "DOOM.ZIP 1995-02-01 First line\r\n"
+                        "                               | second line\r\n"
+                        "+ third\r\nQUAKE.ZIP Quake\r\n   | not Doom's\r\n"}},
+         "First line second line third"},
+        {"a size with no date behind it is text",
+         {{"FILES.BBS", "DOOM.ZIP 1995 was its year\n"}},
+         "1995 was its year"},
+        {"dates as other lands write them, a size with a unit",
+         {{"FILES.BBS", "DOOM.ZIP 2338K 1.2.1995 From Germany\rQUAKE.ZIP x\r"}},
+         "From Germany"},
+        {"continuations past the description's 80 characters, cut at a word",
+         {{"FILES.BBS", "DOOM.ZIP 10 01/02/95 The ultimate collection of level editors,\r\n"
+                        "  | map viewers and utilities\r\n"
+                        "  | for every game of the nineties\r\n"}},
+         "The ultimate collection of level editors, map viewers and utilities for every"},
         {"names folded either way",
          {{"files.bbs", "doom.zip\tlower case list\n"}},
          "lower case list"},
@@ -134,6 +153,9 @@ TEST_F(Describe, FallsBackToTheDirectorysLists) {
          {{"DESCRIPT.ION",
            "\"Big DOOM.ZIP\" not this one\r\n\"doom.zip\" Quoted \x04\xC2 extra\r\n"}},
          "Quoted"},
+        {"a DESCRIPT.ION has no continuation lines, nor columns",
+         {{"DESCRIPT.ION", "DOOM.ZIP 10 01-02-95 from 4DOS\r\n  | not joined\r\n"}},
+         "10 01-02-95 from 4DOS"},
         {"FILES.BBS before DESCRIPT.ION",
          {{"FILES.BBS", "DOOM.ZIP from the BBS list\r\n"},
           {"DESCRIPT.ION", "DOOM.ZIP from 4DOS\r\n"}},

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "board_writer/upload_entry.h"
-#include "e2e/board_writer_run.h"
 #include "e2e/tmux_session.h"
 #include "e2e/vfedit_e2e.h"
+#include "support/board_writer_run.h"
 #include "support/test_board.h"
 #include "tui/screen_helpers.h"
 

@@ -132,7 +132,9 @@ TEST(ReaderBoxE2E, NoListingOutlivesAddEndedDuringItsReading) {
     WriteArcBoard(board);
     board.WriteEntries("DATA/UP.dir", {});
     TmuxSession tmux;
-    ASSERT_TRUE(tmux.Start(board.Dir.Path, {VfeditBinary(), "add"})) << tmux.Problem;
+    // The upload was written a moment ago: entered at once, not left as still arriving.
+    ASSERT_TRUE(tmux.Start(board.Dir.Path, {VfeditBinary(), "add", "--min-age", "0"}))
+        << tmux.Problem;
     int pid = 0;
     const auto until = std::chrono::steady_clock::now() + 2s;
     while (!tmux.ProgramPid(pid) && std::chrono::steady_clock::now() < until)

@@ -60,9 +60,17 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
             GetTableText(OfflineTable, row, OfflineColumnName), Areas[area].FilePath.Text(),
             RowSize(GetTableText(OfflineTable, row, OfflineColumnSize)), PackTime(now));
         std::uint8_t command = 0;
-        EditFileRecordUntilStored(entry, command, [](const FileRecord &edited) {
-            return AppendEntryUnderLock(DataFile, edited) ? nullptr : &DataFileInUseNote;
+        bool enteredMeanwhile = false;
+        EditFileRecordUntilStored(entry, command, [&](const FileRecord &edited) {
+            const NewEntryAppend appended = AppendNewEntryUnderLock(DataFile, edited);
+            enteredMeanwhile = appended == NewEntryAppend::EnteredMeanwhile;
+            return appended == NewEntryAppend::InUse ? &DataFileInUseNote : nullptr;
         });
+        // Entered by another program while its form was open: not twice.
+        if (enteredMeanwhile) {
+            const std::string said = "Already Entered Meanwhile: " + entry.DosName.Text();
+            ShowNote({said});
+        }
     }
 }
 

@@ -20,6 +20,8 @@ void AddOfflineFiles(const std::string &searchPath, std::uint16_t area);
 // FilePath and the size (at most 2147483647) filled in, both stamps today's
 // date, read once, with the time read for that entry, every other byte 0. An
 // entry whose form ends with FormQuit is not written. Each goes behind the
-// last entry as the file is then, the board's too (AppendEntryUnderLock); a
-// data file in use is said and the entry's form shown again.
+// last entry as the file is then, the board's too, its name looked up again
+// under the lock (AppendNewEntryUnderLock): one entered meanwhile is not
+// appended, and the note "Already Entered Meanwhile: NAME" says so before the
+// next form; a data file in use is said and the entry's form shown again.
 void AppendTaggedOfflineFiles(std::uint16_t area);

@@ -3,7 +3,10 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/add.h"
 #include "dos/clock.h"
 #include "dos/locks.h"
 #include "mkboard/archives.h"
@@ -297,6 +301,52 @@ TEST(OfflineFiles, EachNewEntryGoesBehindWhatTheBoardAppendedMeanwhile) {
     expected.push_back(NewEntry("B.ZIP", "C:\\FILES\\", 200, Stamp(2024, 5, 17, 0, 0, 2)));
     expected.back().Description.Assign("Second");
     EXPECT_EQ(board.ReadBytes(OfflineDataName), RecordBytes(expected));
+}
+
+// vfedit add at work while the list is shown: A.ZIP and C.ZIP, tagged here,
+// are entered by it before Ins (B.ZIP it leaves out, D.ZIP is not tagged).
+// Each tagged name is looked up again just before its entry goes in: those
+// entered meanwhile are said and not entered twice, B.ZIP is entered.
+TEST(OfflineFiles, ANameEnteredMeanwhileIsSaidAndNotEnteredTwice) {
+    TestBoard board;
+    std::vector<FileRecord> none;
+    WriteOfflineArea(board, &none);
+    for (const char *name : {"FILES/A.ZIP", "FILES/B.ZIP", "FILES/C.ZIP", "FILES/D.ZIP"})
+        board.WriteFile(name, 10);
+    // Rows ".", "..", A.ZIP ...: the pick waits for Ins as key 7.
+    auto beside = [](int k) {
+        if (k != 7) return;
+        const pid_t add = fork();
+        if (add == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet < 0 || dup2(quiet, 1) < 0) _exit(120);
+            AddOptions options;
+            options.MinAgeSeconds = 0;
+            options.Describe = false;
+            options.Exclude = {"B.ZIP"};
+            _exit(RunAddCommand(options));
+        }
+        int status = 0;
+        if (add < 0 || waitpid(add, &status, 0) != add || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 1)
+            std::abort();
+    };
+    ScenarioResult r = RunProgram(board,
+                                  Offline({KeyDown, KeyDown, KeyTab, KeyTab, KeyTab, KeyIns,
+                                           KeyPgDn, " ", KeyPgDn, KeyPgDn, " "}),
+                                  beside);
+    std::vector<std::string> said;
+    for (const ScreenSnapshot &s : r.Screens)
+        for (const char *name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP"}) {
+            const std::string note = std::string("Already Entered Meanwhile: ") + name;
+            if (ShowsNote(s, {note})) said.push_back(name);
+        }
+    EXPECT_EQ(said, (std::vector<std::string>{"A.ZIP", "C.ZIP"}));
+    EXPECT_TRUE(IsAreaList(r.Last())) << ScreenPicture(r.Last());
+    std::vector<std::string> entered;
+    for (const FileRecord &entry : board.ReadEntries(OfflineDataName))
+        entered.push_back(entry.DosName.Text());
+    EXPECT_EQ(entered, (std::vector<std::string>{"A.ZIP", "C.ZIP", "D.ZIP", "B.ZIP"}));
 }
 
 TEST(OfflineFiles, F2DescribesEachNewEntryFromItsFileOrTheList) {

@@ -1,4 +1,4 @@
-#include "e2e/board_writer_run.h"
+#include "support/board_writer_run.h"
 
 #include <fcntl.h>
 #include <poll.h>

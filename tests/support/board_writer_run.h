@@ -1,4 +1,4 @@
-// The board writer (tests/board_writer) run beside the editor in an e2e test:
+// The board writer (tests/board_writer) run beside the editor or a command:
 // started in the background with its stdout on a pipe that the test reads
 // line by line, so it can wait for a lock to be held or for the uploads to be
 // under way; stderr goes to the test's own. One still running when the test
@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+// Long enough for a loaded machine; a wait that passes it fails the test.
+constexpr std::chrono::milliseconds BoardWriterDeadline{30000};
 
 // As the build made it, unless BOARD_WRITER_BINARY in the environment names another.
 std::string BoardWriterBinary();
@@ -29,7 +30,8 @@ struct BoardWriter {
     bool Start(const std::vector<std::string> &arguments);
     // Reads its stdout until a whole line equal to line has come; false when
     // it ends first or the deadline passes.
-    bool WaitForLine(std::string_view line, std::chrono::milliseconds deadline = DefaultDeadline);
+    bool WaitForLine(std::string_view line,
+                     std::chrono::milliseconds deadline = BoardWriterDeadline);
     // Reads its stdout to the end and reaps it; status as RunCommand gives it.
-    bool WaitForEnd(int &status, std::chrono::milliseconds deadline = DefaultDeadline);
+    bool WaitForEnd(int &status, std::chrono::milliseconds deadline = BoardWriterDeadline);
 };
