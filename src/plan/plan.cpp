@@ -11,9 +11,10 @@ bool PlanFilesWritten = true;
 
 namespace {
 
-// A plan an older build wrote (its files without their times) is of another
-// version: it is kept, and the start-up screen says so.
-constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '3'};
+// A plan an older build wrote (its files without their times, or its entry
+// digests of name, path and upload time alone) is of another version: it is
+// kept, and the start-up screen says so.
+constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '4'};
 
 struct PlanWriter {
     std::string Bytes;

@@ -15,8 +15,8 @@
 #include "plan/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
-// the start, in the plan's order, each told by its entry (IsSameEntry), so
-// that one the board rewrote since is still counted; records another
+// the start, in the plan's order, each told by its entry (IsSameEntry: every
+// byte but the counters), so that one the board rewrote since is still counted; records another
 // program appended among them are passed over, and stay. places: the record
 // of each one counted. False when the destination is shorter than it was at
 // the start, or ends in a partial record that the plan's appends cannot have

@@ -48,8 +48,8 @@ constexpr NoteLines DataFileChangedNote{"The data file was changed by another pr
 // changed by another program too: the operator's value is what stands.
 constexpr NoteLines ChangedFieldNote{"Another program changed a field you changed;",
                                      "your value was written"};
-// An edit written back finds records alike its entry (one name, path and
-// upload time) moved or changed meanwhile, so that which is its entry cannot
+// An edit written back finds records alike its entry (equal but for the
+// counters a board rewrites) moved or changed meanwhile, so that which is its entry cannot
 // be told: nothing was written, and the form stays as the operator left it.
 constexpr NoteLines EntriesAlikeNote{"Entries alike this one moved or changed meanwhile;",
                                      "nothing was written: Esc, and the list is read again"};

@@ -191,7 +191,8 @@ struct Change {
 // loaded from. Nothing is deleted or moved; the note says why, the list is
 // read again with each tag on the entry it was set on, wherever it is now
 // and whatever the download changed in it, a deleted entry's tag gone, and
-// the next Del or Ins acts on those.
+// the next Del or Ins acts on those. A record changed beyond its counters
+// (another description) holds another entry: the tag set on C goes.
 TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) {
     const std::vector<FileRecord> source = BesideBoard().Source;
     const FileRecord &a = source[0], &b = source[1], &c = source[2], &d = source[3];
@@ -200,6 +201,8 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
     const auto download = [downloaded](std::int64_t record) {
         RewriteAsBoard(SourceDos, record, [downloaded](FileRecord &e) { e = downloaded; });
     };
+    FileRecord redescribed = c;
+    redescribed.Description.Assign("Another About C");
     const Change changes[] = {
         {"another editor deletes row 1",
          [] { RemoveAsOtherEditor(SourceDos, 0); },
@@ -223,6 +226,13 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
          [] { RemoveAsOtherEditor(SourceDos, 2); },
          {a, b, d},
          {false, false, true},
+         "Tag Size: 400 "},
+        {"another program changes C's description",
+         [redescribed] {
+             RewriteAsBoard(SourceDos, 2, [redescribed](FileRecord &e) { e = redescribed; });
+         },
+         {a, b, redescribed, d},
+         {false, false, false, true},
          "Tag Size: 400 "},
     };
     for (const Operation &op : Operations)

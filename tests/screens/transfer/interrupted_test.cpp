@@ -138,13 +138,13 @@ void DamageThePlan(const TestBoard &board) {
     WriteHostFile(board.Path(".vfedit-plan"), bytes);
 }
 
-// The plan relabelled as the older version (its files without their
-// times), whole by its own digest: it is not read, and is kept as a damaged
+// The plan relabelled as the older version (its entries told by name, path
+// and upload time alone), whole by its own digest: it is not read, and is kept as a damaged
 // one is.
 void MakeThePlanOlder(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
-    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN3");
-    bytes[7] = '2';
+    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN4");
+    bytes[7] = '3';
     bytes.resize(bytes.size() - 8);
     const std::uint64_t digest = DigestOfBytes(bytes.data(), bytes.size());
     for (int i = 0; i < 8; ++i)

@@ -31,8 +31,10 @@ struct Flow {
     std::string SourcePath, SourceDir; // of the source area, as an entry and below the board
     std::string Tags;                  // file rows tagged ('T'); areas tagged, for MoveOffline
     // The source's entries, when not the five below: 'A' an entry alike every
-    // other 'A' (ALIKE.ZIP, its own description and Downloads), 'O' another
-    // (OTHER.ZIP); both files there.
+    // other 'A' (ALIKE.ZIP, equal but for its Downloads), 'N' its namesake
+    // (ALIKE.ZIP too, at the same upload time, but a description of its own:
+    // another entry), 'O' another (OTHER.ZIP, a description of its own); both
+    // files there.
     std::string Entries = {};
     // D:\FILES\ a link to a directory on another filesystem (LinkToOtherFilesystem).
     bool DestElsewhere = false;
