@@ -294,13 +294,13 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
     return found;
 }
 
-bool CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
-                    const RemovalPoint &point, std::int64_t count,
-                    const RecordsAppended &appended) {
+RemovalEnd CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+                          const RemovalPoint &point, std::int64_t count,
+                          const RecordsAppended &appended, bool giveUpWhenFull) {
     for (const auto &[to, from] : point.Carried) {
         FileRecord entry;
         ReadFileRecord(file, from, entry);
-        WriteFileRecord(file, to, entry);
+        if (!WriteFileRecords(file, to, &entry, 1, giveUpWhenFull)) return RemovalEnd::DiskFull;
     }
-    return RemoveRecordsFrom(file, records, point.Written, count, appended);
+    return RemoveRecordsFrom(file, records, point.Written, count, appended, giveUpWhenFull);
 }

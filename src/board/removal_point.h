@@ -84,6 +84,7 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
                               const std::vector<FileRecord> &removed, const RemovalDigests &before,
                               RemovalPoint &point);
 // The pass carried on from the point found (a point not Done): the places
-// Carried written first, then RemoveRecordsFrom (false when appended stopped it).
-bool CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
-                    const RemovalPoint &point, std::int64_t count, const RecordsAppended &appended);
+// Carried written first, then RemoveRecordsFrom, which says how it ended.
+RemovalEnd CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+                          const RemovalPoint &point, std::int64_t count,
+                          const RecordsAppended &appended, bool giveUpWhenFull = false);

@@ -114,6 +114,10 @@ void AppendDosRecords(DosFile &file, const void *records, std::size_t count);
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);
 void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
+// false, landed the bytes that reached the file before it filled up.
+bool WriteDosBlockUnlessFull(DosFile &file, const void *buffer, std::size_t size,
+                             std::size_t &landed);
 // Up to size bytes from from's byte position to to's, both moving on: the
 // count copied, short only at the end of from (0 there). One operation, in
 // which the host copies the bytes without their passing through the program
@@ -134,8 +138,13 @@ void CloseDosFile(DosFile &file);
 // not resolve). A rename never replaces an existing target (error 5) and moves
 // between directories of one host filesystem (error 17 across two).
 void RenameDosFile(std::string_view from, std::string_view to);
+// The same, but false, nothing renamed, when the target's directory has no
+// room for the name (ENOSPC, EDQUOT).
+bool RenameDosFileUnlessFull(std::string_view from, std::string_view to);
 void EraseDosFile(std::string_view name);
 // The directory that holds name (a file's full DOS name, which need not
 // exist) to the disk, so that a name made, renamed or erased there stays
 // after a power cut. Error 3 when the directory cannot be reached.
 void FlushDosDirectoryOf(std::string_view name);
+// The same, but false, not a runtime error, for a full disk.
+bool FlushDosDirectoryOfUnlessFull(std::string_view name);
