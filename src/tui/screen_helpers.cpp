@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dos/own_file.h"
 #include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/terminal.h"
@@ -49,6 +50,13 @@ void ShowNoFileAreas() {
     WriteAt(27, 20, "Conference has no file areas");
     WriteAt(40, 21, "");
     WaitForKey();
+}
+
+bool SwapFileCanBeMade(std::string_view name) {
+    if (KindOfOwnFile(std::string(name)) != OwnFileKind::Directory) return true;
+    const std::string first = std::string(name) + " is a directory, not the editor's own;";
+    ShowNote({first, "please remove it; the list opens once it is gone"});
+    return false;
 }
 
 void ShowNote(const NoteLines &note) {

@@ -62,3 +62,9 @@ constexpr NoteLines AnotherOperationNote{"Another editor is moving or deleting o
 // the cursor behind it, until a key; then the screen it was shown over, its
 // colours, region and cursor, exactly as they were.
 void ShowNote(const NoteLines &note);
+
+// Whether a list's swap file can be made under name (a file of the program's
+// own in the current directory): false, after a note that names it and asks
+// for it to be removed, while a directory stands there, which the list could
+// neither replace nor use.
+bool SwapFileCanBeMade(std::string_view name);
