@@ -207,6 +207,44 @@ bool CurrentDirectoryWritable() {
     return ::access(".", W_OK | X_OK) == 0;
 }
 
+namespace {
+
+// The host directory that holds what name resolves to (which need not exist).
+bool HostDirectoryOf(std::string_view dosName, std::string &directory) {
+    std::string host;
+    if (!ResolveDosPath(dosName, host)) return false;
+    const std::size_t slash = host.rfind('/');
+    directory = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    return true;
+}
+
+// By the user's effective identity, as the host will judge its renames.
+bool WritableDirectory(const std::string &directory) {
+    return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool DosDirectoryWritable(std::string_view dosPath, bool *sticky) {
+    std::string probe(dosPath), directory;
+    probe += 'X';
+    struct stat dir;
+    if (!HostDirectoryOf(probe, directory) || ::stat(directory.c_str(), &dir) != 0) return false;
+    if (sticky) *sticky = (dir.st_mode & S_ISVTX) != 0;
+    return WritableDirectory(directory);
+}
+
+bool DosFileMovable(std::string_view dosName) {
+    std::string directory, host;
+    struct stat dir, file;
+    if (!HostDirectoryOf(dosName, directory) || !ResolveDosPath(dosName, host) ||
+        ::stat(directory.c_str(), &dir) != 0 || ::lstat(host.c_str(), &file) != 0 ||
+        !WritableDirectory(directory))
+        return false;
+    const uid_t user = ::geteuid();
+    return (dir.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user || dir.st_uid == user;
+}
+
 bool CreateNewDosFile(DosFile &file, std::string_view dosName) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;

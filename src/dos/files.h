@@ -80,6 +80,15 @@ bool DosDirectoryExists(std::string_view dosPath);
 // Whether this user may make files in the current directory (host permissions,
 // a read-only mount).
 bool CurrentDirectoryWritable();
+// The same of the directory a name written directly behind dosPath would lie
+// in: this user may make, rename and erase names there. False when it is not
+// there. sticky, when given, says whether it is sticky (where only a file's
+// owner or the directory's takes the file out: DosFileMovable).
+bool DosDirectoryWritable(std::string_view dosPath, bool *sticky = nullptr);
+// Whether this user may take the file a name reaches out of its directory
+// (rename it away, erase it): the directory is writable for the user and,
+// where it is sticky, the file or the directory is the user's.
+bool DosFileMovable(std::string_view dosName);
 // A byte file made anew under a name that nothing has yet (a copy's target):
 // false when anything stands under the name or under one that folds alike —
 // a file (read-only or not), a directory, a link (dangling too) or a special
