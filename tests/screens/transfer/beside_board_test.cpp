@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -619,6 +620,91 @@ TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
         SCOPED_TRACE(op.Name);
         EditThenDeleteOrMove(op, [] {});
     }
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+// Which open of the whole run, from the program's start, is the first of a
+// host path ending in end, from a logged run of the same keys.
+int NthOpenOf(const std::vector<std::uint16_t> &keys, const std::string &end) {
+    BesideBoard b;
+    RunProgram(
+        b.Board, keys, [](int) {}, [] { KeepOperationsIn("ops-log"); });
+    std::istringstream lines(b.Board.ReadBytes("ops-log"));
+    int opens = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, dir, path;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, dir, '\t');
+        std::getline(fields, path, '\t');
+        if (kind != "open") continue;
+        ++opens;
+        if (path.ends_with(end)) return opens;
+    }
+    ADD_FAILURE() << "no open of " << end;
+    return 0;
+}
+#endif
+
+// The board counts a download on C, a tagged row, after the move's check
+// and before the move takes its locks (the plan lock's open): under the
+// locks the move looks at the tagged rows again, says the data file
+// changed, and moves nothing; the list read again keeps both tags.
+TEST(BesideBoard, ARowChangedBetweenTheMovesCheckAndItsLocksStopsTheMove) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    const std::vector<std::uint16_t> keys =
+        OperationKeys("..TT", Operations[1], Keys({" ", KeyEsc, KeyEsc, KeyEsc}));
+    const int n = NthOpenOf(keys, "/.vfedit-lock");
+    BesideBoard b;
+    FileRecord downloaded = b.Source[2];
+    downloaded.Downloads.Set(78);
+    ScenarioResult r = RunProgram(
+        b.Board, keys, [](int) {},
+        [n, downloaded] {
+            RunBeforeOperationOf(HostOperation::Open, n, [downloaded] {
+                RewriteAsBoard(SourceDos, 2, [downloaded](FileRecord &e) { e = downloaded; });
+            });
+        });
+    const ScreenSnapshot &note =
+        FirstScreen(r, Shown(10, 10, "Message: " + std::string(DataFileChangedNote.First)));
+    EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+    EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], downloaded, b.Source[3]}));
+    EXPECT_TRUE(Holds(b.Board, DestData, b.Dest));
+    EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
+    const ScreenSnapshot &list = NextKeyWait(r, note);
+    EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 ")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(downloaded, true)));
+    EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+#endif
+}
+
+// While a move across drives copies its files, another program asks for a
+// lock over the first tagged record alone (C's, of C and D): the move holds
+// the source locked from that record on, so it is refused.
+TEST(BesideBoard, AMoveHoldsTheSourceLockedFromItsFirstTaggedRecord) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    BesideBoard b;
+    const std::string refused = b.Board.Path("refused"), granted = b.Board.Path("granted");
+    ScenarioResult r = RunProgram(
+        b.Board, OperationKeys("..TT", Operations[1], Keys({KeyEsc, KeyEsc, KeyEsc})), [](int) {},
+        [refused, granted] {
+            RunBeforeOperationOf(HostOperation::Copy, 1, [refused, granted] {
+                const auto record = static_cast<std::int64_t>(sizeof(FileRecord));
+                std::filesystem::create_directory(
+                    HoldsNoLock(SourceDos, 2 * record, record) ? granted : refused);
+            });
+        });
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    EXPECT_TRUE(b.Board.Exists("refused"));
+    EXPECT_FALSE(b.Board.Exists("granted"));
+    EXPECT_TRUE(Holds(b.Board, DestData, {b.Dest[0], b.Moved(2), b.Moved(3)}));
+#endif
 }
 
 // A filesystem where the host keeps no locks refuses every one of them with
