@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dos/locks.h"
 #include "host/fault_seam.h"
 #include "shell/startup.h"
+#include "support/logged_operations.h"
 #include "support/running_board.h"
 #include "support/screen_finders.h"
 #include "support/seam_skip.h"
@@ -629,20 +629,7 @@ int NthOpenOf(const std::vector<std::uint16_t> &keys, const std::string &end) {
     BesideBoard b;
     RunProgram(
         b.Board, keys, [](int) {}, [] { KeepOperationsIn("ops-log"); });
-    std::istringstream lines(b.Board.ReadBytes("ops-log"));
-    int opens = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string kind, dir, path;
-        std::getline(fields, kind, '\t');
-        std::getline(fields, dir, '\t');
-        std::getline(fields, path, '\t');
-        if (kind != "open") continue;
-        ++opens;
-        if (path.ends_with(end)) return opens;
-    }
-    ADD_FAILURE() << "no open of " << end;
-    return 0;
+    return NthOfKindOn(LoggedOperations(b.Board.Path("ops-log")), "open", end);
 }
 #endif
 

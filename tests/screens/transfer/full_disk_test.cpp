@@ -50,34 +50,13 @@ void LeavePlanOnly(const TestBoard &board) {
     ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
 }
 
-// The operations of a logged finishing, one line each: kind, "dir" or "-",
-// path, new name or "-".
+// The operations of a logged finishing of the plan alone (the board's upload
+// first, when upload).
 std::vector<std::string> LoggedFinishing(bool upload) {
     TestBoard board;
     LeavePlanOnly(board);
     if (upload) UploadIntoTheSource(board);
-    RestartWith(board, [] {
-        DisarmFault();
-        KeepOperationsIn("ops-log");
-    });
-    std::istringstream text(board.ReadBytes("ops-log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool EndsWith(const std::string &text, const std::string &end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The field'th field of a logged line (0 its kind).
-std::string Field(const std::string &line, int field) {
-    std::size_t from = 0;
-    for (int k = 0; k < field; ++k)
-        from = line.find('\t', from) + 1;
-    return line.substr(from, line.find('\t', from) - from);
+    return OperationsOfRestart(board);
 }
 
 // Which operation of its kind in the finishing is the nth of that kind on
@@ -85,18 +64,18 @@ std::string Field(const std::string &line, int field) {
 // rename to a name ending in pathEnd), from a logged finishing.
 int NthOn(const char *kind, const char *pathEnd, int nth, bool upload = false,
           bool directory = false) {
+    const std::vector<std::string> logged = LoggedFinishing(upload);
+    if (!directory) return NthOfKindOn(logged, kind, pathEnd, nth);
     int ofKind = 0;
     bool renamed = false;
-    for (const std::string &line : LoggedFinishing(upload)) {
-        if (directory && Field(line, 0) == "rename" && EndsWith(Field(line, 3), pathEnd))
-            renamed = true;
-        if (Field(line, 0) != kind) continue;
+    for (const std::string &line : logged) {
+        renamed = renamed ||
+                  (LoggedField(line, 0) == "rename" && LoggedField(line, 3).ends_with(pathEnd));
+        if (LoggedField(line, 0) != kind) continue;
         ++ofKind;
-        const bool at =
-            directory ? renamed && Field(line, 1) == "dir" : EndsWith(Field(line, 2), pathEnd);
-        if (at && --nth == 0) return ofKind;
+        if (renamed && LoggedField(line, 1) == "dir" && --nth == 0) return ofKind;
     }
-    ADD_FAILURE() << "no " << kind << " on " << pathEnd;
+    ADD_FAILURE() << "no " << kind << " of a directory after " << pathEnd;
     return 0;
 }
 
@@ -310,10 +289,11 @@ TEST(FullDisk, AFullDiskAtTheFinishingsLastFlushLeavesItFinished) {
     int fsyncs = 0, last = 0;
     bool erased = false;
     for (const std::string &line : LoggedFinishing(false)) {
-        erased = erased || (Field(line, 0) == "erase" && EndsWith(Field(line, 2), "/.vfedit-plan"));
-        if (Field(line, 0) != "fsync") continue;
+        erased = erased || (LoggedField(line, 0) == "erase" &&
+                            LoggedField(line, 2).ends_with("/.vfedit-plan"));
+        if (LoggedField(line, 0) != "fsync") continue;
         ++fsyncs;
-        if (erased && Field(line, 1) == "dir") last = fsyncs;
+        if (erased && LoggedField(line, 1) == "dir") last = fsyncs;
     }
     ASSERT_GT(last, 0);
     TestBoard board;

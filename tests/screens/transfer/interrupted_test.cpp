@@ -4,12 +4,17 @@
 // deletions refused while such a plan stands.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "base/digest.h"
 #include "dos/locks.h"
@@ -445,6 +450,73 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
         }
         EXPECT_GT(replaced, 1) << flow->Name;
         EXPECT_LE(lost, 1) << flow->Name;
+    }
+#endif
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+// The file at host path rewritten in place with bytes of its size, as a
+// program that takes no lock may: its inode kept, its times those of a clock
+// that has moved on since they were set (the host's is coarse), or with its
+// modification time put back.
+void RewriteInPlace(const std::string &path, const std::string &bytes, bool timePutBack) {
+    struct stat was, now;
+    if (::stat(path.c_str(), &was) != 0) std::exit(127);
+    // A clock tick past its status change, seen on a file of the same disk.
+    const std::string probe = path + ".clock";
+    for (int k = 0; k < 1000; ++k) {
+        if (!WriteHostFile(probe, "tick") || ::stat(probe.c_str(), &now) != 0) std::exit(127);
+        if (now.st_ctim.tv_sec != was.st_ctim.tv_sec || now.st_ctim.tv_nsec != was.st_ctim.tv_nsec)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::filesystem::remove(probe);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != std::ssize(bytes)) std::exit(127);
+    ::close(fd);
+    const struct timespec times[2] = {was.st_atim, was.st_mtim};
+    if (timePutBack && ::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) std::exit(127);
+}
+#endif
+
+// A move killed once its first file is moved; its finishing then finds F2
+// rewritten in place just before its copy (its inode and size kept), within
+// the second its plan took F2's times in, or with its modification time put
+// back. It is not the file planned: not copied, and its move is taken back,
+// so F1 stays moved and F2 stays in the source with its entry and its new
+// bytes.
+TEST(Interrupted, AFileRewrittenInPlaceJustBeforeItsCopyIsNotCopied) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    Flow firstOnly = Move;
+    firstOnly.Tags = "T";
+    int ignored = 0;
+    BoardState expected = EndStates(firstOnly, ignored).back();
+    const std::string rewritten(10, 'r');
+    expected["FILES/F2.ZIP"] = rewritten;
+    TestBoard logged;
+    LeaveMoveAfterItsFirstFile(logged);
+    const int n = NthOfKindOn(OperationsOfRestart(logged), "open", "/FILES/F2.ZIP");
+    for (bool timePutBack : {false, true}) {
+        SCOPED_TRACE(timePutBack ? "its time put back" : "within the second");
+        TestBoard board;
+        LeaveMoveAfterItsFirstFile(board);
+        ASSERT_EQ(board.ReadBytes("FILES/F2.ZIP").size(), rewritten.size());
+        const std::string f2 = board.Path("FILES/F2.ZIP");
+        const ScenarioResult r =
+            RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [n, f2, rewritten, timePutBack] {
+                DisarmFault();
+                RunBeforeOperationOf(HostOperation::Open, n, [f2, rewritten, timePutBack] {
+                    RewriteInPlace(f2, rewritten, timePutBack);
+                });
+                StartProgram();
+            });
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(FindScreen(r, "It Could Not Be Finished; What Was Moved Stays Moved."), nullptr)
+            << ScreenPicture(r.Last());
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
 #endif
 }

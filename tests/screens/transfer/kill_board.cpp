@@ -192,6 +192,14 @@ ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &
     });
 }
 
+std::vector<std::string> OperationsOfRestart(const TestBoard &board) {
+    RestartWith(board, [] {
+        DisarmFault();
+        KeepOperationsIn("ops-log");
+    });
+    return LoggedOperations(board.Path("ops-log"));
+}
+
 ScenarioResult Restart(const TestBoard &board, int k) {
     return RestartWith(board, [k] {
         if (k > 0)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/logged_operations.h"
 #include "support/scenario.h"
 #include "support/screen_finders.h"
 #include "support/test_board.h"
@@ -83,3 +84,7 @@ ScenarioResult Restart(const TestBoard &board, int k);
 ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm);
 // The start-up screen of an interrupted operation, by its title.
 inline const Shown InterruptedShown{27, 7, "An Operation Was Interrupted"};
+
+// The file operations of such a start on the board (which it then finishes),
+// as the fault seam logs them (support/logged_operations.h).
+std::vector<std::string> OperationsOfRestart(const TestBoard &board);
