@@ -158,6 +158,33 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(expected));
 }
 
+// BIG.ISO rewritten in place after it was found (its inode and its size
+// kept, only its time another): not the file found, so it is left for the
+// next run, and nothing is entered.
+void RewriteBigIso(AddStep step, std::uint16_t conference, std::uint16_t area) {
+    if (step != AddStep::Described || conference != 1 || area != 1) return;
+    if (!RewriteInPlace("FILES/NEW/BIG.ISO", "changed")) std::abort();
+}
+
+TEST(AddBesideBoard, AFileRewrittenInPlaceAfterItWasFoundIsLeft) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
+    UploadBoard board;
+    AddOptions options;
+    options.Conference = 1;
+    options.Area = 1;
+    const CommandRun run = RunAdd(board, options, RewriteBigIso);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Out.find("left: conference 1, area 1 (New Uploads): BIG.ISO changed after it "
+                           "was found; left for the next run\n"),
+              std::string::npos)
+        << run.Out;
+    for (const FileRecord &entry : board.ReadEntries("DATA/NEW.dir"))
+        EXPECT_NE(entry.DosName.Text(), "BIG.ISO");
+}
+
 #ifdef VFEDIT_FAULT_SEAM
 // The board writer appending uploads, under its locks, from the moment the
 // files of New Uploads are described until it has made them all.

@@ -186,6 +186,17 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          "time.\n",
          "damage",
          1},
+        {"a 29 February of a year divisible by 100 but not by 400",
+         Records([](CleanBoard &b) {
+             b.Util[0].UploadStamp.Set(Stamp(2100, 2, 29, 10, 30, 2));
+             b.Util[1].UploadStamp.Set(Stamp(2000, 2, 29, 10, 30, 2));
+         }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  damage: Record 0, A.ZIP: UploadStamp 02/29/2100 10:30:02 holds no real date and "
+         "time.\n",
+         "damage",
+         1},
         {"an area directory file with a partial record",
          [](CleanBoard &b) { Append(b, "areadir.1", 3); },
          {},

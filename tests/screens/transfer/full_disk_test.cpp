@@ -276,6 +276,30 @@ TEST(FullDisk, TheFinishingKeepsItsPlanLeavesNothingPartialAndFinishesWithRoom) 
 #endif
 }
 
+// The finishing's second append finds the disk full part-way, and the cut
+// that would take its partial record back fails too: a give-up would leave
+// that partial record, so the finishing ends with the write's runtime error
+// instead, its plan kept for the operator to look at.
+TEST(FullDisk, AnAppendWhosePartialRecordCannotBeCutEndsWithTheRuntimeError) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    const int n = NthOn("write", "/DATA/DST.dir", 2);
+    TestBoard board;
+    LeavePlanOnly(board);
+    const ScenarioResult r = RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [n] {
+        ArmFaultOn(HostOperation::Write, n, ENOSPC, 40);
+        RunBeforeOperationOf(HostOperation::Truncate, 1,
+                             [] { ArmFaultOn(HostOperation::Truncate, 1, EIO); });
+        StartProgram();
+    });
+    EXPECT_EQ(r.ExitCode, 101) << ScreenPicture(r.Last());
+    EXPECT_TRUE(ScreenHas(r.Last(), "Runtime error 101")) << ScreenPicture(r.Last());
+    EXPECT_EQ(FindScreen(r, "Disk Full"), nullptr);
+    EXPECT_TRUE(board.Exists(".vfedit-plan"));
+#endif
+}
+
 // The finishing's last step, the board directory flushed once the plan is
 // erased, finds the disk full: every step is done and the plan gone, so the
 // start goes on to the menu with the board as the move leaves it.

@@ -4,17 +4,12 @@
 // deletions refused while such a plan stands.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "base/digest.h"
 #include "dos/locks.h"
@@ -137,6 +132,12 @@ void ReplaceF2sSource(const TestBoard &board) {
     ReplaceFile(board, "FILES/F2.ZIP", "another");
 }
 
+// F1, moved with its entry, gone from its target: its file is in neither
+// place, which no step of the move leaves.
+void RemoveF1sCopy(const TestBoard &board) {
+    std::filesystem::remove(board.Path("DRIVE_D/FILES/F1.ZIP"));
+}
+
 void DamageThePlan(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
     bytes[bytes.size() / 2] ^= 1;
@@ -167,6 +168,8 @@ const Meanwhile Changes[] = {
      "Data File Changed: C:\\DATA\\DST.dir", "    Done: 1 of 4 Files"},
     {"a file not as planned", ReplaceF2sSource, "File Not As Planned: C:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
+    {"a moved file gone from its target", RemoveF1sCopy, "File Not As Planned: C:\\FILES\\F1.ZIP",
+     "    Done: 0 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr,
      "Function: Not Known, Its Plan Is Damaged"},
     {"a plan of the older version", MakeThePlanOlder, "Plan of Another Version: .vfedit-plan",
@@ -200,6 +203,32 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
+#endif
+}
+
+// A move killed as soon as its plan stood, nothing appended yet; another
+// program then leaves a partial record behind the destination's entries. The
+// move's appends are whole and the destination ended in none at the start:
+// it is not the move's, so the plan is kept, the screen names the file, and
+// nothing changes.
+TEST(Interrupted, APartialRecordAnotherProgramLeftInTheDestinationKeepsThePlan) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    const int n =
+        FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    AppendAPartialRecord(board);
+    const BoardState before = StateOf(board);
+    const ScenarioResult r = Restart(board, 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(HasTextAt(shown, 12, 17, "Please Look At: Data File Changed: C:\\DATA\\DST.dir"))
+        << ScreenPicture(shown);
+    const BoardState after = StateOf(board);
+    EXPECT_EQ(after, before) << Difference(after, before);
 #endif
 }
 
@@ -454,31 +483,6 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
 #endif
 }
 
-#ifdef VFEDIT_FAULT_SEAM
-// The file at host path rewritten in place with bytes of its size, as a
-// program that takes no lock may: its inode kept, its times those of a clock
-// that has moved on since they were set (the host's is coarse), or with its
-// modification time put back.
-void RewriteInPlace(const std::string &path, const std::string &bytes, bool timePutBack) {
-    struct stat was, now;
-    if (::stat(path.c_str(), &was) != 0) std::exit(127);
-    // A clock tick past its status change, seen on a file of the same disk.
-    const std::string probe = path + ".clock";
-    for (int k = 0; k < 1000; ++k) {
-        if (!WriteHostFile(probe, "tick") || ::stat(probe.c_str(), &now) != 0) std::exit(127);
-        if (now.st_ctim.tv_sec != was.st_ctim.tv_sec || now.st_ctim.tv_nsec != was.st_ctim.tv_nsec)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::filesystem::remove(probe);
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != std::ssize(bytes)) std::exit(127);
-    ::close(fd);
-    const struct timespec times[2] = {was.st_atim, was.st_mtim};
-    if (timePutBack && ::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) std::exit(127);
-}
-#endif
-
 // A move killed once its first file is moved; its finishing then finds F2
 // rewritten in place just before its copy (its inode and size kept), within
 // the second its plan took F2's times in, or with its modification time put
@@ -508,7 +512,7 @@ TEST(Interrupted, AFileRewrittenInPlaceJustBeforeItsCopyIsNotCopied) {
             RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [n, f2, rewritten, timePutBack] {
                 DisarmFault();
                 RunBeforeOperationOf(HostOperation::Open, n, [f2, rewritten, timePutBack] {
-                    RewriteInPlace(f2, rewritten, timePutBack);
+                    if (!RewriteInPlace(f2, rewritten, timePutBack)) std::exit(127);
                 });
                 StartProgram();
             });
