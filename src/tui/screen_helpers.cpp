@@ -39,6 +39,8 @@ bool AskYesNo(std::string_view prompt, int column, int row) {
         key = WaitForKey();
     }
     WriteText(std::string(1, static_cast<char>(key)));
+    // On the terminal before whatever the answer starts, which may wait on a lock.
+    RefreshNow();
     return key == 'Y' || key == 'y';
 }
 

@@ -19,8 +19,9 @@ void WriteAt(int column, int row, std::string_view text);
 void DrawTitleFrame();
 
 // Writes Prompt and a blank at (Column, Row) until Y, N, y or n is typed, then
-// echoes the answer behind it. True for yes. Only keys typed after the
-// question appeared count: what was typed ahead is dropped.
+// echoes the answer behind it, shown on the terminal at once. True for yes.
+// Only keys typed after the question appeared count: what was typed ahead is
+// dropped.
 bool AskYesNo(std::string_view prompt, int column, int row);
 
 // Blanks, n of them (for wiping a line before a status text).

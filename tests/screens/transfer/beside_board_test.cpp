@@ -589,6 +589,33 @@ TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
 #endif
 }
 
+// Another editor holds the plan lock when Del or Ins comes, before its
+// questions or its pick: that it is at work is said at once, asked without
+// taking its lock, with the bell; no question is asked and nothing changes.
+TEST(BesideBoard, AnotherEditorsOperationAtWorkIsSaidBeforeTheQuestions) {
+    for (const Operation &op : Operations) {
+        SCOPED_TRACE(op.Name);
+        BesideBoard b;
+        const std::vector<std::uint16_t> keys =
+            Keys({"1", KeyEnter, KeyTab, op.Move ? KeyIns : KeyDel, " ", KeyEsc, KeyEsc, KeyEsc});
+        ScenarioResult r = RunProgram(b.Board, keys, [](int k) {
+            if (k == 2) HoldPlanLockAsOtherEditor();
+        });
+        const ScreenSnapshot &note = FirstScreen(r, Shown(10, 10, "Message: "));
+        EXPECT_TRUE(ShowsNote(note, AnotherOperationNote));
+        // The bell, once: at the note.
+        EXPECT_EQ(note.Beeps, 1);
+        EXPECT_TRUE(ScreenHas(ScreenBefore(r, note, "Tag Size: 100"), "[ A.ZIP"));
+        for (const ScreenSnapshot &s : r.Screens) {
+            EXPECT_FALSE(ScreenHas(s, "Delete File Entries?"));
+            EXPECT_FALSE(ScreenHas(s, "Pick Destination Conference"));
+        }
+        EXPECT_TRUE(Holds(b.Board, SourceData, b.Source));
+        EXPECT_TRUE(Holds(b.Board, DestData, b.Dest));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
+}
+
 // D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
 // run in the child first: the row stands for the record the edit wrote, so
 // the operation acts on it without a note, and nothing of its own is left.

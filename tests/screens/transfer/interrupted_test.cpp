@@ -319,8 +319,10 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
 
 // Another operation's plan is never written over: a deletion and both moves
 // are refused at Del and Ins, before any question or pick, while it stands,
-// and nothing goes or moves. The refusal points where the start-up screen
-// does, at the plan and its "Please Look At".
+// and nothing goes or moves. The refusal rings the bell and says the
+// remedy: a damaged plan, which no start can finish, is given up by hand;
+// one that another editor left after this one started, which can be
+// finished, by starting again.
 TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
@@ -333,25 +335,46 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         {"move", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyIns, " ", KeyEsc, KeyEsc, KeyEsc})},
         {"offline move", Keys({KeyDel, "1", KeyTab, KeyIns, " ", KeyEsc, KeyEsc})},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TestBoard board;
-        LeaveMoveAfterItsFirstFile(board);
-        DamageThePlan(board);
-        const BoardState before = StateOf(board);
-        const ScenarioResult r = RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
-        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *refused = FindScreen(r, "Interrupted Operation Is Not Finished");
-        ASSERT_NE(refused, nullptr);
-        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
-                              "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
-        EXPECT_TRUE(HasTextAt(*refused, 10, 11,
-                              "         Start Again to Finish It, or See Its \"Please Look At\"."));
-        EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
-        EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
-        const BoardState after = StateOf(board);
-        EXPECT_EQ(after, before) << Difference(after, before);
-    }
+    const struct {
+        const char *Name;
+        bool Damaged;
+        const char *Remedy;
+    } plans[] = {
+        {"a damaged plan", true, "         Set the Board Right by Hand, Then Remove .vfedit-plan."},
+        {"a plan that can be finished", false, "         Start Again to Finish It."},
+    };
+    for (const auto &p : plans)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << p.Name << ", " << c.Name);
+            TestBoard board;
+            LeaveMoveAfterItsFirstFile(board);
+            if (p.Damaged) DamageThePlan(board);
+            const BoardState before = StateOf(board);
+            // The plan that can be finished comes once the start is past it.
+            const std::string plan = board.ReadBytes(".vfedit-plan");
+            if (!p.Damaged) std::filesystem::remove(board.Path(".vfedit-plan"));
+            const bool later = !p.Damaged;
+            std::vector<std::uint16_t> keys = c.Keys;
+            if (later) keys.erase(keys.begin());
+            const ScenarioResult r = RunScenario(board.Dir.Path, keys, [later, plan] {
+                if (later)
+                    SetScriptKeyWaitHook([plan](int k) {
+                        if (k == 1 && !WriteHostFile(".vfedit-plan", plan)) std::exit(127);
+                    });
+                StartProgram();
+            });
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+            const ScreenSnapshot &s = FirstScreen(
+                r,
+                Shown(10, 10, "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
+            EXPECT_TRUE(HasTextAt(s, 10, 11, p.Remedy)) << ScreenPicture(s);
+            // The bell, once: at the refusal.
+            EXPECT_EQ(s.Beeps, 1);
+            EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
+            EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
+            const BoardState after = StateOf(board);
+            EXPECT_EQ(after, before) << Difference(after, before);
+        }
 #endif
 }
 
