@@ -1,6 +1,7 @@
 #include "support/test_board.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,26 @@ bool RewriteInPlace(const std::string &path, const std::string &bytes, bool time
     if (::close(fd) != 0 || !written) return false;
     const struct timespec times[2] = {was.st_atim, was.st_mtim};
     return !timePutBack || ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+} // namespace
+
+void BecomeNobody() {
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(121);
+}
+
+void GiveBoardToNobody(const TestBoard &board) {
+    if (geteuid() != 0) return;
+    std::error_code error;
+    ::lchown(board.Dir.Path.c_str(), Nobody, Nobody);
+    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        ::lchown(it->path().c_str(), Nobody, Nobody);
 }
 
 std::vector<AreaRecord> NumberedAreas(int n) {
