@@ -11,15 +11,15 @@ void ShowProgress(const PlanShow &show, std::size_t done, const Plan &plan) {
     if (show.Progress) show.Progress(done, plan.Entries.size());
 }
 
-// The destination to the disk; false, FullAt its directory, when a run that
-// gives up when full finds no room.
-bool FlushDest(const Plan &plan, DosFile &dest, PlanRun &run) {
+// A data file of the plan (dosName) to the disk; false, FullAt its
+// directory, when a run that gives up when full finds no room.
+bool FlushDataFile(DosFile &file, const std::string &dosName, PlanRun &run) {
     if (!run.GiveUpWhenFull) {
-        FlushDosFile(dest);
+        FlushDosFile(file);
         return true;
     }
-    if (FlushDosFileUnlessFull(dest)) return true;
-    run.FullAt = DirectoryOf(plan.Dest.DosName);
+    if (FlushDosFileUnlessFull(file)) return true;
+    run.FullAt = DirectoryOf(dosName);
     return false;
 }
 
@@ -44,31 +44,20 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
         }
         // A copy's source goes once the entry that names the copy is on the disk.
         if (entry.Step == FileStep::Copy && DosNameExists(entry.Source)) {
-            if (!FlushDest(plan, dest, run)) return RunEnd::DiskFull;
+            if (!FlushDataFile(dest, plan.Dest.DosName, run)) return RunEnd::DiskFull;
             FinishDosFileMove(entry);
         }
         ShowProgress(show, k + 1, plan);
     }
     run.At = plan.Entries.size();
     CutPartialRecord(dest);
-    return FlushDest(plan, dest, run) ? RunEnd::Finished : RunEnd::DiskFull;
+    return FlushDataFile(dest, plan.Dest.DosName, run) ? RunEnd::Finished : RunEnd::DiskFull;
 }
 
 // A plan rewrite that found no room: the board directory is full.
 RunEnd PlanDiskFull(PlanRun &run) {
     run.FullAt = PlanDirectoryText();
     return RunEnd::DiskFull;
-}
-
-// The source to the disk, as FlushDest.
-bool FlushSource(const Plan &plan, DosFile &source, PlanRun &run) {
-    if (!run.GiveUpWhenFull) {
-        FlushDosFile(source);
-        return true;
-    }
-    if (FlushDosFileUnlessFull(source)) return true;
-    run.FullAt = DirectoryOf(plan.Source.DosName);
-    return false;
 }
 
 // A run that knows the removal has not begun goes from its first place; any
@@ -101,7 +90,7 @@ RunEnd RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow 
         run.FullAt = DirectoryOf(plan.Source.DosName);
         return RunEnd::DiskFull;
     }
-    return FlushSource(plan, source, run) ? RunEnd::Finished : RunEnd::DiskFull;
+    return FlushDataFile(source, plan.Source.DosName, run) ? RunEnd::Finished : RunEnd::DiskFull;
 }
 
 void EraseFiles(const Plan &plan, const PlanShow &show) {

@@ -107,6 +107,15 @@ TEST(AddBesideBoard, APlanThatAppearsStopsTheRunBeforeTheNextArea) {
     EXPECT_EQ(board.ReadBytes("DATA/GAMES.dir"), "");
 }
 
+// vfedit add on New Uploads alone, with hook at its steps.
+CommandRun AddToNewUploads(const UploadBoard &board,
+                           void (*hook)(AddStep, std::uint16_t, std::uint16_t)) {
+    AddOptions options;
+    options.Conference = 1;
+    options.Area = 1;
+    return RunAdd(board, options, hook);
+}
+
 // The board at work on New Uploads between the search and the lock: DIZ.ZIP
 // entered by it, a download counted on OLD.ZIP, NODIZ.ZIP still growing,
 // LISTED.TXT deleted, lower.zip uploaded again.
@@ -137,10 +146,7 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     GTEST_SKIP() << WithoutFaultSeam;
 #endif
     UploadBoard board;
-    AddOptions options;
-    options.Conference = 1;
-    options.Area = 1;
-    const CommandRun run = RunAdd(board, options, BoardAtWork);
+    const CommandRun run = AddToNewUploads(board, BoardAtWork);
     EXPECT_EQ(run.Status, 1) << run.Err;
     const std::string lead = "conference 1, area 1 (New Uploads): ";
     EXPECT_EQ(
@@ -172,10 +178,7 @@ TEST(AddBesideBoard, AFileRewrittenInPlaceAfterItWasFoundIsLeft) {
     GTEST_SKIP() << WithoutFaultSeam;
 #endif
     UploadBoard board;
-    AddOptions options;
-    options.Conference = 1;
-    options.Area = 1;
-    const CommandRun run = RunAdd(board, options, RewriteBigIso);
+    const CommandRun run = AddToNewUploads(board, RewriteBigIso);
     EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_NE(run.Out.find("left: conference 1, area 1 (New Uploads): BIG.ISO changed after it "
                            "was found; left for the next run\n"),

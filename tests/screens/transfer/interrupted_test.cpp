@@ -29,6 +29,15 @@ namespace {
 #ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 
+// The board as the move leaves it with only the rows tagged in tags: what
+// its take-back after those rows leaves.
+BoardState MovedAlone(const char *tags) {
+    Flow part = Move;
+    part.Tags = tags;
+    int ignored = 0;
+    return EndStates(part, ignored).back();
+}
+
 // F1 moved with its entry and its source erased, F2 not begun.
 bool FirstFileMoved(const TestBoard &board) {
     return board.Exists(".vfedit-plan") && !board.Exists("FILES/F1.ZIP") &&
@@ -516,10 +525,7 @@ TEST(Interrupted, AFileRewrittenInPlaceJustBeforeItsCopyIsNotCopied) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
 #else
-    Flow firstOnly = Move;
-    firstOnly.Tags = "T";
-    int ignored = 0;
-    BoardState expected = EndStates(firstOnly, ignored).back();
+    BoardState expected = MovedAlone("T");
     const std::string rewritten(10, 'r');
     expected["FILES/F2.ZIP"] = rewritten;
     TestBoard logged;
@@ -634,10 +640,7 @@ TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
 #else
-    Flow firstTwo = Move;
-    firstTwo.Tags = "TT";
-    int ignored = 0;
-    BoardState expected = EndStates(firstTwo, ignored).back();
+    BoardState expected = MovedAlone("TT");
     const std::string target = "DRIVE_D/FILES/F3.ZIP", namesake = "the board's own F3";
     expected[target] = namesake;
     const int n =
