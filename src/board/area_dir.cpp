@@ -59,8 +59,12 @@ int DriveOfPath(std::string_view filePath) {
 }
 
 std::int64_t FreeSpaceOfPath(std::string_view filePath) {
-    int drive = DriveOfPath(filePath);
-    return drive < 0 ? -1 : DiskFree(drive);
+    const int drive = DriveOfPath(filePath);
+    const std::int64_t root = drive < 0 ? -1 : DiskFree(drive);
+    if (root < 0) return root;
+    // The directory may be another disk mounted or linked into the drive.
+    const std::int64_t directory = DirectoryFree(filePath);
+    return directory >= 0 ? directory : root;
 }
 
 bool FilePathFitsEntry(const AreaRecord &area) {

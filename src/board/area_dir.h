@@ -56,5 +56,8 @@ bool FilePathFitsEntry(const AreaRecord &area);
 // "@" = 0, the current drive); -1 when the character lies below "@" or the path
 // is empty.
 int DriveOfPath(std::string_view filePath);
-// The free space of that drive in bytes; -1 when it names no drive there is.
+// The free space in bytes of the filesystem that holds the directory the path
+// names (which need not be its drive root's: a second disk mounted or linked
+// into the drive), the drive root's when that directory is not there; -1 when
+// it names no drive there is.
 std::int64_t FreeSpaceOfPath(std::string_view filePath);

@@ -51,6 +51,23 @@ void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry
     WriteDosRecord(file, &entry);
 }
 
+bool WriteFileRecords(DosFile &file, std::int64_t record, const FileRecord *entries,
+                      std::size_t count, bool giveUpWhenFull) {
+    SeekDosFile(file, record);
+    if (!giveUpWhenFull) {
+        WriteDosBlock(file, entries, count * sizeof(FileRecord));
+        return true;
+    }
+    std::size_t landed = 0;
+    if (WriteDosBlockUnlessFull(file, entries, count * sizeof(FileRecord), landed)) return true;
+    const std::size_t whole = landed / sizeof(FileRecord);
+    if (landed % sizeof(FileRecord) != 0) {
+        SeekDosFile(file, record + static_cast<std::int64_t>(whole));
+        WriteDosBlockUnlessFull(file, entries + whole, sizeof(FileRecord), landed);
+    }
+    return false;
+}
+
 void AppendFileRecord(DosFile &file, const FileRecord &entry) {
     AppendDosRecord(file, &entry);
 }
@@ -82,8 +99,9 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records) {
     RemoveRecordsFrom(file, records, *first, count);
 }
 
-bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
-                       std::int64_t written, std::int64_t count, const RecordsAppended &appended) {
+RemovalEnd RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+                             std::int64_t written, std::int64_t count,
+                             const RecordsAppended &appended, bool giveUpWhenFull) {
     // Only records the file held when the removal began go; the numbers past
     // them name nothing, and records appended later stay.
     const std::size_t last = static_cast<std::size_t>(
@@ -117,8 +135,8 @@ bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
                 ++kept;
             }
             if (kept > 0) {
-                SeekDosFile(file, write);
-                WriteDosBlock(file, block.data(), kept * sizeof(FileRecord));
+                if (!WriteFileRecords(file, write, block.data(), kept, giveUpWhenFull))
+                    return RemovalEnd::DiskFull;
                 write += static_cast<std::int64_t>(kept);
             }
             read += n;
@@ -131,12 +149,12 @@ bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
         const std::int64_t bytes = DosFileBytes(file);
         const std::int64_t now = bytes / static_cast<std::int64_t>(sizeof(FileRecord));
         if (now > count) {
-            if (appended && !appended(count, now)) return false;
+            if (appended && !appended(count, now)) return RemovalEnd::Stopped;
             count = now;
             continue;
         }
         if (bytes != write * static_cast<std::int64_t>(sizeof(FileRecord))) TruncateDosFile(file);
-        return true;
+        return RemovalEnd::Done;
     }
 }
 

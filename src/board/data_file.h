@@ -65,6 +65,13 @@ void ReadFileRecord(DosFile &file, std::int64_t record, FileRecord &entry);
 // them, so a short read is a disk read error.
 void ReadFileRecords(DosFile &file, FileRecord *entries, std::size_t count);
 void WriteFileRecord(DosFile &file, std::int64_t record, const FileRecord &entry);
+// count records from record on, in one write. False, when giveUpWhenFull and
+// the disk filled up (no runtime error then): a record the write cut short is
+// written again whole where the disk still takes it, so what landed is whole
+// records — each place the first ones reached holding its new record, the
+// rest their old.
+bool WriteFileRecords(DosFile &file, std::int64_t record, const FileRecord *entries,
+                      std::size_t count, bool giveUpWhenFull);
 // Every record added to a data file goes this way: behind its last whole
 // record as the file is at that moment (AppendDosRecord), so no gap, zero
 // record or partial record is ever left, whatever another handle did to it.
@@ -86,6 +93,11 @@ void RemoveRecords(DosFile &file, const std::vector<std::int64_t> &records);
 // appended meanwhile behind the count records the removal began with; false
 // stops the removal there, with nothing more written.
 using RecordsAppended = std::function<bool(std::int64_t count, std::int64_t now)>;
+enum class RemovalEnd {
+    Done,     // the records removed, the file cut
+    Stopped,  // appended said no
+    DiskFull, // a write met a full disk (giveUpWhenFull): stopped as a kill stops it
+};
 // Carries on such a removal from where it stands: the file held count records
 // when it began; every place below written holds its final record already,
 // every place from there on (but written itself, which the pass writes over)
@@ -93,11 +105,11 @@ using RecordsAppended = std::function<bool(std::int64_t count, std::int64_t now)
 // rewrote it since: the pass moves records as they are. Before the cut the
 // length is looked at again, and records appended behind count meanwhile are
 // carried down behind the survivors (appended told first), until no more come.
-// A file already at its end state is left as it is. False when appended
-// stopped it.
-bool RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
-                       std::int64_t written, std::int64_t count,
-                       const RecordsAppended &appended = nullptr);
+// A file already at its end state is left as it is.
+RemovalEnd RemoveRecordsFrom(DosFile &file, const std::vector<std::int64_t> &records,
+                             std::int64_t written, std::int64_t count,
+                             const RecordsAppended &appended = nullptr,
+                             bool giveUpWhenFull = false);
 // Removes record r - 1 of DataFile (r counts from 1); FileCount is the caller's.
 void DeleteRecord(std::uint16_t r);
 

@@ -7,21 +7,30 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+namespace {
+
+// The record with the counters a board rewrites set to zero.
+FileRecord WithoutCounters(const FileRecord &entry) {
+    FileRecord kept = entry;
+    kept.Downloads.Set(0);
+    kept.Points.Set(0);
+    kept.ValidationStamp.Set(0);
+    kept.ValidationPoints.Set(0);
+    return kept;
+}
+
+} // namespace
+
 std::uint64_t RecordDigest(const FileRecord &entry) {
     return XXH3_64bits(&entry, sizeof entry);
 }
 
 bool IsSameEntry(const FileRecord &a, const FileRecord &b) {
-    return std::memcmp(&a.DosName, &b.DosName, sizeof a.DosName) == 0 &&
-           std::memcmp(&a.FilePath, &b.FilePath, sizeof a.FilePath) == 0 &&
-           std::memcmp(&a.UploadStamp, &b.UploadStamp, sizeof a.UploadStamp) == 0;
+    const FileRecord ka = WithoutCounters(a), kb = WithoutCounters(b);
+    return std::memcmp(&ka, &kb, sizeof ka) == 0;
 }
 
 std::uint64_t EntryDigest(const FileRecord &entry) {
-    constexpr std::size_t name = sizeof entry.DosName, path = sizeof entry.FilePath;
-    unsigned char bytes[name + path + sizeof entry.UploadStamp];
-    std::memcpy(bytes, &entry.DosName, name);
-    std::memcpy(bytes + name, &entry.FilePath, path);
-    std::memcpy(bytes + name + path, &entry.UploadStamp, sizeof entry.UploadStamp);
-    return XXH3_64bits(bytes, sizeof bytes);
+    const FileRecord kept = WithoutCounters(entry);
+    return XXH3_64bits(&kept, sizeof kept);
 }

@@ -173,15 +173,21 @@ struct Removal {
     }
 };
 
+enum class Cut { Made, NotMade, Either };
+
 // With every survivor's entry in its place, whether the file is cut already:
 // shorter than it was, or no place behind the survivors holding what it held
-// before. A place that holds its old record or entry, rewritten or not, is
-// still to be cut.
-bool CutAlready(const Removal &removal, std::int64_t length) {
-    if (length < removal.Count) return true;
-    for (std::int64_t p = removal.End; p < removal.Count; ++p)
-        if (removal.MayHoldOld(p)) return false;
-    return true;
+// before. A place that holds its old bytes is still to be cut. One that holds
+// only its old entry (other counters) may be its record rewritten before the
+// cut or an entry alike appended after it: Either, seen the first such place.
+Cut CutAlready(const Removal &removal, std::int64_t length, std::int64_t &seen) {
+    if (length < removal.Count) return Cut::Made;
+    seen = -1;
+    for (std::int64_t p = removal.End; p < removal.Count; ++p) {
+        if (removal.HoldsOldBytes(p)) return Cut::NotMade;
+        if (seen < 0 && removal.MayHoldOld(p)) seen = p;
+    }
+    return seen < 0 ? Cut::Made : Cut::Either;
 }
 
 // Of the readings, one whose ending is every other's; TwoReadings otherwise.
@@ -250,11 +256,14 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
         ++highest;
     // Every survivor in its place, and the records the pass left behind them
     // gone: whatever stands there now was appended since.
-    if (highest == end && CutAlready(removal, length)) {
+    std::int64_t alike = -1;
+    const Cut cut = highest == end ? CutAlready(removal, length, alike) : Cut::NotMade;
+    const auto done = [&point, end] {
         point.Written = end;
         point.Done = true;
         return RemovalFound::Found;
-    }
+    };
+    if (cut == Cut::Made) return done();
     // Before the cut the file keeps its length, and from w on every place
     // holds what it held before — but w itself, which the pass may have half
     // written, unless it is the end state's end, which it never writes.
@@ -271,7 +280,13 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
         if (explained) readings.push_back(removal.ReadingAt(w));
         if (readings.size() > MostReadings) break;
     }
-    if (readings.empty()) return RemovalFound::Unexplained;
+    if (readings.empty()) return cut == Cut::Either ? done() : RemovalFound::Unexplained;
+    // Cut, the place holds an entry alike appended since; not, its record
+    // rewritten: the one keeps it, the other cuts it.
+    if (cut == Cut::Either) {
+        point.Seen = alike;
+        return RemovalFound::TwoReadings;
+    }
     const RemovalFound found = ChooseReading(removal, readings, point);
     if (found != RemovalFound::Found) return found;
     point.Written = readings.back().At;
@@ -279,13 +294,13 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
     return found;
 }
 
-bool CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
-                    const RemovalPoint &point, std::int64_t count,
-                    const RecordsAppended &appended) {
+RemovalEnd CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+                          const RemovalPoint &point, std::int64_t count,
+                          const RecordsAppended &appended, bool giveUpWhenFull) {
     for (const auto &[to, from] : point.Carried) {
         FileRecord entry;
         ReadFileRecord(file, from, entry);
-        WriteFileRecord(file, to, entry);
+        if (!WriteFileRecords(file, to, &entry, 1, giveUpWhenFull)) return RemovalEnd::DiskFull;
     }
-    return RemoveRecordsFrom(file, records, point.Written, count, appended);
+    return RemoveRecordsFrom(file, records, point.Written, count, appended, giveUpWhenFull);
 }

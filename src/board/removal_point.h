@@ -11,12 +11,15 @@
 //
 // A place is told by its record's bytes first: one holding exactly the record
 // the plan gives it before, or exactly its final one, is that. The board
-// rewrites records meanwhile (a download raises Downloads), so a place whose
-// bytes are neither is told by the entry it holds (EntryDigest): a rewrite of
-// the record that stood there before, or of its final one. Entries alike
-// (one name, path and upload time) are told apart by their bytes and their
+// rewrites a record's counters meanwhile (a download raises Downloads), so a
+// place whose bytes are neither is told by the entry it holds (EntryDigest:
+// every byte but the counters): a rewrite of the record that stood there
+// before, or of its final one; any other record is another entry. Entries
+// alike (equal but for the counters) are told apart by their bytes and their
 // places alone; where the file admits two readings that would end in other
-// records, nothing is decided (TwoReadings).
+// records, nothing is decided (TwoReadings) — so too where every place behind
+// the survivors holds its old entry but not its old bytes, which is either its
+// record rewritten before the cut or an entry alike appended after it.
 //
 // A survivor the pass copied to its final place still stands at its old place
 // until the pass reaches it. If the board rewrote it there since, that copy
@@ -81,6 +84,7 @@ RemovalFound FindRemovalPoint(DosFile &file, std::int64_t count,
                               const std::vector<FileRecord> &removed, const RemovalDigests &before,
                               RemovalPoint &point);
 // The pass carried on from the point found (a point not Done): the places
-// Carried written first, then RemoveRecordsFrom (false when appended stopped it).
-bool CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
-                    const RemovalPoint &point, std::int64_t count, const RecordsAppended &appended);
+// Carried written first, then RemoveRecordsFrom, which says how it ended.
+RemovalEnd CarryOnRemoval(DosFile &file, const std::vector<std::int64_t> &records,
+                          const RemovalPoint &point, std::int64_t count,
+                          const RecordsAppended &appended, bool giveUpWhenFull = false);

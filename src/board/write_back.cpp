@@ -129,34 +129,35 @@ EntryPlace FindEntryPlace(DosFile &file, const LoadedEntry &loaded) {
         twin = twin || a.Digest == digest;
     std::vector<std::int64_t> exact;     // records of the baseline's bytes
     std::vector<std::int64_t> rewritten; // records of its entry, other bytes
-    EntryPlace place{WriteBackResult::Changed};
-    std::size_t next = 0; // the next of loaded.Alike, passed over where they stayed
+    FileRecord homeNow{};                // the record at its place, as it is now
+    std::size_t next = 0;                // the next of loaded.Alike, passed over where they stayed
     LookThroughRecords(file, [&](std::int64_t r, const FileRecord &record) {
+        if (r == home) homeNow = record;
         while (next < loaded.Alike.size() && loaded.Alike[next].Record < r)
             ++next;
         if (stayed && next < loaded.Alike.size() && loaded.Alike[next].Record == r) return;
-        if (SameBytes(record, loaded.Baseline)) {
+        if (SameBytes(record, loaded.Baseline))
             exact.push_back(r);
-            if (r == home || exact.size() == 1) place.Now = record;
-        } else if (IsSameEntry(record, loaded.Baseline)) {
+        else if (IsSameEntry(record, loaded.Baseline))
             rewritten.push_back(r);
-            if (r == home) place.Now = record;
-        }
     });
-    auto found = [&](std::int64_t r) {
+    EntryPlace place{WriteBackResult::Changed};
+    // The edit goes into the record found as it stands, never another's bytes.
+    auto found = [&](std::int64_t r, const FileRecord &now) {
         place.Result = WriteBackResult::Written;
         place.Record = r;
+        place.Now = now;
         return place;
     };
     const bool atHome = std::find(exact.begin(), exact.end(), home) != exact.end();
-    if (stayed && atHome) return found(home);
+    if (stayed && atHome) return found(home, loaded.Baseline);
     // Its bytes elsewhere, once: a removal moved it. A record alike of the
     // same bytes that moved too could be either.
-    if (exact.size() == 1 && (stayed || !twin)) return found(exact.front());
+    if (exact.size() == 1 && (stayed || !twin)) return found(exact.front(), loaded.Baseline);
     if (!exact.empty()) return place.Result = WriteBackResult::Ambiguous, place;
     if (rewritten.empty()) return place;
     // Rewritten at its place, with no record alike that could stand there now.
-    if (stayed && rewritten.size() == 1 && rewritten.front() == home) return found(home);
+    if (stayed && rewritten.size() == 1 && rewritten.front() == home) return found(home, homeNow);
     if (stayed && rewritten.size() == 1) return place; // moved and rewritten: Changed
     place.Result = WriteBackResult::Ambiguous;
     return place;

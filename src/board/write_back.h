@@ -13,14 +13,16 @@
 //
 // Which record is the entry's is told by what the form knew when it opened
 // (LoadedEntry): its place, its bytes, and the places and bytes of the
-// records alike it (one DosName, FilePath and UploadStamp), for entries alike
-// are two entries. A record holding exactly the baseline's bytes is the
-// entry: at its place, or elsewhere when it is the only one (a removal moved
-// it). A record that holds the entry rewritten (a download) is taken only at
-// its place and only when no record alike can have moved into it. Where the
-// file admits two readings nothing is written (Ambiguous); where no record
-// holds the entry, or it moved and was rewritten, nothing is written either
-// (Changed).
+// records alike it (equal but for the counters a board rewrites:
+// record_digest.h), for entries alike are two entries. A record holding
+// exactly the baseline's bytes is the entry: at its place, or elsewhere when
+// it is the only one (a removal moved it). A record that holds the entry with
+// other counters (a download) is taken only at its place and only when no
+// record alike can have moved into it; a record changed anywhere else holds
+// another entry. Where the file admits two readings nothing is written
+// (Ambiguous); where no record holds the entry, or it moved and was rewritten,
+// nothing is written either (Changed). The edit always goes into the bytes of
+// the record it is written onto.
 #pragma once
 
 #include <cstdint>

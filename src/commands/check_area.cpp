@@ -30,6 +30,9 @@ struct AreaCheck {
     const AreaRecord &Record;
     std::string FilePath;
     bool HomeRead = false;
+    // The area's directory: whether this user may move files into and out of
+    // it, and whether it is sticky (then each file's owner counts too).
+    bool HomeWritable = true, HomeSticky = false;
     bool EntriesRead = false;
     // The records of each DOS name, upper-cased as the board folds names.
     std::unordered_map<std::string, std::vector<std::int64_t>> Names{};
@@ -119,6 +122,28 @@ void CheckFilePath(AreaCheck &a) {
         return;
     }
     a.State.Places.push_back({AreaDirectory(a.State.Files).Identity, false, PlaceOf(a, -1, path)});
+    a.HomeWritable = DosDirectoryWritable(path, &a.HomeSticky);
+    if (!a.HomeWritable)
+        PathFinding(a, "unwritable-directory", "FilePath", path,
+                    "FilePath " + path + " names a directory that user " + CommandUser() +
+                        " cannot write into: no file can be moved into it or out of it");
+}
+
+// An entry's file that opens, and so is no offline one, may still be one this
+// user cannot take out of its directory: a move or a deletion of its file
+// would stop part-way. The area's own directory, when it is shut, is said once.
+void CheckMovable(AreaCheck &a, std::int64_t record, const FileRecord &entry,
+                  const std::string &lead) {
+    const bool home = entry.FilePath.Text() == a.FilePath;
+    if (home && (!a.HomeWritable || !a.HomeSticky)) return;
+    const std::string full = FullDosName(entry);
+    if (DosFileMovable(full)) return;
+    Write(a, {.Kind = FindingKind::Path,
+              .Problem = "cannot-move",
+              .At = PlaceOf(a, record, full),
+              .Name = entry.DosName.Text(),
+              .Message = lead + full + " cannot be moved or erased by user " + CommandUser() +
+                         ": its directory does not let that user take it out"});
 }
 
 void CheckOffline(AreaCheck &a, std::int64_t record, const FileRecord &entry, FileStand stand,
@@ -188,7 +213,10 @@ void CheckEntry(AreaCheck &a, std::int64_t record, const FileRecord &entry) {
                   .Message = lead + "FilePath " + path + " does not end in a backslash"});
 
     const EntryFile file = LookUpEntryFile(a.State.Files, entry);
-    if (!EntryFileOpens(file.Facts)) CheckOffline(a, record, entry, file.Stand, lead);
+    if (!EntryFileOpens(file.Facts))
+        CheckOffline(a, record, entry, file.Stand, lead);
+    else
+        CheckMovable(a, record, entry, lead);
     if (file.Facts.Kind == DosFileKind::Regular) {
         if (!SizeAsRecorded(file.Facts.Size, entry.ByteSize.Get()))
             Write(a, {.Kind = FindingKind::Size,

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -206,6 +207,44 @@ bool CurrentDirectoryWritable() {
     return ::access(".", W_OK | X_OK) == 0;
 }
 
+namespace {
+
+// The host directory that holds what name resolves to (which need not exist).
+bool HostDirectoryOf(std::string_view dosName, std::string &directory) {
+    std::string host;
+    if (!ResolveDosPath(dosName, host)) return false;
+    const std::size_t slash = host.rfind('/');
+    directory = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    return true;
+}
+
+// By the user's effective identity, as the host will judge its renames.
+bool WritableDirectory(const std::string &directory) {
+    return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool DosDirectoryWritable(std::string_view dosPath, bool *sticky) {
+    std::string probe(dosPath), directory;
+    probe += 'X';
+    struct stat dir;
+    if (!HostDirectoryOf(probe, directory) || ::stat(directory.c_str(), &dir) != 0) return false;
+    if (sticky) *sticky = (dir.st_mode & S_ISVTX) != 0;
+    return WritableDirectory(directory);
+}
+
+bool DosFileMovable(std::string_view dosName) {
+    std::string directory, host;
+    struct stat dir, file;
+    if (!HostDirectoryOf(dosName, directory) || !ResolveDosPath(dosName, host) ||
+        ::stat(directory.c_str(), &dir) != 0 || ::lstat(host.c_str(), &file) != 0 ||
+        !WritableDirectory(directory))
+        return false;
+    const uid_t user = ::geteuid();
+    return (dir.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user || dir.st_uid == user;
+}
+
 bool CreateNewDosFile(DosFile &file, std::string_view dosName) {
     if (DosFileIsOpen(file)) CloseDosFile(file);
     std::string host;
@@ -313,10 +352,24 @@ std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size) {
 }
 
 void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size) {
+    std::size_t landed = 0;
+    if (!WriteDosBlockUnlessFull(file, buffer, size, landed)) RuntimeError(ErrDiskWrite);
+}
+
+bool WriteDosBlockUnlessFull(DosFile &file, const void *buffer, std::size_t size,
+                             std::size_t &landed) {
     RequireOpen(file);
-    ssize_t put = HostWriteAll(file.Handle, buffer, size);
-    if (put < 0) FailWith(ErrDiskWrite);
-    if (static_cast<std::size_t>(put) != size) RuntimeError(ErrDiskWrite);
+    const std::int64_t start = BytePos(file);
+    const ssize_t put = HostWriteAll(file.Handle, buffer, size);
+    landed = size;
+    if (put == static_cast<ssize_t>(size)) return true;
+    // A short write is the disk taking no more; what landed moved the position.
+    const int error = put < 0 ? errno : ENOSPC;
+    landed = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(BytePos(file) - start, 0, static_cast<std::int64_t>(size)));
+    if (DiskFull(error)) return false;
+    errno = error;
+    FailWith(ErrDiskWrite);
 }
 
 bool CopyDosBlockUnlessFull(DosFile &from, DosFile &to, std::size_t size, std::size_t &copied) {
@@ -364,9 +417,15 @@ void CloseDosFile(DosFile &file) {
 }
 
 void RenameDosFile(std::string_view from, std::string_view to) {
+    if (!RenameDosFileUnlessFull(from, to)) FailWith(ErrDiskWrite);
+}
+
+bool RenameDosFileUnlessFull(std::string_view from, std::string_view to) {
     std::string source, target;
     if (!ResolveDosPath(from, source) || !ResolveDosPath(to, target)) RuntimeError(ErrPathNotFound);
-    if (HostRename(source.c_str(), target.c_str()) != 0) FailWith(ErrAccessDenied);
+    if (HostRename(source.c_str(), target.c_str()) == 0) return true;
+    if (DiskFull(errno)) return false;
+    FailWith(ErrAccessDenied);
 }
 
 void EraseDosFile(std::string_view name) {
@@ -376,9 +435,15 @@ void EraseDosFile(std::string_view name) {
 }
 
 void FlushDosDirectoryOf(std::string_view name) {
+    if (!FlushDosDirectoryOfUnlessFull(name)) FailWith(ErrDiskWrite);
+}
+
+bool FlushDosDirectoryOfUnlessFull(std::string_view name) {
     std::string host;
     if (!ResolveDosPath(name, host)) RuntimeError(ErrPathNotFound);
     const std::size_t slash = host.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash ? slash : 1);
-    if (HostFsyncDirectory(dir.c_str()) != 0) FailWith(ErrDiskWrite);
+    if (HostFsyncDirectory(dir.c_str()) == 0) return true;
+    if (DiskFull(errno)) return false;
+    FailWith(ErrDiskWrite);
 }

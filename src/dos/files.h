@@ -80,6 +80,15 @@ bool DosDirectoryExists(std::string_view dosPath);
 // Whether this user may make files in the current directory (host permissions,
 // a read-only mount).
 bool CurrentDirectoryWritable();
+// The same of the directory a name written directly behind dosPath would lie
+// in: this user may make, rename and erase names there. False when it is not
+// there. sticky, when given, says whether it is sticky (where only a file's
+// owner or the directory's takes the file out: DosFileMovable).
+bool DosDirectoryWritable(std::string_view dosPath, bool *sticky = nullptr);
+// Whether this user may take the file a name reaches out of its directory
+// (rename it away, erase it): the directory is writable for the user and,
+// where it is sticky, the file or the directory is the user's.
+bool DosFileMovable(std::string_view dosName);
 // A byte file made anew under a name that nothing has yet (a copy's target):
 // false when anything stands under the name or under one that folds alike —
 // a file (read-only or not), a directory, a link (dangling too) or a special
@@ -114,6 +123,10 @@ void AppendDosRecords(DosFile &file, const void *records, std::size_t count);
 // up to size bytes, the count read (0 at the end).
 std::size_t ReadDosBlock(DosFile &file, void *buffer, std::size_t size);
 void WriteDosBlock(DosFile &file, const void *buffer, std::size_t size);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error:
+// false, landed the bytes that reached the file before it filled up.
+bool WriteDosBlockUnlessFull(DosFile &file, const void *buffer, std::size_t size,
+                             std::size_t &landed);
 // Up to size bytes from from's byte position to to's, both moving on: the
 // count copied, short only at the end of from (0 there). One operation, in
 // which the host copies the bytes without their passing through the program
@@ -134,8 +147,13 @@ void CloseDosFile(DosFile &file);
 // not resolve). A rename never replaces an existing target (error 5) and moves
 // between directories of one host filesystem (error 17 across two).
 void RenameDosFile(std::string_view from, std::string_view to);
+// The same, but false, nothing renamed, when the target's directory has no
+// room for the name (ENOSPC, EDQUOT).
+bool RenameDosFileUnlessFull(std::string_view from, std::string_view to);
 void EraseDosFile(std::string_view name);
 // The directory that holds name (a file's full DOS name, which need not
 // exist) to the disk, so that a name made, renamed or erased there stays
 // after a power cut. Error 3 when the directory cannot be reached.
 void FlushDosDirectoryOf(std::string_view name);
+// The same, but false, not a runtime error, for a full disk.
+bool FlushDosDirectoryOfUnlessFull(std::string_view name);

@@ -24,12 +24,15 @@ void Unlink(const std::string &name) {
     if (HostUnlink(name.c_str()) != 0 && errno != ENOENT) FailWith(ErrAccessDenied);
 }
 
-void FlushHere() {
-    if (HostFsyncDirectory(".") != 0) FailWith(ErrDiskWrite);
-}
-
 bool DiskFull(int error) {
     return error == ENOSPC || error == EDQUOT;
+}
+
+// False, when giveUpWhenFull, for a full disk.
+bool FlushHere(bool giveUpWhenFull = false) {
+    if (HostFsyncDirectory(".") == 0) return true;
+    if (giveUpWhenFull && DiskFull(errno)) return false;
+    FailWith(ErrDiskWrite);
 }
 
 // A write of name.new that failed: gone again when the disk is full and the
@@ -87,12 +90,21 @@ bool WriteNewOwnFile(const std::string &name, const std::string &bytes) {
 
 namespace {
 
-bool Replace(const std::string &name, const std::string &bytes, bool giveUpWhenFull) {
+OwnFileReplaced Replace(const std::string &name, const std::string &bytes, bool giveUpWhenFull) {
     std::string fresh;
-    if (!WriteFlushed(name, bytes, fresh, giveUpWhenFull)) return false;
+    if (!WriteFlushed(name, bytes, fresh, giveUpWhenFull)) return OwnFileReplaced::Full;
     if (HostRenameOver(fresh.c_str(), name.c_str()) != 0) FailWith(ErrAccessDenied);
-    FlushHere();
-    return true;
+    return FlushHere(giveUpWhenFull) ? OwnFileReplaced::Whole : OwnFileReplaced::FullAfterRename;
+}
+
+// The names gone, then the directory flushed: false for a full disk when
+// giveUpWhenFull.
+bool Erase(const std::string &name, bool giveUpWhenFull) {
+    const bool there = Exists(name), fresh = Exists(name + ".new");
+    if (!there && !fresh) return true;
+    if (there) Unlink(name);
+    if (fresh) Unlink(name + ".new");
+    return FlushHere(giveUpWhenFull);
 }
 
 } // namespace
@@ -101,7 +113,7 @@ void ReplaceOwnFile(const std::string &name, const std::string &bytes) {
     Replace(name, bytes, false);
 }
 
-bool ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes) {
+OwnFileReplaced ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes) {
     return Replace(name, bytes, true);
 }
 
@@ -136,11 +148,11 @@ bool OwnFileOnDisk(const std::string &name) {
 }
 
 void EraseOwnFile(const std::string &name) {
-    const bool there = Exists(name), fresh = Exists(name + ".new");
-    if (!there && !fresh) return;
-    if (there) Unlink(name);
-    if (fresh) Unlink(name + ".new");
-    FlushHere();
+    Erase(name, false);
+}
+
+bool EraseOwnFileUnlessFull(const std::string &name) {
+    return Erase(name, true);
 }
 
 void EraseUnfinishedOwnFile(const std::string &name) {

@@ -22,14 +22,21 @@ OwnFileKind KindOfOwnFile(const std::string &name);
 bool WriteNewOwnFile(const std::string &name, const std::string &bytes);
 // Whatever stands under name is replaced in one step.
 void ReplaceOwnFile(const std::string &name, const std::string &bytes);
-// The same, but a disk with no room left (ENOSPC, EDQUOT) for name.new is no
-// runtime error: false, the old file as it was and no name.new left.
-bool ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes);
+// The same, but a disk with no room left (ENOSPC, EDQUOT) is no runtime error.
+enum class OwnFileReplaced {
+    Whole,           // the new file stands, its name on the disk
+    Full,            // no room for name.new: the old file as it was, no name.new left
+    FullAfterRename, // the new file stands whole, but the directory's flush found no room
+};
+OwnFileReplaced ReplaceOwnFileUnlessFull(const std::string &name, const std::string &bytes);
 // False when there is no such file (or the directory cannot be searched).
 bool ReadOwnFile(const std::string &name, std::string &bytes);
 // The file or a leftover name.new is there.
 bool OwnFileOnDisk(const std::string &name);
 // The file and a leftover name.new; neither being there is no failure.
 void EraseOwnFile(const std::string &name);
+// The same, but a directory's flush that finds the disk full is no runtime
+// error: false, the names gone, their going maybe not on the disk yet.
+bool EraseOwnFileUnlessFull(const std::string &name);
 // A leftover name.new alone: a write cut short before its rename.
 void EraseUnfinishedOwnFile(const std::string &name);

@@ -84,14 +84,23 @@ void EraseIfPlanned(const std::string &name, const PlannedEntry &entry) {
     if (IsPlannedFile(name, entry)) EraseDosFile(name);
 }
 
-bool Rename(const PlannedEntry &entry, bool &placed) {
+// The target's directory full, when the caller gives up then (fullAt).
+bool GiveUpFull(const PlannedEntry &entry, std::string *fullAt) {
+    *fullAt = DirectoryOf(entry.Target);
+    return false;
+}
+
+bool Rename(const PlannedEntry &entry, bool &placed, std::string *fullAt) {
     const bool source = DosNameExists(entry.Source);
     if (!source && IsPlannedFile(entry.Target, entry, true)) return true;
     // A namesake, or the source gone: the move is taken back.
     if (!source || DosNameExists(entry.Target)) return false;
     // Another disk mounted over the target directory since the plan: no rename reaches it.
     if (!DirectoriesOnOneFilesystem(entry.Source, entry.Target)) return false;
-    RenameDosFile(entry.Source, entry.Target);
+    if (!fullAt)
+        RenameDosFile(entry.Source, entry.Target);
+    else if (!RenameDosFileUnlessFull(entry.Source, entry.Target))
+        return GiveUpFull(entry, fullAt);
     placed = true;
     return true;
 }
@@ -118,16 +127,20 @@ bool Copy(const PlannedEntry &entry, CopyShown shown, bool &placed, std::string 
         FlushDosFile(to);
     CloseDosFile(to);
     CloseDosFile(from);
+    if (whole && fullAt) whole = RenameDosFileUnlessFull(temporary, entry.Target);
     if (!whole) {
         // The disk is full: the partial copy goes, so that it takes no room.
         EraseDosFile(temporary);
-        *fullAt = DirectoryOf(entry.Target);
-        return false;
+        return GiveUpFull(entry, fullAt);
     }
-    RenameDosFile(temporary, entry.Target);
+    if (!fullAt) {
+        RenameDosFile(temporary, entry.Target);
+        placed = true;
+        FlushDosDirectoryOf(entry.Target);
+        return true;
+    }
     placed = true;
-    FlushDosDirectoryOf(entry.Target);
-    return true;
+    return FlushDosDirectoryOfUnlessFull(entry.Target) || GiveUpFull(entry, fullAt);
 }
 
 std::string HostDirectoryOf(const std::string &host) {
@@ -200,7 +213,7 @@ bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed, std::
     placed = false;
     switch (entry.Step) {
     case FileStep::Rename:
-        return Rename(entry, placed);
+        return Rename(entry, placed, fullAt);
     case FileStep::Copy:
         return Copy(entry, shown, placed, fullAt);
     case FileStep::None:
@@ -229,17 +242,25 @@ void EraseDeletedFile(const PlannedEntry &entry) {
     if (entry.Step == FileStep::Erase) EraseIfPlanned(entry.Source, entry);
 }
 
-void FlushPlanDirectories(const Plan &plan) {
+bool FlushPlanDirectories(const Plan &plan, std::string *fullAt) {
     std::set<std::string> flushed;
-    auto flush = [&flushed](const std::string &name) {
-        if (flushed.insert(DirectoryOf(name)).second) FlushDosDirectoryOf(name);
+    auto flush = [&flushed, fullAt](const std::string &name) {
+        if (!flushed.insert(DirectoryOf(name)).second) return true;
+        if (!fullAt) {
+            FlushDosDirectoryOf(name);
+            return true;
+        }
+        if (FlushDosDirectoryOfUnlessFull(name)) return true;
+        *fullAt = DirectoryOf(name);
+        return false;
     };
     for (const PlannedEntry &entry : plan.Entries) {
         if (entry.Step == FileStep::None) continue;
-        flush(entry.Source);
+        if (!flush(entry.Source)) return false;
         // A copy's directory was flushed when the copy took its name.
-        if (entry.Step == FileStep::Rename) flush(entry.Target);
+        if (entry.Step == FileStep::Rename && !flush(entry.Target)) return false;
     }
+    return true;
 }
 
 FileState LookAtDosFile(const PlannedEntry &entry) {

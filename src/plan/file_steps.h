@@ -42,8 +42,10 @@ std::string DirectoryOf(const std::string &name);
 // cannot be put there: the target's directory is missing, another file
 // stands under its name, the source is gone (or, for a copy, is not the file
 // planned), or a rename's two directories no longer lie on one filesystem;
-// and, when fullAt is given, when the target's disk is full during the copy
-// (the partial copy erased, fullAt the target's directory). Without fullAt a
+// and, when fullAt is given, when the target's disk is full (fullAt the
+// target's directory): during the copy or its rename (the partial copy
+// erased), a rename's, or the flush of the target's directory once the copy
+// took its name (the copy stays, whole, and placed says so). Without fullAt a
 // full disk is the runtime error.
 bool MoveDosFile(const PlannedEntry &entry, CopyShown shown, bool &placed,
                  std::string *fullAt = nullptr);
@@ -54,8 +56,10 @@ void UndoDosFileMove(const PlannedEntry &entry, bool placed);
 void FinishDosFileMove(const PlannedEntry &entry);
 // A deletion's DOS file.
 void EraseDeletedFile(const PlannedEntry &entry);
-// The directories whose names the plan's steps changed, each once, to the disk.
-void FlushPlanDirectories(const Plan &plan);
+// The directories whose names the plan's steps changed, each once, to the
+// disk. With fullAt, a full disk is no runtime error: false, fullAt the
+// directory that could not be flushed.
+bool FlushPlanDirectories(const Plan &plan, std::string *fullAt = nullptr);
 
 // Blocked: what the take-back of a move meets — a namesake at the target,
 // or the source gone before its file moved — so the move goes back there.

@@ -1,5 +1,6 @@
 #include "plan/finish_plan.h"
 
+#include "base/digest.h"
 #include "board/data_file.h"
 #include "plan/file_steps.h"
 #include "plan/record_steps.h"
@@ -114,6 +115,41 @@ void LookAtPlan(const Plan &plan, PlanLook &look, bool toRead) {
     look.Finishable = look.Problem.empty();
     CloseIfOpen(source);
     CloseIfOpen(dest);
+}
+
+namespace {
+
+std::uint64_t MoreDigestOfFile(std::uint64_t digest, const std::string &dosName) {
+    DosFile file;
+    if (!OpenDosFileToRead(file, dosName, 1)) return MoreDigest(digest, "-", 1);
+    static char block[1 << 16];
+    for (std::size_t got; (got = ReadDosBlock(file, block, sizeof block)) > 0;)
+        digest = MoreDigest(digest, block, got);
+    CloseDosFile(file);
+    return digest;
+}
+
+std::uint64_t MoreDigestOfName(std::uint64_t digest, const std::string &dosName) {
+    HostIdentity identity;
+    HostFileStamp stamp;
+    if (!StampOfDosName(dosName, identity, stamp)) return MoreDigest(digest, "-", 1);
+    digest = MoreDigest(digest, &identity, sizeof identity);
+    return MoreDigest(digest, &stamp, sizeof stamp);
+}
+
+} // namespace
+
+std::uint64_t PlanFilesDigest(const Plan &plan) {
+    std::uint64_t digest = MoreDigestOfFile(DigestStart, plan.Source.DosName);
+    if (IsMove(plan)) digest = MoreDigestOfFile(digest, plan.Dest.DosName);
+    for (const PlannedEntry &entry : plan.Entries) {
+        if (entry.Step == FileStep::None) continue;
+        digest = MoreDigestOfName(digest, entry.Source);
+        if (entry.Step == FileStep::Erase) continue;
+        digest = MoreDigestOfName(digest, entry.Target);
+        digest = MoreDigestOfName(digest, TemporaryName(entry));
+    }
+    return digest;
 }
 
 RunEnd FinishPlan(Plan &plan, const PlanShow &show, PlanRun &run, std::string &named) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "plan/plan.h"
@@ -28,12 +29,17 @@ std::string TakeBackText(const Plan &plan, std::size_t at);
 // toRead: the data files opened for reading only (the reports, which write
 // nothing); the start opens them as the finishing will.
 void LookAtPlan(const Plan &plan, PlanLook &look, bool toRead = false);
+// A digest of what the plan's files hold now: the bytes of its data files,
+// and of every DOS name its steps touch (source, target, partial copy)
+// whether anything stands there, its identity and its stamp. Taken before and
+// after a finishing, one digest says (all but surely) it changed none of them.
+std::uint64_t PlanFilesDigest(const Plan &plan);
 // Opens the plan's data files, locks them as the operation did (the source
 // from the first entry's record on, the destination from its length at the
 // start on) and runs the plan (RunPlan), then lets go and closes them; run
-// says where a run that did not finish stopped. A copy that fills the disk is
-// given up (DiskFull, run.FullAt naming the target's directory), its partial
-// copy erased, the plan kept. InUse, with nothing done and named naming the
+// says where a run that did not finish stopped. A step that meets a full
+// disk is given up (DiskFull, run.FullAt naming the full directory), nothing
+// partial left, the plan kept. InUse, with nothing done and named naming the
 // data file, when a lock is not granted. A move that meets what its take-back
 // would meet (a namesake at a target, a source gone) is taken back as the
 // program running takes it back: TakenBack, with named naming the file not

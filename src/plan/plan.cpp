@@ -11,9 +11,10 @@ bool PlanFilesWritten = true;
 
 namespace {
 
-// A plan an older build wrote (its files without their times) is of another
-// version: it is kept, and the start-up screen says so.
-constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '3'};
+// A plan an older build wrote (its files without their times, or its entry
+// digests of name, path and upload time alone) is of another version: it is
+// kept, and the start-up screen says so.
+constexpr char Magic[8] = {'V', 'F', 'E', 'P', 'L', 'A', 'N', '4'};
 
 struct PlanWriter {
     std::string Bytes;
@@ -277,12 +278,19 @@ std::string PlanDirectoryText() {
     return CurrentDosDirectory(dosDir) ? dosDir : "The Board Directory";
 }
 
-bool ReplacePlanUnlessFull(const Plan &plan) {
-    return !PlanFilesWritten || ReplaceOwnFileUnlessFull(PlanFileName, EncodePlan(plan));
+OwnFileReplaced ReplacePlanUnlessFull(const Plan &plan) {
+    if (!PlanFilesWritten) return OwnFileReplaced::Whole;
+    return ReplaceOwnFileUnlessFull(PlanFileName, EncodePlan(plan));
 }
 
 void ErasePlan() {
     if (PlanFilesWritten) EraseOwnFile(PlanFileName);
+}
+
+void ErasePlanUnlessFull() {
+    // Its name's going not on the disk, a power cut may bring the plan back:
+    // its steps all done, the next start finishes it again at no cost.
+    if (PlanFilesWritten) EraseOwnFileUnlessFull(PlanFileName);
 }
 
 PlanFound ReadPlan(Plan &plan) {

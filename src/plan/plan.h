@@ -123,13 +123,17 @@ bool PlanOnDisk();
 // a plan already stands (another operation's, not finished yet).
 bool WritePlan(const Plan &plan);
 void ReplacePlan(const Plan &plan);
-// The same, but false, the plan on the disk as it was, when the disk is full.
-bool ReplacePlanUnlessFull(const Plan &plan);
+// The same, but a full disk is no runtime error: Full leaves the plan on the
+// disk as it was, FullAfterRename the new one standing whole.
+OwnFileReplaced ReplacePlanUnlessFull(const Plan &plan);
 // The board directory, where the plan stands, as the screen names it: its DOS
 // name when a drive holds it ("C:\\BBS\\"), else "The Board Directory".
 std::string PlanDirectoryText();
 // The plan and any leftover of its writing.
 void ErasePlan();
+// The same, but a board directory too full to flush its names is no runtime
+// error: the plan is gone all the same.
+void ErasePlanUnlessFull();
 // OtherVersion: a plan of another version of the program, which this one
 // cannot read; it is kept as a damaged one is.
 enum class PlanFound { None, Damaged, OtherVersion, Whole };

@@ -131,23 +131,27 @@ bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point) {
     return now.Entries == plan.Digests.Entries;
 }
 
-void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
-                         const RemovalPoint &point) {
-    bool written = false;
-    ForEachStandingTwice(source, dest, plan, point,
-                         [&dest, &written](const PlannedEntry &, std::int64_t place,
-                                           DestCarry carry, const FileRecord &after) {
-                             if (carry == DestCarry::Carry) {
-                                 WriteFileRecord(dest, place, after);
-                                 written = true;
-                             }
-                             return true;
-                         });
-    if (written) FlushDosFile(dest);
+bool CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
+                         const RemovalPoint &point, bool giveUpWhenFull) {
+    bool written = false, full = false;
+    ForEachStandingTwice(
+        source, dest, plan, point,
+        [&](const PlannedEntry &, std::int64_t place, DestCarry carry, const FileRecord &after) {
+            if (carry != DestCarry::Carry) return true;
+            written = true;
+            full = !WriteFileRecords(dest, place, &after, 1, giveUpWhenFull);
+            return !full;
+        });
+    if (full) return false;
+    if (!written) return true;
+    if (giveUpWhenFull) return FlushDosFileUnlessFull(dest);
+    FlushDosFile(dest);
+    return true;
 }
 
-bool RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point, bool giveUpWhenFull) {
-    if (plan.Entries.empty() || point.Done) return true;
+RemovalEnd RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point,
+                            bool giveUpWhenFull) {
+    if (plan.Entries.empty() || point.Done) return RemovalEnd::Done;
     const auto joinPlan = [&source, &plan, giveUpWhenFull](std::int64_t count, std::int64_t now) {
         const RemovalDigests more = RemovalDigestsFrom(source, count, now);
         RemovalDigests &digests = plan.Digests;
@@ -159,11 +163,15 @@ bool RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point, bo
             ReplacePlan(plan);
             return true;
         }
-        if (ReplacePlanUnlessFull(plan)) return true;
+        const OwnFileReplaced replaced = ReplacePlanUnlessFull(plan);
+        if (replaced == OwnFileReplaced::Whole) return true;
+        // Once the new plan stands it is the one the next start reads.
+        if (replaced == OwnFileReplaced::FullAfterRename) return false;
         digests.Records.resize(had);
         digests.Entries.resize(had);
         plan.SourceRecords = count;
         return false;
     };
-    return CarryOnRemoval(source, RemovedRecords(plan), point, plan.SourceRecords, joinPlan);
+    return CarryOnRemoval(source, RemovedRecords(plan), point, plan.SourceRecords, joinPlan,
+                          giveUpWhenFull);
 }

@@ -15,8 +15,8 @@
 #include "plan/plan.h"
 
 // How many of a move's entries the destination holds behind its length at
-// the start, in the plan's order, each told by its entry (IsSameEntry), so
-// that one the board rewrote since is still counted; records another
+// the start, in the plan's order, each told by its entry (IsSameEntry: every
+// byte but the counters), so that one the board rewrote since is still counted; records another
 // program appended among them are passed over, and stay. places: the record
 // of each one counted. False when the destination is shorter than it was at
 // the start, or ends in a partial record that the plan's appends cannot have
@@ -52,13 +52,17 @@ bool RemovalNotBegun(DosFile &source, const Plan &plan, RemovalPoint &point);
 // For a move: a download the board counted on an entry's source record while
 // it stood in both data files is carried to its destination record (written
 // there with the destination's FilePath), the destination then flushed.
-void CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
-                         const RemovalPoint &point);
+// False when giveUpWhenFull and the destination's disk is full: what was
+// carried is whole records, flushed or not.
+bool CarryRewritesToDest(DosFile &source, DosFile &dest, const Plan &plan,
+                         const RemovalPoint &point, bool giveUpWhenFull = false);
 // The plan's entries out of the source, the removal carried on from point.
 // Records appended behind the plan's count meanwhile join the plan (its
 // count and digests, written over the one on the disk) before the first of
-// them moves, so that the finishing after a kill explains them too. False
-// when giveUpWhenFull and that plan found no room: the removal stops there,
-// as a kill would stop it, the plan on the disk and in memory as it was.
-bool RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point,
-                      bool giveUpWhenFull = false);
+// them moves, so that the finishing after a kill explains them too. When
+// giveUpWhenFull, a full disk stops the removal where a kill would stop it,
+// its records whole: Stopped when that plan found no room (the plan on the
+// disk and in memory as it was, or the new one on both once it stands),
+// DiskFull when the source's own writes did.
+RemovalEnd RemoveFromSource(DosFile &source, Plan &plan, const RemovalPoint &point,
+                            bool giveUpWhenFull = false);

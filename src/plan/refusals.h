@@ -12,13 +12,16 @@ void RefuseSameArea();
 void RefuseLongDestPath();
 
 // Another operation's plan stands, not finished, its lock free (plan.h):
-// nothing more moves or goes until the next start has finished it (or shown,
-// under "Please Look At", why it cannot).
+// nothing more moves or goes until the next start has finished it, which the
+// refusal says where the plan, read as it stands (changing nothing), can be
+// finished, or else the remedy: the board set right by hand, then the plan
+// removed.
 void RefuseWhilePlanStands();
 
 // Asked at Del and Ins, before any question or pick: false, with the
 // refusal shown over a cleared screen, while one of the plan's names holds
-// something that is not a regular file (StrayPlanFile, named) or an
-// interrupted operation's plan stands. A plan whose lock another editor holds
-// is that editor's, at work: the operation itself says so in its turn.
+// something that is not a regular file (StrayPlanFile, named), another
+// editor's operation holds the plan lock (asked without taking it; the note
+// AnotherOperationNote), or an interrupted operation's plan stands. These
+// refusals ring the bell, as notes do.
 bool OperationMayStart();

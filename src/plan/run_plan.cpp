@@ -11,6 +11,18 @@ void ShowProgress(const PlanShow &show, std::size_t done, const Plan &plan) {
     if (show.Progress) show.Progress(done, plan.Entries.size());
 }
 
+// A data file of the plan (dosName) to the disk; false, FullAt its
+// directory, when a run that gives up when full finds no room.
+bool FlushDataFile(DosFile &file, const std::string &dosName, PlanRun &run) {
+    if (!run.GiveUpWhenFull) {
+        FlushDosFile(file);
+        return true;
+    }
+    if (FlushDosFileUnlessFull(file)) return true;
+    run.FullAt = DirectoryOf(dosName);
+    return false;
+}
+
 RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
                    PlanRun &run) {
     std::vector<std::int64_t> places;
@@ -32,15 +44,14 @@ RunEnd MoveEntries(const Plan &plan, DosFile &source, DosFile &dest, const PlanS
         }
         // A copy's source goes once the entry that names the copy is on the disk.
         if (entry.Step == FileStep::Copy && DosNameExists(entry.Source)) {
-            FlushDosFile(dest);
+            if (!FlushDataFile(dest, plan.Dest.DosName, run)) return RunEnd::DiskFull;
             FinishDosFileMove(entry);
         }
         ShowProgress(show, k + 1, plan);
     }
     run.At = plan.Entries.size();
     CutPartialRecord(dest);
-    FlushDosFile(dest);
-    return RunEnd::Finished;
+    return FlushDataFile(dest, plan.Dest.DosName, run) ? RunEnd::Finished : RunEnd::DiskFull;
 }
 
 // A plan rewrite that found no room: the board directory is full.
@@ -62,15 +73,24 @@ RunEnd RemoveEntries(Plan &plan, DosFile &source, DosFile &dest, const PlanShow 
         LookAtSource(source, dest, plan, look);
         if (look.Found != RemovalFound::Found) return RunEnd::Unexplained;
         point = look.Point;
-        if (IsMove(plan)) CarryRewritesToDest(source, dest, plan, point);
+        if (IsMove(plan) && !CarryRewritesToDest(source, dest, plan, point, run.GiveUpWhenFull)) {
+            run.FullAt = DirectoryOf(plan.Dest.DosName);
+            return RunEnd::DiskFull;
+        }
     }
     run.Removing = true;
-    if (!RemoveFromSource(source, plan, point, run.GiveUpWhenFull)) {
-        FlushDosFile(source);
+    switch (RemoveFromSource(source, plan, point, run.GiveUpWhenFull)) {
+    case RemovalEnd::Done:
+        break;
+    case RemovalEnd::Stopped:
+        // What the removal wrote so far goes to the disk if it can.
+        FlushDosFileUnlessFull(source);
         return PlanDiskFull(run);
+    case RemovalEnd::DiskFull:
+        run.FullAt = DirectoryOf(plan.Source.DosName);
+        return RunEnd::DiskFull;
     }
-    FlushDosFile(source);
-    return RunEnd::Finished;
+    return FlushDataFile(source, plan.Source.DosName, run) ? RunEnd::Finished : RunEnd::DiskFull;
 }
 
 void EraseFiles(const Plan &plan, const PlanShow &show) {
@@ -96,8 +116,12 @@ RunEnd RunPlan(Plan &plan, DosFile &source, DosFile &dest, const PlanShow &show,
         if (removed != RunEnd::Finished) return removed;
         if (plan.Kind == PlanKind::DeletionWithFiles) EraseFiles(plan, show);
     }
-    FlushPlanDirectories(plan);
-    ErasePlan();
+    if (!FlushPlanDirectories(plan, run.GiveUpWhenFull ? &run.FullAt : nullptr))
+        return RunEnd::DiskFull;
+    if (run.GiveUpWhenFull)
+        ErasePlanUnlessFull();
+    else
+        ErasePlan();
     return RunEnd::Finished;
 }
 
@@ -108,8 +132,11 @@ RunEnd FinishRecordedPart(Plan &plan, bool planned, PlanRun &run, DosFile &sourc
         if (run.GiveUpWhenFull && run.Recorded > 0) {
             Plan recorded = plan;
             recorded.Entries.resize(run.Recorded);
-            if (!ReplacePlanUnlessFull(recorded)) return PlanDiskFull(run);
+            const OwnFileReplaced replaced = ReplacePlanUnlessFull(recorded);
+            if (replaced == OwnFileReplaced::Full) return PlanDiskFull(run);
+            // Once the shorter plan stands it is the one the next start reads.
             plan = std::move(recorded);
+            if (replaced == OwnFileReplaced::FullAfterRename) return PlanDiskFull(run);
         } else {
             plan.Entries.resize(run.Recorded);
             if (!plan.Entries.empty()) ReplacePlan(plan);

@@ -40,10 +40,10 @@ struct PlanRun {
     std::size_t At = 0;
     bool Placed = false;
     std::size_t Recorded = 0;
-    // In: a copy, an append or a rewrite of the plan that meets a full disk is
-    // given up, nothing of it left (DiskFull, FullAt the directory whose disk
-    // is full: the copy's target's, the destination data file's, the board
-    // directory), rather than the runtime error.
+    // In: any write, flush or rename of the run that meets a full disk is
+    // given up, nothing partial left (DiskFull, FullAt the directory whose
+    // disk is full: a copy's target's, a data file's, the board directory),
+    // rather than the runtime error; one of the plan's erasure finishes.
     bool GiveUpWhenFull = false;
     std::string FullAt;
     bool Known = false;
@@ -55,8 +55,7 @@ enum class RunEnd {
     Refused,     // a DOS file could not be moved (MoveDosFile): the run stops there
     Unexplained, // a data file holds what the plan cannot explain: nothing more is done
     InUse,       // a data file's lock was not granted (FinishPlan): nothing was done
-    DiskFull,    // a copy, an append or the plan's rewrite met a full disk
-                 // (GiveUpWhenFull): given up, the plan kept
+    DiskFull,    // a step met a full disk (GiveUpWhenFull): given up, the plan kept
     TakenBack    // FinishPlan met what the take-back meets, and took the move back
 };
 

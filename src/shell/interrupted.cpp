@@ -38,8 +38,9 @@ void ShowPlan(const Plan &plan, const PlanLook &look) {
     if (look.Counted) ShowDone(look.Done, plan.Entries.size());
 }
 
-// changed: steps were taken before one failed. The plan lock goes first: the
-// plan is an interrupted one again while the key is waited for.
+// changed: this start changed one of the plan's files before a step failed.
+// The plan lock goes first: the plan is an interrupted one again while the
+// key is waited for.
 void ShowKept(HeldOwnLock &planLock, const std::string &problem, bool changed = false) {
     planLock.Release();
     WriteAt(12, 16, Blanks(60));
@@ -96,6 +97,9 @@ void FinishInterruptedOperation() {
     const PlanShow shown{ShowFile, ShowCopied, nullptr, ShowFile, ShowDone};
     PlanRun run;
     std::string named;
+    // What this start changed, told from the files whatever the plan becomes.
+    const Plan planned = plan;
+    const std::uint64_t before = PlanFilesDigest(planned);
     const RunEnd end = FinishPlan(plan, shown, run, named);
     if (end == RunEnd::InUse) {
         planLock.Release();
@@ -109,16 +113,17 @@ void FinishInterruptedOperation() {
         return;
     }
     if (end != RunEnd::Finished) {
+        const bool changed = PlanFilesDigest(planned) != before;
+        if (end == RunEnd::DiskFull) {
+            ShowKept(planLock, "Disk Full: " + run.FullAt, changed);
+            return;
+        }
         // What changed meanwhile, or else the file whose step failed.
         PlanLook again;
         LookAtPlan(plan, again);
-        if (end == RunEnd::DiskFull) {
-            ShowKept(planLock, "Disk Full: " + run.FullAt, again.Done != look.Done);
-            return;
-        }
         if (again.Problem.empty() && run.At < plan.Entries.size())
             again.Problem = "File Not As Planned: " + plan.Entries[run.At].Source;
-        ShowKept(planLock, again.Problem, true);
+        ShowKept(planLock, again.Problem, changed);
         return;
     }
     DropTypedKeys();

@@ -184,6 +184,11 @@ void Beep() {
     CurrentTerminal()->Beep();
 }
 
+void RefreshNow() {
+    NoteShown();
+    if (Terminal *t = CurrentTerminal()) t->Show(Screen);
+}
+
 void RefreshSoon() {
     std::timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

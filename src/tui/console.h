@@ -74,3 +74,6 @@ void Beep(); // the 700 Hz / 100 ms refusal, as the terminal's bell
 // Shows the screen on the terminal now and then while a long operation runs
 // (called by WriteText); cheap when nothing is due.
 void RefreshSoon();
+// Shows it now: what the operator must see before a wait that is no key wait
+// (a lock another program holds).
+void RefreshNow();

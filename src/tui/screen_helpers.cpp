@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dos/own_file.h"
 #include "tui/colours.h"
 #include "tui/console.h"
 #include "tui/terminal.h"
@@ -38,6 +39,8 @@ bool AskYesNo(std::string_view prompt, int column, int row) {
         key = WaitForKey();
     }
     WriteText(std::string(1, static_cast<char>(key)));
+    // On the terminal before whatever the answer starts, which may wait on a lock.
+    RefreshNow();
     return key == 'Y' || key == 'y';
 }
 
@@ -49,6 +52,13 @@ void ShowNoFileAreas() {
     WriteAt(27, 20, "Conference has no file areas");
     WriteAt(40, 21, "");
     WaitForKey();
+}
+
+bool SwapFileCanBeMade(std::string_view name) {
+    if (KindOfOwnFile(std::string(name)) != OwnFileKind::Directory) return true;
+    const std::string first = std::string(name) + " is a directory, not the editor's own;";
+    ShowNote({first, "please remove it; the list opens once it is gone"});
+    return false;
 }
 
 void ShowNote(const NoteLines &note) {

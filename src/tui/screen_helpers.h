@@ -19,8 +19,9 @@ void WriteAt(int column, int row, std::string_view text);
 void DrawTitleFrame();
 
 // Writes Prompt and a blank at (Column, Row) until Y, N, y or n is typed, then
-// echoes the answer behind it. True for yes. Only keys typed after the
-// question appeared count: what was typed ahead is dropped.
+// echoes the answer behind it, shown on the terminal at once. True for yes.
+// Only keys typed after the question appeared count: what was typed ahead is
+// dropped.
 bool AskYesNo(std::string_view prompt, int column, int row);
 
 // Blanks, n of them (for wiping a line before a status text).
@@ -48,8 +49,8 @@ constexpr NoteLines DataFileChangedNote{"The data file was changed by another pr
 // changed by another program too: the operator's value is what stands.
 constexpr NoteLines ChangedFieldNote{"Another program changed a field you changed;",
                                      "your value was written"};
-// An edit written back finds records alike its entry (one name, path and
-// upload time) moved or changed meanwhile, so that which is its entry cannot
+// An edit written back finds records alike its entry (equal but for the
+// counters a board rewrites) moved or changed meanwhile, so that which is its entry cannot
 // be told: nothing was written, and the form stays as the operator left it.
 constexpr NoteLines EntriesAlikeNote{"Entries alike this one moved or changed meanwhile;",
                                      "nothing was written: Esc, and the list is read again"};
@@ -62,3 +63,9 @@ constexpr NoteLines AnotherOperationNote{"Another editor is moving or deleting o
 // the cursor behind it, until a key; then the screen it was shown over, its
 // colours, region and cursor, exactly as they were.
 void ShowNote(const NoteLines &note);
+
+// Whether a list's swap file can be made under name (a file of the program's
+// own in the current directory): false, after a note that names it and asks
+// for it to be removed, while a directory stands there, which the list could
+// neither replace nor use.
+bool SwapFileCanBeMade(std::string_view name);

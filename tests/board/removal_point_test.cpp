@@ -138,7 +138,20 @@ const Case Cases[] = {
      {{11}},
      RemovalFound::Found,
      8},
-    {"the only place behind the survivors rewritten", {3}, 11, {{11}}, RemovalFound::Found, 10},
+    // Its old record rewritten before the cut, or the cut made and an entry
+    // alike appended since: the one reading cuts it, the other keeps it.
+    {"the only place behind the survivors rewritten",
+     {3},
+     11,
+     {{11}},
+     RemovalFound::TwoReadings,
+     -1},
+    {"the only place behind the survivors, a removed one, rewritten",
+     {11},
+     11,
+     {{11}},
+     RemovalFound::TwoReadings,
+     -1},
 };
 
 TEST(RemovalPoint, TheBoardsRewriteAfterAKillIsKeptOrThePlanIs) {
@@ -183,14 +196,15 @@ TEST(RemovalPoint, EntriesAlikeAreToldByTheirBytesOrNotAtAll) {
     }
 }
 
-// A write of place 2 cut short, its first bytes those of the record behind
-// (another entry, another upload time) over the rest of the removed one: the
-// place holds a mix of two entries, which the finishing writes again.
+// A write of place 2 cut short at every byte, its first bytes those of the
+// record behind (another entry, another upload time) over the rest of the
+// removed one: the place holds a mix of two entries, which the finishing
+// writes again.
 TEST(RemovalPoint, AWriteCutShortMixingTwoEntriesIsWrittenAgain) {
     std::vector<FileRecord> before = Entries(6);
     before[3].UploadStamp.Set(Stamp(2001, 2, 3, 4, 5, 6));
     const std::vector<std::int64_t> removed = {2};
-    for (std::size_t landed : {std::size_t{10}, std::size_t{100}, std::size_t{200}}) {
+    for (std::size_t landed = 1; landed < sizeof(FileRecord); ++landed) {
         SCOPED_TRACE(testing::Message() << landed << " bytes landed");
         std::vector<FileRecord> now = before;
         std::memcpy(&now[2], &before[3], landed);
@@ -201,15 +215,27 @@ TEST(RemovalPoint, AWriteCutShortMixingTwoEntriesIsWrittenAgain) {
     }
 }
 
-// A source cut below its first removed record is not what the pass leaves,
-// even where the removal of the last records would be done by a cut.
-TEST(RemovalPoint, ASourceCutBelowItsFirstRemovedRecordIsUnexplained) {
+// A source cut where the pass never cuts it is not what the pass leaves:
+// below its first removed record (even where the removal of the last
+// records would be done by a cut), or among its planned records before
+// every survivor is in place.
+TEST(RemovalPoint, ASourceCutWhereThePassDoesNotCutIsUnexplained) {
     const std::vector<FileRecord> before = Entries(6);
-    const std::vector<FileRecord> cut(before.begin(), before.begin() + 2);
-    TestBoard board;
-    board.WriteEntries("DATA/T.dir", cut);
-    EXPECT_EQ(Finish(board, before, {4, 5}), static_cast<int>(RemovalFound::Unexplained));
-    EXPECT_TRUE(Same(board.ReadEntries("DATA/T.dir"), cut));
+    const struct {
+        const char *Name;
+        std::vector<std::int64_t> Removed;
+        std::vector<FileRecord> Now;
+    } cases[] = {
+        {"below the first removed record", {4, 5}, {before[0], before[1]}},
+        {"among the planned records", {2}, {before[0], before[1], before[3], before[4]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        board.WriteEntries("DATA/T.dir", c.Now);
+        EXPECT_EQ(Finish(board, before, c.Removed), static_cast<int>(RemovalFound::Unexplained));
+        EXPECT_TRUE(Same(board.ReadEntries("DATA/T.dir"), c.Now));
+    }
 }
 
 } // namespace

@@ -107,6 +107,15 @@ TEST(AddBesideBoard, APlanThatAppearsStopsTheRunBeforeTheNextArea) {
     EXPECT_EQ(board.ReadBytes("DATA/GAMES.dir"), "");
 }
 
+// vfedit add on New Uploads alone, with hook at its steps.
+CommandRun AddToNewUploads(const UploadBoard &board,
+                           void (*hook)(AddStep, std::uint16_t, std::uint16_t)) {
+    AddOptions options;
+    options.Conference = 1;
+    options.Area = 1;
+    return RunAdd(board, options, hook);
+}
+
 // The board at work on New Uploads between the search and the lock: DIZ.ZIP
 // entered by it, a download counted on OLD.ZIP, NODIZ.ZIP still growing,
 // LISTED.TXT deleted, lower.zip uploaded again.
@@ -137,10 +146,7 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     GTEST_SKIP() << WithoutFaultSeam;
 #endif
     UploadBoard board;
-    AddOptions options;
-    options.Conference = 1;
-    options.Area = 1;
-    const CommandRun run = RunAdd(board, options, BoardAtWork);
+    const CommandRun run = AddToNewUploads(board, BoardAtWork);
     EXPECT_EQ(run.Status, 1) << run.Err;
     const std::string lead = "conference 1, area 1 (New Uploads): ";
     EXPECT_EQ(
@@ -156,6 +162,30 @@ TEST(AddBesideBoard, WhatTheBoardDidMeanwhileIsKeptAndNotEnteredTwice) {
     expected.push_back(BoardsDizEntry());
     expected.push_back(AddedEntry("BIG.ISO", NewPath, BigSize, ClockStamp(0)));
     EXPECT_EQ(board.ReadBytes("DATA/NEW.dir"), EntryBytes(expected));
+}
+
+// BIG.ISO rewritten in place after it was found (its inode and its size
+// kept, only its time another): not the file found, so it is left for the
+// next run, and nothing is entered.
+void RewriteBigIso(AddStep step, std::uint16_t conference, std::uint16_t area) {
+    if (step != AddStep::Described || conference != 1 || area != 1) return;
+    if (!RewriteInPlace("FILES/NEW/BIG.ISO", "changed")) std::abort();
+}
+
+TEST(AddBesideBoard, AFileRewrittenInPlaceAfterItWasFoundIsLeft) {
+#ifndef VFEDIT_FAULT_SEAM
+    // The run takes the add's step hook.
+    GTEST_SKIP() << WithoutFaultSeam;
+#endif
+    UploadBoard board;
+    const CommandRun run = AddToNewUploads(board, RewriteBigIso);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Out.find("left: conference 1, area 1 (New Uploads): BIG.ISO changed after it "
+                           "was found; left for the next run\n"),
+              std::string::npos)
+        << run.Out;
+    for (const FileRecord &entry : board.ReadEntries("DATA/NEW.dir"))
+        EXPECT_NE(entry.DosName.Text(), "BIG.ISO");
 }
 
 #ifdef VFEDIT_FAULT_SEAM

@@ -19,6 +19,7 @@
 #include "commands/upload_board.h"
 #include "mkboard/archives.h"
 #include "mkboard/hostile_uploads.h"
+#include "support/processes.h"
 #include "support/run_command.h"
 #include "support/seam_skip.h"
 
@@ -113,12 +114,8 @@ std::vector<pid_t> DescendantsOf(pid_t parent) {
 bool ReadingUnderWay(pid_t add, const std::string &file, std::chrono::milliseconds within) {
     const auto until = Clock::now() + within;
     while (Clock::now() < until) {
-        for (pid_t pid : DescendantsOf(add)) {
-            std::error_code error;
-            const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-            for (const auto &fd : fs::directory_iterator(fds, error))
-                if (fs::read_symlink(fd.path(), error) == file) return true;
-        }
+        for (pid_t pid : DescendantsOf(add))
+            if (HoldsOpen(pid, file)) return true;
         std::this_thread::sleep_for(10ms);
     }
     return false;

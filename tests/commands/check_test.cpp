@@ -186,6 +186,17 @@ TEST(Check, ReportsEachKindOfFindingUnderItsHeading) {
          "time.\n",
          "damage",
          1},
+        {"a 29 February of a year divisible by 100 but not by 400",
+         Records([](CleanBoard &b) {
+             b.Util[0].UploadStamp.Set(Stamp(2100, 2, 29, 10, 30, 2));
+             b.Util[1].UploadStamp.Set(Stamp(2000, 2, 29, 10, 30, 2));
+         }),
+         {},
+         "Conference 1, area 1: Utilities\n"
+         "  damage: Record 0, A.ZIP: UploadStamp 02/29/2100 10:30:02 holds no real date and "
+         "time.\n",
+         "damage",
+         1},
         {"an area directory file with a partial record",
          [](CleanBoard &b) { Append(b, "areadir.1", 3); },
          {},
@@ -324,6 +335,52 @@ TEST(Check, ADirectoryThatCannotBeReadIsToldFromOneThatIsNotThere) {
                            user + ".\n"),
               std::string::npos)
         << run.Out;
+}
+
+// The check runs as nobody on a board that is nobody's but for the
+// Utilities directory, which nobody may read but not write, and the Games
+// directory, sticky and root's, whose C.ZIP is root's too though nobody may
+// write it; Café Corner enters E.ZIP, which lies in the Utilities directory.
+// Each is a file nobody cannot move or erase, though it opens: the shut
+// directory is said once for its area, each other file for its entry.
+TEST(Check, ADirectoryOrAFileTheUserCannotMoveIsReported) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the check as another user";
+    CleanBoard board;
+    board.Cafe.push_back(StampedEntry("E.ZIP", "C:\\FILES\\UTIL\\", 50));
+    board.Rewrite();
+    board.WriteFile("FILES/UTIL/E.ZIP", 50);
+    std::filesystem::copy_file(VfeditBinary(), board.Path("vfedit"));
+    ::chmod(board.Path("vfedit").c_str(), 0755);
+    ::lchown(board.Dir.Path.c_str(), 65534, 65534);
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(board.Dir.Path))
+        ::lchown(entry.path().c_str(), 65534, 65534);
+    ::chown(board.Path("FILES/UTIL").c_str(), 0, 0);
+    ::chmod(board.Path("FILES/UTIL").c_str(), 0755);
+    ::chown(board.Path("DRIVE_D/GAMES").c_str(), 0, 0);
+    ::chmod(board.Path("DRIVE_D/GAMES").c_str(), 01777);
+    ::chown(board.Path("DRIVE_D/GAMES/C.ZIP").c_str(), 0, 0);
+    ::chmod(board.Path("DRIVE_D/GAMES/C.ZIP").c_str(), 0666);
+    CommandRun run;
+    ASSERT_TRUE(RunCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                            board.Path("vfedit"), "check"},
+                           board.Dir.Path, run.Status, run.Out, run.Err));
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const passwd *nobody = ::getpwuid(65534);
+    const std::string user = nobody ? nobody->pw_name : "65534";
+    const std::string lines[] = {
+        "Conference 1, area 1: Utilities\n"
+        "  path: FilePath C:\\FILES\\UTIL\\ names a directory that user " +
+            user + " cannot write into: no file can be moved into it or out of it.\n",
+        "Conference 1, area 2: Games\n"
+        "  path: Record 0, C.ZIP: D:\\GAMES\\C.ZIP cannot be moved or erased by user " +
+            user + ": its directory does not let that user take it out.\n",
+        "  path: Record 1, E.ZIP: C:\\FILES\\UTIL\\E.ZIP cannot be moved or erased by user " +
+            user + ": its directory does not let that user take it out.\n",
+    };
+    for (const std::string &line : lines)
+        EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\nnot in\n" << run.Out;
+    // A.ZIP and B.ZIP go with their shut directory; D.ZIP is nobody's to move.
+    EXPECT_EQ(SummaryCount(run.Out, "path"), 3) << run.Out;
 }
 
 TEST(Check, ComparesContentsOnlyWhenAsked) {

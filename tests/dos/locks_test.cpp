@@ -71,11 +71,12 @@ TEST_F(Locks, ALockEndsWithItsScopeOrItsFile) {
     ASSERT_TRUE(OpenDosFile(second, "C:\\DATA\\A.DIR", 1));
 }
 
-// Another program's lock, given up in time: taken as soon as it ends, and
-// never waited for longer than the wait allows.
+// Another program's lock: never waited for longer than the wait allows
+// while it is held, and taken as soon as it ends.
 TEST_F(Locks, AnotherProcesssLockIsWaitedForBriefly) {
-    int ready[2];
+    int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -83,20 +84,23 @@ TEST_F(Locks, AnotherProcesssLockIsWaitedForBriefly) {
         DosLock lock;
         if (!OpenDosFile(mine, "C:\\DATA\\A.DIR", 1) || !LockDosFile(mine, 0, 0, lock)) _exit(1);
         (void)!::write(ready[1], "x", 1);
-        ::usleep(200'000);
+        char go;
+        (void)!::read(release[0], &go, 1);
         _exit(0);
     }
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     HeldDosLock lock;
     EXPECT_FALSE(LockDosFile(first, 0, 0, lock.Lock));
+    // Let go while the next wait is under way.
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
     LockWaitMilliseconds = 5000;
     EXPECT_TRUE(LockDosFile(first, 0, 0, lock.Lock));
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
 }
 
 // A filesystem that keeps no locks, or a kernel without these: every lock is

@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "dos/locks.h"
 #include "dos/own_lock.h"
 #include "dos_board.h"
 #include "host/fault_seam.h"
 #include "mkboard/board.h"
+#include "support/processes.h"
 #include "support/seam_skip.h"
 
 namespace {
@@ -68,8 +72,10 @@ TEST_F(OwnLocks, WhetherItIsHeldIsAskedWithoutTakingIt) {
 TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
     HeldOwnLock first;
     ASSERT_TRUE(TakeOwnLock(Name, first.Lock));
-    int taken[2];
+    const std::string held = std::filesystem::canonical(Name).string();
+    int taken[2], release[2];
     ASSERT_EQ(::pipe(taken), 0);
+    ASSERT_EQ(::pipe(release), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -77,23 +83,26 @@ TEST_F(OwnLocks, ATakerThatWaitedOnAnErasedFileTakesTheOneUnderTheName) {
         OwnLock mine;
         if (!TakeOwnLock(Name, mine)) _exit(1);
         (void)!::write(taken[1], "x", 1);
-        ::usleep(300'000);
+        char go;
+        (void)!::read(release[0], &go, 1);
         _exit(0);
     }
-    ::usleep(100'000); // the child waits on the first file meanwhile
+    // The child has the first file open: it waits on its lock.
+    EXPECT_TRUE(HoldsOpenWithin(child, held, std::chrono::seconds(10)));
     first.Release();
     char c;
     ASSERT_EQ(::read(taken[0], &c, 1), 1);
     HeldOwnLock third;
     EXPECT_FALSE(TakeOwnLock(Name, third.Lock));
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
     // Its holder ended without letting go: the file it left is taken over.
     EXPECT_TRUE(Stands());
     EXPECT_TRUE(TakeOwnLock(Name, third.Lock));
-    ::close(taken[0]);
-    ::close(taken[1]);
+    for (int fd : {taken[0], taken[1], release[0], release[1]})
+        ::close(fd);
 }
 
 // A holder lets go by erasing the file while it still holds the lock, then

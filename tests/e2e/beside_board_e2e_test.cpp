@@ -156,6 +156,8 @@ TEST(BesideABoardE2E,
     EXPECT_TRUE(b.Board.Exists("FILES/D.ZIP"));
 }
 
+// The answer to "Delete DOS Files?" shows at once, before the wait for the
+// lock the board holds; then the note.
 TEST(BesideABoardE2E, ADeletionWhileTheBoardHoldsALockSaysTheFileIsInUseAndWorksOnceTheLockIsGone) {
     FiveEntryBoard b;
     Editor editor;
@@ -167,7 +169,11 @@ TEST(BesideABoardE2E, ADeletionWhileTheBoardHoldsALockSaysTheFileIsInUseAndWorks
     BoardWriter board;
     ASSERT_TRUE(board.Start({"hold", b.Board.Path(DataName), "4000"})) << board.Problem;
     ASSERT_TRUE(board.WaitForLine("held")) << board.Problem;
-    ASSERT_TRUE(editor.Delete("y")) << editor.Screen.Picture();
+    // The answer is on the screen while the editor waits for the lock.
+    ASSERT_TRUE(editor.Delete("n")) << editor.Screen.Picture();
+    ASSERT_TRUE(editor.Tmux.WaitForText("Delete DOS Files? n", editor.Screen))
+        << editor.Screen.Picture();
+    EXPECT_FALSE(editor.Screen.Has("Message: ")) << editor.Screen.Picture();
     ASSERT_TRUE(editor.ShowsNote(DataFileInUseNote)) << editor.Screen.Picture();
     EXPECT_EQ(BoardPicture(b.Board), before);
     ASSERT_TRUE(board.WaitForLine("released")) << board.Problem;
@@ -242,9 +248,9 @@ struct GoOnAtTheEnd {
 // A big file's move across drives in one editor, held in the middle of its
 // copy (the process stopped, its locks kept, as a slow disk holds it), and a
 // second editor on the board: it starts at the menu, not at an interrupted
-// operation, and its Del in another area says another editor is at work,
-// nothing of that area changed. The move, let go on, finishes whole; the
-// second editor's Del then goes through.
+// operation, and its Del in another area says at once, before its questions,
+// that another editor is at work, nothing of that area changed. The move, let go on, finishes
+// whole; the second editor's Del then goes through.
 TEST(BesideABoardE2E, AMoveAtWorkInOneEditorKeepsAnotherEditorsDeletionUntilItIsDone) {
     constexpr std::size_t Big = 200u << 20;
     const char *const Partial = "DRIVE_D/FILES/.vfedit-part-BIG.ZIP";
@@ -289,7 +295,8 @@ TEST(BesideABoardE2E, AMoveAtWorkInOneEditorKeepsAnotherEditorsDeletionUntilItIs
                 deleting.Press("Tab", "Tag Size: 100"))
         << deleting.Screen.Picture();
     const std::string otherBefore = board.ReadBytes("DATA/OTH.dir");
-    ASSERT_TRUE(deleting.Delete("y")) << deleting.Screen.Picture();
+    // Said at once, before the questions.
+    ASSERT_TRUE(deleting.Tmux.SendKeys({"DC"})) << deleting.Tmux.Problem;
     ASSERT_TRUE(deleting.ShowsNote(AnotherOperationNote)) << deleting.Screen.Picture();
     EXPECT_EQ(board.ReadBytes("DATA/OTH.dir"), otherBefore);
     EXPECT_TRUE(board.Exists("OTHER/X.ZIP"));

@@ -107,8 +107,7 @@ TEST_F(ServedChild, AChildPastABoundGivesNothingAndTheNextRunWorks) {
         EXPECT_EQ(run.Output, "") << c.Why;
         EXPECT_LT(run.Took, c.Time + 500ms) << c.Why;
         const int server = ChildServerProcess();
-        std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(ChildProcesses(getpid(), false), std::vector<int>{server})
+        EXPECT_EQ(ChildProcessesLeft(getpid(), {server}, 5s), std::vector<int>{server})
             << c.Why << ": a child is left";
         const ServedRun next = Run("echo");
         EXPECT_TRUE(next.Done) << c.Why;
@@ -136,7 +135,9 @@ TEST_F(ServedChild, AServerGoneIsStartedAnewAndEndedLeavesNothing) {
     bounds.Deadline = Clock::now() + 500ms;
     const int second = ChildServerProcess();
     std::thread killer([second] {
-        std::this_thread::sleep_for(100ms);
+        // Once the server has started the run's child.
+        for (int k = 0; k < 500 && ChildProcesses(second, false).empty(); ++k)
+            std::this_thread::sleep_for(10ms);
         kill(second, SIGKILL);
     });
     const ServedRun cut = Run("sleep", bounds);

@@ -1,6 +1,5 @@
 #include "robust/robust_board.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr uid_t Nobody = 65534;
-
-} // namespace
+namespace {} // namespace
 
 ScenarioResult RunProgram(const TestBoard &board, const std::vector<std::uint16_t> &keys,
                           void (*before)()) {
@@ -55,18 +50,4 @@ std::string BytesOf(const std::vector<AreaRecord> &areas) {
 std::string BytesOf(const std::vector<FileRecord> &entries) {
     return std::string(reinterpret_cast<const char *>(entries.data()),
                        entries.size() * sizeof(FileRecord));
-}
-
-void BecomeNobody() {
-    if (geteuid() != 0) return;
-    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(121);
-}
-
-void GiveBoardToNobody(const TestBoard &board) {
-    if (geteuid() != 0) return;
-    std::error_code error;
-    ::lchown(board.Dir.Path.c_str(), Nobody, Nobody);
-    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
-         it != fs::recursive_directory_iterator(); it.increment(error))
-        ::lchown(it->path().c_str(), Nobody, Nobody);
 }

@@ -44,8 +44,3 @@ void FillText(ShortString<N> &field, std::uint8_t length, std::string_view chara
 std::string BytesOf(const FileRecord &r);
 std::string BytesOf(const std::vector<AreaRecord> &areas);
 std::string BytesOf(const std::vector<FileRecord> &entries);
-
-// Running as root, the child takes the user nobody, so that permissions hold
-// for it; the board must then belong to nobody (GiveBoardToNobody).
-void BecomeNobody();
-void GiveBoardToNobody(const TestBoard &board);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,43 @@ int ProcessesWith(const std::string &marker) {
     }
     closedir(proc);
     return found;
+}
+
+namespace {
+
+// Looks again every 10 ms until done says so or the bound has passed; what
+// done said last.
+template <typename Done> bool PollWithin(std::chrono::milliseconds bound, Done done) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<int> ChildProcessesLeft(int parent, const std::vector<int> &wanted,
+                                    std::chrono::milliseconds bound) {
+    std::vector<int> left;
+    PollWithin(bound, [&] {
+        left = ChildProcesses(parent, false);
+        return left == wanted;
+    });
+    return left;
+}
+
+bool HoldsOpen(int pid, const std::string &hostPath) {
+    std::error_code error;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto &fd : std::filesystem::directory_iterator(fds, error))
+        if (std::filesystem::read_symlink(fd.path(), error) == hostPath) return true;
+    return false;
+}
+
+bool HoldsOpenWithin(int pid, const std::string &hostPath, std::chrono::milliseconds bound) {
+    return PollWithin(bound, [&] { return HoldsOpen(pid, hostPath); });
 }
 
 int ProcessesLeftWith(const std::string &marker, std::chrono::milliseconds bound) {

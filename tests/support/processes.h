@@ -17,3 +17,13 @@ int ProcessesWith(const std::string &marker);
 // Waits up to bound for the processes with marker to go (a killed one may
 // still be listed for a moment); the number left then.
 int ProcessesLeftWith(const std::string &marker, std::chrono::milliseconds bound);
+// Waits up to bound for the children of parent that have not ended to be
+// those wanted (a killed one may still be running for a moment); the ones
+// there then.
+std::vector<int> ChildProcessesLeft(int parent, const std::vector<int> &wanted,
+                                    std::chrono::milliseconds bound);
+
+// Whether process pid holds the file at hostPath (canonical) open now.
+bool HoldsOpen(int pid, const std::string &hostPath);
+// Waits up to bound for process pid to hold it open; whether it does then.
+bool HoldsOpenWithin(int pid, const std::string &hostPath, std::chrono::milliseconds bound);

@@ -56,11 +56,11 @@ void ReleaseHeldLock(const std::string &copyTo) {
     CloseDosFile(Held);
 }
 
-bool HoldsNoLock(std::string_view dataName) {
+bool HoldsNoLock(std::string_view dataName, std::int64_t start, std::int64_t bytes) {
     DosFile file;
     OpenOrAbort(file, dataName);
     HeldDosLock lock;
-    const bool granted = LockDosFile(file, 0, 0, lock.Lock);
+    const bool granted = LockDosFile(file, start, bytes, lock.Lock);
     lock.Release();
     CloseDosFile(file);
     return granted;

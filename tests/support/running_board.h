@@ -26,10 +26,10 @@ void RemoveAsOtherEditor(std::string_view dataName, std::int64_t record);
 // it was held.
 void HoldLockAsBoard(std::string_view dataName, std::int64_t start = 0, std::int64_t bytes = 0);
 void ReleaseHeldLock(const std::string &copyTo);
-// True when a lock over the whole file is granted to a handle of its own
-// within LockWaitMilliseconds: no other handle (the editor's neither) holds
-// a lock on any part of it.
-bool HoldsNoLock(std::string_view dataName);
+// True when a lock over the whole file (or over the bytes given) is granted
+// to a handle of its own within LockWaitMilliseconds: no other handle (the
+// editor's neither) holds a lock on any part of it.
+bool HoldsNoLock(std::string_view dataName, std::int64_t start = 0, std::int64_t bytes = 0);
 
 // Another editor's move or deletion at work: the plan lock (plan/plan.h)
 // held by a handle of its own until ReleasePlanLock, which lets go of it as

@@ -1,10 +1,14 @@
 #include "support/test_board.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +56,47 @@ bool TestBoard::LinkToOtherFilesystem(const std::string &below) const {
     if (::symlink(made->Path.c_str(), Path(below).c_str()) != 0) return false;
     Elsewhere.push_back(std::move(made));
     return true;
+}
+
+bool RewriteInPlace(const std::string &path, const std::string &bytes, bool timePutBack) {
+    struct stat was, now;
+    if (::stat(path.c_str(), &was) != 0) return false;
+    // A tick of that clock past its status change, seen on a file beside it.
+    const std::string probe = path + ".clock";
+    for (int k = 0; k < 1000; ++k) {
+        if (!WriteHostFile(probe, "tick") || ::stat(probe.c_str(), &now) != 0) return false;
+        if (now.st_ctim.tv_sec != was.st_ctim.tv_sec || now.st_ctim.tv_nsec != was.st_ctim.tv_nsec)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::pwrite(fd, bytes.data(), bytes.size(), 0) == std::ssize(bytes);
+    if (::close(fd) != 0 || !written) return false;
+    const struct timespec times[2] = {was.st_atim, was.st_mtim};
+    return !timePutBack || ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+} // namespace
+
+void BecomeNobody() {
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(121);
+}
+
+void GiveBoardToNobody(const TestBoard &board) {
+    if (geteuid() != 0) return;
+    std::error_code error;
+    ::lchown(board.Dir.Path.c_str(), Nobody, Nobody);
+    for (auto it = fs::recursive_directory_iterator(board.Dir.Path, error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        ::lchown(it->path().c_str(), Nobody, Nobody);
 }
 
 std::vector<AreaRecord> NumberedAreas(int n) {

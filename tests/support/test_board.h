@@ -37,6 +37,19 @@ struct TestBoard {
 // before and after.
 std::map<std::string, std::string> BoardPicture(const TestBoard &board);
 
+// The file at host path rewritten in place from its start with bytes (no more
+// than it holds), as a program that takes no lock may: its inode and size
+// kept, its times those of a clock that has moved on since they were last
+// set (the host's clock for them is coarse), or, timePutBack, its
+// modification time set back to what it was. False when it could not be done.
+bool RewriteInPlace(const std::string &path, const std::string &bytes, bool timePutBack = false);
+
+// Running as root, a test's child takes the user nobody (65534), so that the
+// host's permissions hold for it; the board must then belong to nobody
+// (GiveBoardToNobody). Neither does anything for a user who is not root.
+void BecomeNobody();
+void GiveBoardToNobody(const TestBoard &board);
+
 // n areas named "Area 1" .. "Area n", each with its data file DATA\An.dir (not written).
 std::vector<AreaRecord> NumberedAreas(int n);
 

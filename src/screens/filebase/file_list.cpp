@@ -288,6 +288,7 @@ bool ReadFileListAgain() {
 }
 
 void FileList(std::uint16_t area) {
+    if (!SwapFileCanBeMade(FileTableSwapFile)) return;
     const AreaRecord &record = Areas[area];
     ListedArea = &record;
     while (LoadFileList(record) && RunFileList(record)) {

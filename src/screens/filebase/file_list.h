@@ -26,7 +26,7 @@ std::string FileRowText(std::uint16_t item);
 // While a list is shown: builds it anew from the data file as another
 // program left it, each tag on the entry it was set on, one row per tag: a
 // row whose record is the tagged row's as loaded, else one that holds its
-// entry rewritten (IsSameEntry) and stands for no row as loaded. A tag whose
+// entry with its counters rewritten (IsSameEntry) and stands for no row as loaded. A tag whose
 // entry is gone, or more rows hold than it was set on, is dropped; TagCount
 // and TagSize follow. False when the data file is gone or empty (said after a
 // key): the list is closed and must be left.

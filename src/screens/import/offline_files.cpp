@@ -75,6 +75,7 @@ void AppendTaggedOfflineFiles(std::uint16_t area) {
 }
 
 void AddOfflineFiles(const std::string &searchPath, std::uint16_t area) {
+    if (!SwapFileCanBeMade(OfflineTableSwapFile)) return;
     const AreaRecord &record = Areas[area];
     DrawTitleFrame();
     if (!FilePathFitsEntry(record)) {

@@ -1,5 +1,6 @@
 #include "screens/transfer/move_files.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -88,9 +89,10 @@ std::string RequiredBytes(std::int64_t n) {
 // One tagged file's part of the check: false when its namesake is there, or
 // when a file tagged before it goes to the same name (landing counts the files
 // that go to each name, as DOS compares names), which its copy or rename would
-// meet. The name gets its line once, at the second file.
+// meet. The name gets its line once, at the second file. A file the board's
+// user cannot take out of its directory is named in unmovable (the first).
 bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::int64_t &required,
-                     std::map<std::string, int> &landing) {
+                     std::map<std::string, int> &landing, std::string &unmovable) {
     const std::string source = FullDosName(entry);
     DosFile file;
     if (!OpenDosFile(file, source, 1)) {
@@ -99,6 +101,10 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
         line += " does not exist.";
         WriteLine(line);
         return true;
+    }
+    if (!DosFileMovable(source)) {
+        WriteLine("  File: " + source + " can not be moved out of its directory.");
+        if (unmovable.empty()) unmovable = source;
     }
     // Counted as the move will go, so the space counted is the space the copies take.
     if (!MovesByRename(source, FullDosName(destPath, entry.DosName.Text())))
@@ -113,50 +119,71 @@ bool CheckTaggedFile(const FileRecord &entry, const std::string &destPath, std::
     return !there && landed == 1;
 }
 
-// A rename or a copy into a directory that is not there would stop the move
-// part-way. Asked only of a drive that is there: one that is not has no free
-// space, which refuses the move already.
-bool DestDirMissing(const std::string &destPath) {
+// A rename or a copy into a directory that is not there, or that the
+// board's user cannot write, would stop the move part-way. Asked only of a
+// drive that is there: one that is not has no free space, which refuses the
+// move already.
+enum class DestDir { Usable, Missing, Shut };
+
+DestDir DestDirState(const std::string &destPath) {
     const int drive = DriveOfPath(destPath);
-    return drive >= 0 && DriveExists(drive) && !DosDirectoryExists(destPath);
+    if (drive < 0 || !DriveExists(drive)) return DestDir::Usable;
+    if (!DosDirectoryExists(destPath)) return DestDir::Missing;
+    return DosDirectoryWritable(destPath) ? DestDir::Usable : DestDir::Shut;
 }
 
-// Where the copies go: the destination directory's filesystem, which need
-// not be its drive root's (a second disk mounted or linked into the drive);
-// the drive's figure when the directory is not there, which the check refuses.
-std::int64_t DestinationFree(const std::string &destPath) {
-    const std::int64_t drive = FreeSpaceOfPath(destPath);
-    if (drive < 0) return drive;
-    const std::int64_t directory = DirectoryFree(destPath);
-    return directory >= 0 ? directory : drive;
+// Row 10 the message and the name behind it where they fit there, else the
+// name beneath on row 11; then "Please Choose another Area.", each row 74
+// wide as the check's other messages are.
+void WriteRefusalNaming(const std::string &message, const std::string &name,
+                        const std::string &remedy = "Please Choose another Area.") {
+    const auto row = [](std::string text) {
+        text.resize(std::max<std::size_t>(text.size(), 74), ' ');
+        return text;
+    };
+    const std::string last = "         " + remedy;
+    if (message.size() + 1 + name.size() <= 71) {
+        WriteAt(10, 10, row(message + " " + name));
+        WriteAt(10, 11, row(last));
+        WriteAt(10, 12, Blanks(74));
+        return;
+    }
+    WriteAt(10, 10, row(message));
+    WriteAt(10, 11, row("         " + name));
+    WriteAt(10, 12, row(last));
 }
 
 } // namespace
 
 bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
-                      bool &destFileExists) {
+                      bool &destFileExists, std::string *unmovable) {
     DrawTitleFrame();
     WriteAt(12, 10, "Function: Checking Free Drive Space & Existance of Files");
     WriteAt(12, 11, "Free Disk Space:");
     const std::string destPath = DestAreas[destArea].FilePath.Text();
-    const std::int64_t free = DestinationFree(destPath);
+    const std::int64_t free = FreeSpaceOfPath(destPath);
     WriteAt(29, 11, FreeBytes(free));
     WriteAt(12, 12, "Required Disk Space: 0 Bytes");
     std::int64_t required = 0;
     bool result = true;
     WriteLineEnd();
     WriteLineEnd();
-    if (DestDirMissing(destPath)) {
-        WriteLine("  Directory: " + destPath + " does not exist.");
+    const DestDir dir = DestDirState(destPath);
+    if (dir != DestDir::Usable) {
+        WriteLine("  Directory: " + destPath +
+                  (dir == DestDir::Missing ? " does not exist." : " can not be written."));
         result = false;
     }
     std::map<std::string, int> landing;
+    std::string firstUnmovable;
     for (const FileRecord &entry : tagged) {
-        if (!CheckTaggedFile(entry, destPath, required, landing)) {
+        if (!CheckTaggedFile(entry, destPath, required, landing, firstUnmovable)) {
             result = false;
             destFileExists = true;
         }
     }
+    if (!firstUnmovable.empty()) result = false;
+    if (unmovable) *unmovable = firstUnmovable;
     WriteAt(33, 12, RequiredBytes(required));
     if (free < required) {
         WriteAt(49, 11, "Not enough disk space.");
@@ -241,7 +268,8 @@ MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea
         return {.Done = false, .Check = ListCheck::Changed};
     }
     bool destFileExists = false;
-    if (CheckDestination(destArea, tagged, destFileExists)) {
+    std::string unmovable;
+    if (CheckDestination(destArea, tagged, destFileExists, &unmovable)) {
         const MoveOutcome moved = MoveTaggedRecords(destConference, destArea);
         if (!moved.Done) return moved;
         CloseDosFile(DestDataFile);
@@ -249,16 +277,25 @@ MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea
         DropTypedKeys();
         return moved;
     }
-    const bool destDirMissing =
-        !destFileExists && DestDirMissing(DestAreas[destArea].FilePath.Text());
+    const std::string destPath = DestAreas[destArea].FilePath.Text();
+    const DestDir dir = destFileExists ? DestDir::Usable : DestDirState(destPath);
+    if (dir == DestDir::Shut || (dir == DestDir::Usable && !destFileExists && !unmovable.empty())) {
+        if (dir == DestDir::Shut)
+            WriteRefusalNaming("Message: Destination Directory Can Not Be Written:", destPath);
+        else
+            WriteRefusalNaming("Message: Tagged File Can Not Be Moved:", unmovable,
+                               "Its Directory Can Not Be Written.");
+        WaitForKey();
+        return {};
+    }
     WriteAt(10, 10,
             destFileExists
                 ? "Message: 1 or More Files Exists on the Destination Directory              "
-            : destDirMissing
+            : dir == DestDir::Missing
                 ? "Message: Destination Directory does not exist.                            "
                 : "         Message: NOT Enough Free Space on Destination Drive.             ");
     WriteAt(10, 11,
-            destDirMissing
+            dir == DestDir::Missing
                 ? "         Please Choose another Area.                                      "
                 : Blanks(74));
     WriteAt(10, 12, Blanks(74));

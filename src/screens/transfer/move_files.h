@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/file_record.h"
@@ -23,17 +24,20 @@
 // (MoveTaggedRecords). Done once moved: FileCount less the entries moved, the
 // keys typed meanwhile dropped, DestDataFile closed.
 MoveOutcome MoveTaggedFiles(std::uint16_t destConference, std::uint16_t destArea);
-// True when the destination directory is there (on a drive that is), no
-// tagged file is already in it, no two tagged files go to one name there
-// (DosNames equal as DOS compares them, UpCaseName; each such name has one
-// line), and the filesystem of the destination directory (its drive root's,
-// or another disk's mounted or linked there) has the space for the files to
-// be copied (each file's size + 1; 64-bit, equal passes); the free space
-// shown is that filesystem's. A source that does not open
-// counts for neither. destFileExists tells the namesake refusal from the
-// others. tagged: the tagged rows' records, read again (ReadRowsAsLoaded).
+// True when the destination directory is there (on a drive that is) and the
+// board's user may write it, every tagged file that opens may be taken out of
+// its directory by that user (unmovable, when given, names the first that
+// may not), no tagged file is already in the destination, no two tagged
+// files go to one name there (DosNames equal as DOS compares them,
+// UpCaseName; each such name has one line), and the filesystem of the
+// destination directory (its drive root's, or another disk's mounted or
+// linked there) has the space for the files to be copied (each file's size +
+// 1; 64-bit, equal passes); the free space shown is that filesystem's. A
+// source that does not open counts for none of it. destFileExists tells the
+// namesake refusal from the others. tagged: the tagged rows' records, read
+// again (ReadRowsAsLoaded).
 bool CheckDestination(std::uint16_t destArea, const std::vector<FileRecord> &tagged,
-                      bool &destFileExists);
+                      bool &destFileExists, std::string *unmovable = nullptr);
 // Opens the destination data file (a missing one stops the program with
 // "Conference has no Data File Associated with it. ") and moves every tagged
 // file with its entry: Done, the file left open for the caller to close. Not

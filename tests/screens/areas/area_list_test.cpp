@@ -1,11 +1,14 @@
 // The area list, run from the conference menu on boards written for each case.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/startup.h"
 #include "support/scenario.h"
 #include "support/screen_finders.h"
 #include "support/test_board.h"
 #include "tui/keys.h"
+#include "tui/screen_helpers.h"
 
 namespace {
 
@@ -217,6 +220,39 @@ TEST(AreaList, InsWithoutTagsAndDelRedisplayTheList) {
     for (std::size_t k = 1; k <= 3; ++k) {
         EXPECT_TRUE(ScreenHas(AreaList(r, k), "Area Description")) << k;
         EXPECT_EQ(HighlightedRow(AreaList(r, k)), 10) << k;
+    }
+}
+
+// A list's swap file name holding a directory, which the list could neither
+// replace nor use: Enter (the file list, filer.vxa) and "." (Add Offline
+// Files, newfiler.vxa) open no screen; the note names the directory, rings
+// the bell and asks for it to be removed, and the area list is back as it
+// was. Nothing ends the program, and the directory stays.
+TEST(AreaList, AListWhoseSwapFileNameHoldsADirectoryIsNotOpened) {
+    const struct {
+        KeyItem Key;
+        const char *Name;
+    } cases[] = {{KeyEnter, "filer.vxa"}, {".", "newfiler.vxa"}};
+    for (const auto &c : cases) {
+        const std::string name = c.Name;
+        SCOPED_TRACE(name);
+        TestBoard board;
+        board.WriteAreas(1, NumberedAreas(2));
+        board.WriteEntries("DATA/A1.dir", {PlainEntry("A.ZIP")});
+        std::filesystem::create_directory(board.Path(name));
+        // The start-up screen names it first.
+        ScenarioResult r = RunProgram(board, Keys({" ", "1", c.Key, " ", KeyEsc, KeyEsc}));
+        const ScreenSnapshot &note = FirstScreen(r, Shown(10, 10, "Message: "));
+        const std::string first = name + " is a directory, not the editor's own;";
+        EXPECT_TRUE(ShowsNote(note, {first, "please remove it; the list opens once it is gone"}));
+        // The bell, once: at the note.
+        EXPECT_EQ(note.Beeps, 1);
+        const ScreenSnapshot &list = ScreenBefore(r, note, "Area Description");
+        const ScreenSnapshot &again = NextKeyWait(r, note);
+        EXPECT_TRUE(SameScreen(again, list));
+        EXPECT_TRUE(ScreenHas(NextKeyWait(r, again), "Choose Conference"));
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_TRUE(std::filesystem::is_directory(board.Path(name)));
     }
 }
 

@@ -331,6 +331,44 @@ TEST(EditEntries, AnEditKeepsWhatTheBoardWroteMeanwhileAndWinsWhereBothChangedSa
     }
 }
 
+// Another program changes more of the entry on screen than a board's
+// counters while its form waits: its description or its uploader. The
+// record holds another entry now: the edit is not written over it, the note
+// says the file changed, and the list is read again.
+TEST(EditEntries, AnEditIsNotWrittenOverARecordChangedBeyondItsCounters) {
+    const struct {
+        const char *Name;
+        void (*Change)(FileRecord &);
+    } cases[] = {
+        {"its description", [](FileRecord &e) { e.Description.Assign("Changed Elsewhere"); }},
+        {"its uploader", [](FileRecord &e) { e.Uploader.Assign("Bob"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        const std::vector<FileRecord> entries = ThreeEntries();
+        WriteArea(board, &entries);
+        const auto change = c.Change;
+        ScenarioResult r = RunProgram(
+            board, Keys({"1", KeyEnter, KeyEnd, KeyEnter, "New ", KeyPgDn, " ", KeyEsc, KeyEsc}),
+            [change](int k) {
+                if (k == 4) RewriteAsBoard(DataDosName, 2, change);
+            });
+        // "New " typed into the form, then PgDn and the note's key.
+        const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
+        ASSERT_TRUE(IsEditor(typed)) << ScreenPicture(typed);
+        EXPECT_TRUE(HasTextAt(typed, 15, 6, "New About C.ZIP "));
+        EXPECT_TRUE(ShowsNote(NextKeyWait(r, typed), DataFileChangedNote));
+        FileRecord changed = entries[2];
+        c.Change(changed);
+        const ScreenSnapshot &list = NextKeyWait(r, typed, 2);
+        ASSERT_TRUE(ScreenHas(list, "Total Files:    3")) << ScreenPicture(list);
+        EXPECT_TRUE(
+            HasTextAt(list, 3, 7, "  C.ZIP        01/02/1990 " + changed.Description.Text() + " "));
+        EXPECT_EQ(board.ReadBytes(DataName), Bytes({entries[0], entries[1], changed}));
+    }
+}
+
 // Another editor deletes a row while the form waits: the entry now stands a
 // place higher, and is written there; or it is gone. Either way the note says
 // the file changed and the list is read again.
@@ -396,13 +434,14 @@ std::function<void(int)> AtKeyWait(int k, const std::function<void()> &act) {
     };
 }
 
-// Entries alike: one DOS name, path and upload time, told apart only by their
-// other bytes (a board where an upload was entered three times). The form is
+// Entries alike: equal but for their Downloads, told apart only by those and
+// their places (a board where an upload was entered three times). The form is
 // open on the second of three, behind another entry, while another program
 // changes the file.
 FileRecord Alike(int copy) {
     FileRecord e = Entry("X.ZIP", 1000);
-    e.Description.Assign("Copy " + std::to_string(copy));
+    e.Description.Assign("Copy");
+    e.Downloads.Set(static_cast<std::int16_t>(copy));
     return e;
 }
 
@@ -464,7 +503,8 @@ TEST(EditEntries, AnEditOfOneOfEntriesAlikeLandsOnItsOwnRecord) {
         // "New " typed into the form, then PgDn.
         const ScreenSnapshot &typed = NextKeyWait(r, FirstScreen(r, EditorShown), 4);
         ASSERT_TRUE(IsEditor(typed)) << ScreenPicture(typed);
-        EXPECT_TRUE(HasTextAt(typed, 15, 6, "New Copy 2 "));
+        EXPECT_TRUE(HasTextAt(typed, 15, 6, "New Copy "));
+        EXPECT_TRUE(HasTextAt(typed, 63, 8, "   2"));
         const ScreenSnapshot &afterPgDn = NextKeyWait(r, typed);
         if (c.Noted) {
             EXPECT_TRUE(ShowsNote(afterPgDn, DataFileChangedNote)) << ScreenPicture(afterPgDn);
@@ -472,13 +512,13 @@ TEST(EditEntries, AnEditOfOneOfEntriesAlikeLandsOnItsOwnRecord) {
             ASSERT_TRUE(ScreenHas(list, "Total Files:    " + std::to_string(c.Now.size())))
                 << ScreenPicture(list);
             EXPECT_TRUE(HasTextAt(list, 3, static_cast<int>(5 + c.Edited),
-                                  "  X.ZIP        01/02/1990 New Copy 2  "));
+                                  "  X.ZIP        01/02/1990 New Copy  "));
         } else {
             EXPECT_FALSE(ShowsAnyNote(r));
-            EXPECT_TRUE(HasTextAt(afterPgDn, 15, 6, "Copy 3 "));
+            EXPECT_TRUE(HasTextAt(afterPgDn, 63, 8, "   3"));
         }
         std::vector<FileRecord> expected = c.Now;
-        expected[c.Edited].Description.Assign("New Copy 2");
+        expected[c.Edited].Description.Assign("New Copy");
         EXPECT_EQ(board.ReadBytes(DataName), Bytes(expected));
     }
 }

@@ -2,6 +2,9 @@
 // each case.
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
+#include "base/byte_figures.h"
 #include "board/area_dir.h"
 #include "dos/string_table.h"
 #include "host/fault_seam.h"
@@ -316,6 +319,27 @@ TEST(FileList, FreeSpaceIsMinusOneForAPointPathOrAnUnmappedDrive) {
         ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
         EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 1, "Free Space: -1 ")) << path;
     }
+}
+
+// "Free Space:" is the figure of the filesystem that holds the area's
+// directory, here another one linked into the drive, not the drive root's.
+TEST(FileList, FreeSpaceIsThatOfTheFilesystemHoldingTheAreasDirectory) {
+    TestBoard board;
+    if (!board.LinkToOtherFilesystem("FILES")) GTEST_SKIP() << "no tmpfs under /dev/shm here";
+    WriteArea(board, {PlainEntry("A.ZIP")});
+    const auto shown = [](const std::string &dir) {
+        struct statvfs fs;
+        if (::statvfs(dir.c_str(), &fs) != 0) return std::string("(none)");
+        const auto free = static_cast<std::int64_t>(fs.f_bavail * fs.f_frsize);
+        return "Free Space: " + ByteCountText(free, 10) + " ";
+    };
+    const std::string there = shown(board.Path("FILES")), root = shown(board.Dir.Path);
+    if (there == root) GTEST_SKIP() << "both filesystems show " << root;
+    ScenarioResult r = OpenList(board, Keys({KeyEsc, KeyEsc, KeyEsc}));
+    // Other programs may use the filesystem meanwhile: its figure before or after.
+    const std::string after = shown(board.Path("FILES"));
+    EXPECT_TRUE(HasTextAt(ListScreen(r), 1, 1, there) || HasTextAt(ListScreen(r), 1, 1, after))
+        << ScreenPicture(ListScreen(r));
 }
 
 TEST(FileList, AnEmptyDataFileHasNoFiles) {

@@ -16,6 +16,7 @@
 #include "dos/locks.h"
 #include "host/fault_seam.h"
 #include "shell/startup.h"
+#include "support/logged_operations.h"
 #include "support/running_board.h"
 #include "support/screen_finders.h"
 #include "support/seam_skip.h"
@@ -191,7 +192,8 @@ struct Change {
 // loaded from. Nothing is deleted or moved; the note says why, the list is
 // read again with each tag on the entry it was set on, wherever it is now
 // and whatever the download changed in it, a deleted entry's tag gone, and
-// the next Del or Ins acts on those.
+// the next Del or Ins acts on those. A record changed beyond its counters
+// (another description) holds another entry: the tag set on C goes.
 TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) {
     const std::vector<FileRecord> source = BesideBoard().Source;
     const FileRecord &a = source[0], &b = source[1], &c = source[2], &d = source[3];
@@ -200,6 +202,8 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
     const auto download = [downloaded](std::int64_t record) {
         RewriteAsBoard(SourceDos, record, [downloaded](FileRecord &e) { e = downloaded; });
     };
+    FileRecord redescribed = c;
+    redescribed.Description.Assign("Another About C");
     const Change changes[] = {
         {"another editor deletes row 1",
          [] { RemoveAsOtherEditor(SourceDos, 0); },
@@ -223,6 +227,13 @@ TEST(BesideBoard, ARowWhoseRecordChangedStopsTheOperationAndTheListIsReadAgain) 
          [] { RemoveAsOtherEditor(SourceDos, 2); },
          {a, b, d},
          {false, false, true},
+         "Tag Size: 400 "},
+        {"another program changes C's description",
+         [redescribed] {
+             RewriteAsBoard(SourceDos, 2, [redescribed](FileRecord &e) { e = redescribed; });
+         },
+         {a, b, redescribed, d},
+         {false, false, false, true},
          "Tag Size: 400 "},
     };
     for (const Operation &op : Operations)
@@ -578,6 +589,33 @@ TEST(BesideBoard, AnotherEditorsOperationAtWorkStopsTheOperationUntilItIsDone) {
 #endif
 }
 
+// Another editor holds the plan lock when Del or Ins comes, before its
+// questions or its pick: that it is at work is said at once, asked without
+// taking its lock, with the bell; no question is asked and nothing changes.
+TEST(BesideBoard, AnotherEditorsOperationAtWorkIsSaidBeforeTheQuestions) {
+    for (const Operation &op : Operations) {
+        SCOPED_TRACE(op.Name);
+        BesideBoard b;
+        const std::vector<std::uint16_t> keys =
+            Keys({"1", KeyEnter, KeyTab, op.Move ? KeyIns : KeyDel, " ", KeyEsc, KeyEsc, KeyEsc});
+        ScenarioResult r = RunProgram(b.Board, keys, [](int k) {
+            if (k == 2) HoldPlanLockAsOtherEditor();
+        });
+        const ScreenSnapshot &note = FirstScreen(r, Shown(10, 10, "Message: "));
+        EXPECT_TRUE(ShowsNote(note, AnotherOperationNote));
+        // The bell, once: at the note.
+        EXPECT_EQ(note.Beeps, 1);
+        EXPECT_TRUE(ScreenHas(ScreenBefore(r, note, "Tag Size: 100"), "[ A.ZIP"));
+        for (const ScreenSnapshot &s : r.Screens) {
+            EXPECT_FALSE(ScreenHas(s, "Delete File Entries?"));
+            EXPECT_FALSE(ScreenHas(s, "Pick Destination Conference"));
+        }
+        EXPECT_TRUE(Holds(b.Board, SourceData, b.Source));
+        EXPECT_TRUE(Holds(b.Board, DestData, b.Dest));
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    }
+}
+
 // D.ZIP's entry edited from the list, then tagged and deleted or moved, arm
 // run in the child first: the row stands for the record the edit wrote, so
 // the operation acts on it without a note, and nothing of its own is left.
@@ -609,6 +647,78 @@ TEST(BesideBoard, ARowEditedInTheListIsTheRecordItsEditWrote) {
         SCOPED_TRACE(op.Name);
         EditThenDeleteOrMove(op, [] {});
     }
+}
+
+#ifdef VFEDIT_FAULT_SEAM
+// Which open of the whole run, from the program's start, is the first of a
+// host path ending in end, from a logged run of the same keys.
+int NthOpenOf(const std::vector<std::uint16_t> &keys, const std::string &end) {
+    BesideBoard b;
+    RunProgram(
+        b.Board, keys, [](int) {}, [] { KeepOperationsIn("ops-log"); });
+    return NthOfKindOn(LoggedOperations(b.Board.Path("ops-log")), "open", end);
+}
+#endif
+
+// The board counts a download on C, a tagged row, after the move's check
+// and before the move takes its locks (the plan lock's open): under the
+// locks the move looks at the tagged rows again, says the data file
+// changed, and moves nothing; the list read again keeps both tags.
+TEST(BesideBoard, ARowChangedBetweenTheMovesCheckAndItsLocksStopsTheMove) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    const std::vector<std::uint16_t> keys =
+        OperationKeys("..TT", Operations[1], Keys({" ", KeyEsc, KeyEsc, KeyEsc}));
+    const int n = NthOpenOf(keys, "/.vfedit-lock");
+    BesideBoard b;
+    FileRecord downloaded = b.Source[2];
+    downloaded.Downloads.Set(78);
+    ScenarioResult r = RunProgram(
+        b.Board, keys, [](int) {},
+        [n, downloaded] {
+            RunBeforeOperationOf(HostOperation::Open, n, [downloaded] {
+                RewriteAsBoard(SourceDos, 2, [downloaded](FileRecord &e) { e = downloaded; });
+            });
+        });
+    const ScreenSnapshot &note =
+        FirstScreen(r, Shown(10, 10, "Message: " + std::string(DataFileChangedNote.First)));
+    EXPECT_TRUE(ShowsNote(note, DataFileChangedNote));
+    EXPECT_TRUE(Holds(b.Board, SourceData, {b.Source[0], b.Source[1], downloaded, b.Source[3]}));
+    EXPECT_TRUE(Holds(b.Board, DestData, b.Dest));
+    EXPECT_EQ(DosFiles(b.Board.Dir.Path), ExpectedDosFiles("ABCD", ""));
+    EXPECT_FALSE(b.Board.Exists(".vfedit-plan"));
+    const ScreenSnapshot &list = NextKeyWait(r, note);
+    EXPECT_TRUE(HasTextAt(list, 62, 1, "Tag Size: 700 ")) << ScreenPicture(list);
+    EXPECT_TRUE(HasTextAt(list, 3, 7, ListRow(downloaded, true)));
+    EXPECT_TRUE(HasTextAt(list, 3, 8, ListRow(b.Source[3], true)));
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+#endif
+}
+
+// While a move across drives copies its files, another program asks for a
+// lock over the first tagged record alone (C's, of C and D): the move holds
+// the source locked from that record on, so it is refused.
+TEST(BesideBoard, AMoveHoldsTheSourceLockedFromItsFirstTaggedRecord) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    BesideBoard b;
+    const std::string refused = b.Board.Path("refused"), granted = b.Board.Path("granted");
+    ScenarioResult r = RunProgram(
+        b.Board, OperationKeys("..TT", Operations[1], Keys({KeyEsc, KeyEsc, KeyEsc})), [](int) {},
+        [refused, granted] {
+            RunBeforeOperationOf(HostOperation::Copy, 1, [refused, granted] {
+                const auto record = static_cast<std::int64_t>(sizeof(FileRecord));
+                std::filesystem::create_directory(
+                    HoldsNoLock(SourceDos, 2 * record, record) ? granted : refused);
+            });
+        });
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    EXPECT_TRUE(b.Board.Exists("refused"));
+    EXPECT_FALSE(b.Board.Exists("granted"));
+    EXPECT_TRUE(Holds(b.Board, DestData, {b.Dest[0], b.Moved(2), b.Moved(3)}));
+#endif
 }
 
 // A filesystem where the host keeps no locks refuses every one of them with

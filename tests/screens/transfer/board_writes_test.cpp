@@ -440,39 +440,57 @@ TEST(BoardWrites, AMovedEntryRewrittenInBothDataFilesAfterAKillIsKeptOrKeepsTheP
 #endif
 }
 
-// Entries alike at records 3 and 4, the record before them deleted; killed
-// before the removal's cut, record 3 holds 4's entry in its final place,
-// record 4 its old one. A download counted on record 3 then makes it a
-// rewrite of either alike entry (3 not yet moved, or 4 moved already), and
-// the two readings end apart: the plan is kept, the screen names the entry
-// and the data file, and nothing changes.
-TEST(BoardWrites, ARewriteThatEntriesAlikeLeaveInTwoReadingsKeepsThePlan) {
+// Two entries of one name, path and upload time at records 3 and 4, the
+// record before them deleted; killed before the removal's cut, record 3
+// holds 4's record in its final place, record 4 its old one. A download is
+// then counted on record 3. Alike (equal but for Downloads), it makes record
+// 3 a rewrite of either (3 not yet moved, or 4 moved already), and the two
+// readings end apart: the plan is kept, the screen names the entry and the
+// data file, and nothing changes. Namesakes of their own descriptions are
+// two entries: the raise is 4's, kept in its final place.
+TEST(BoardWrites, ARewriteAtAPlaceOfEntriesAlikeKeepsThePlanAndOneOfANamesakeIsCarried) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
 #else
-    const Flow flow{"a deletion", Operation::Delete, "C:\\FILES\\", "FILES/", "..T..", "OOOAA"};
-    int operations = 0;
-    const std::vector<BoardState> ends = EndStates(flow, operations);
-    const int n = KillInTheRemoval(flow, InTheRemoval::BeforeItsCut, ends);
-    TestBoard board;
-    WriteKillBoard(board, flow);
-    ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
-    WriteHostFile(board.Path(SourceData), WithDownloadRaised(board.ReadBytes(SourceData), 3));
-    const BoardState before = StateOf(board);
-    const ScenarioResult r = Restart(board, 0);
-    EXPECT_EQ(r.ExitCode, 1);
-    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
-    EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
-        << ScreenPicture(shown);
-    EXPECT_TRUE(
-        HasTextAt(shown, 12, 17, "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
-    const BoardState now = StateOf(board);
-    EXPECT_TRUE(now == before) << Difference(now, before);
+    const struct {
+        const char *Entries;
+        bool Kept;
+    } cases[] = {{"OOOAA", true}, {"OOONN", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Entries);
+        const Flow flow{"a deletion", Operation::Delete, "C:\\FILES\\",
+                        "FILES/",     "..T..",           c.Entries};
+        int operations = 0;
+        const std::vector<BoardState> ends = EndStates(flow, operations);
+        const int n = KillInTheRemoval(flow, InTheRemoval::BeforeItsCut, ends);
+        TestBoard board;
+        WriteKillBoard(board, flow);
+        ASSERT_EQ(RunOperation(board, flow, n).ExitCode, KilledExitCode);
+        WriteHostFile(board.Path(SourceData), WithDownloadRaised(board.ReadBytes(SourceData), 3));
+        const BoardState before = StateOf(board);
+        const ScenarioResult r = Restart(board, 0);
+        EXPECT_EQ(r.ExitCode, 1);
+        const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+        BoardState expected = ends.back();
+        expected[SourceData] = WithDownloadRaised(expected[SourceData], 3);
+        if (c.Kept) {
+            EXPECT_TRUE(HasTextAt(shown, 12, 16, "It Can Not Be Finished; Nothing Was Changed."))
+                << ScreenPicture(shown);
+            EXPECT_TRUE(HasTextAt(shown, 12, 17,
+                                  "Please Look At: Entries Alike: ALIKE.ZIP in C:\\DATA\\SRC.dir"));
+            expected = before;
+        } else {
+            EXPECT_TRUE(HasTextAt(shown, 12, 16, "Press a Key to Finish It."))
+                << ScreenPicture(shown);
+        }
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
 #endif
 }
 
-// The same kills, then another entry altogether in one record's place: its
-// name, its path or its upload time not the record's. The plan cannot
+// The same kills, then another entry in one record's place: its name, path,
+// upload time, description or uploader not the record's. The plan cannot
 // explain the source: the screen names it, and nothing changes.
 TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinishing) {
 #ifndef VFEDIT_FAULT_SEAM
@@ -486,6 +504,8 @@ TEST(BoardWrites, AnotherEntryInARecordsPlaceAfterAKillInTheRemovalStopsItsFinis
         {"another path", [](FileRecord &e) { e.FilePath.Assign("C:\\ELSE\\"); }},
         {"another upload time",
          [](FileRecord &e) { e.UploadStamp.Set(Stamp(2024, 5, 17, 10, 20, 30)); }},
+        {"another description", [](FileRecord &e) { e.Description.Assign("NEW UPLOAD"); }},
+        {"another uploader", [](FileRecord &e) { e.Uploader.Assign("A Caller"); }},
     };
     for (const Flow *flow : {&DeletionWithFiles, &AcrossDrives}) {
         int operations = 0;

@@ -29,6 +29,15 @@ namespace {
 #ifdef VFEDIT_FAULT_SEAM
 const Flow Move{"a move across drives", Operation::Move, "C:\\FILES\\", "FILES/", "TT.TT"};
 
+// The board as the move leaves it with only the rows tagged in tags: what
+// its take-back after those rows leaves.
+BoardState MovedAlone(const char *tags) {
+    Flow part = Move;
+    part.Tags = tags;
+    int ignored = 0;
+    return EndStates(part, ignored).back();
+}
+
 // F1 moved with its entry and its source erased, F2 not begun.
 bool FirstFileMoved(const TestBoard &board) {
     return board.Exists(".vfedit-plan") && !board.Exists("FILES/F1.ZIP") &&
@@ -132,19 +141,25 @@ void ReplaceF2sSource(const TestBoard &board) {
     ReplaceFile(board, "FILES/F2.ZIP", "another");
 }
 
+// F1, moved with its entry, gone from its target: its file is in neither
+// place, which no step of the move leaves.
+void RemoveF1sCopy(const TestBoard &board) {
+    std::filesystem::remove(board.Path("DRIVE_D/FILES/F1.ZIP"));
+}
+
 void DamageThePlan(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
     bytes[bytes.size() / 2] ^= 1;
     WriteHostFile(board.Path(".vfedit-plan"), bytes);
 }
 
-// The plan relabelled as the older version (its files without their
-// times), whole by its own digest: it is not read, and is kept as a damaged
+// The plan relabelled as the older version (its entries told by name, path
+// and upload time alone), whole by its own digest: it is not read, and is kept as a damaged
 // one is.
 void MakeThePlanOlder(const TestBoard &board) {
     std::string bytes = board.ReadBytes(".vfedit-plan");
-    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN3");
-    bytes[7] = '2';
+    ASSERT_EQ(bytes.substr(0, 8), "VFEPLAN4");
+    bytes[7] = '3';
     bytes.resize(bytes.size() - 8);
     const std::uint64_t digest = DigestOfBytes(bytes.data(), bytes.size());
     for (int i = 0; i < 8; ++i)
@@ -162,6 +177,8 @@ const Meanwhile Changes[] = {
      "Data File Changed: C:\\DATA\\DST.dir", "    Done: 1 of 4 Files"},
     {"a file not as planned", ReplaceF2sSource, "File Not As Planned: C:\\FILES\\F2.ZIP",
      "    Done: 1 of 4 Files"},
+    {"a moved file gone from its target", RemoveF1sCopy, "File Not As Planned: C:\\FILES\\F1.ZIP",
+     "    Done: 0 of 4 Files"},
     {"a damaged plan", DamageThePlan, "Damaged Plan: .vfedit-plan", nullptr,
      "Function: Not Known, Its Plan Is Damaged"},
     {"a plan of the older version", MakeThePlanOlder, "Plan of Another Version: .vfedit-plan",
@@ -195,6 +212,32 @@ TEST(Interrupted, APlanThatCannotBeFinishedIsKeptAndTheScreenSaysWhatToLookAt) {
         const BoardState after = StateOf(board);
         EXPECT_EQ(after, before) << Difference(after, before);
     }
+#endif
+}
+
+// A move killed as soon as its plan stood, nothing appended yet; another
+// program then leaves a partial record behind the destination's entries. The
+// move's appends are whole and the destination ended in none at the start:
+// it is not the move's, so the plan is kept, the screen names the file, and
+// nothing changes.
+TEST(Interrupted, APartialRecordAnotherProgramLeftInTheDestinationKeepsThePlan) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    const int n =
+        FirstKillLeaving(Move, [](const TestBoard &b) { return b.Exists(".vfedit-plan"); });
+    TestBoard board;
+    WriteKillBoard(board, Move);
+    ASSERT_EQ(RunOperation(board, Move, n).ExitCode, KilledExitCode);
+    AppendAPartialRecord(board);
+    const BoardState before = StateOf(board);
+    const ScenarioResult r = Restart(board, 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    const ScreenSnapshot &shown = FirstScreen(r, InterruptedShown);
+    EXPECT_TRUE(HasTextAt(shown, 12, 17, "Please Look At: Data File Changed: C:\\DATA\\DST.dir"))
+        << ScreenPicture(shown);
+    const BoardState after = StateOf(board);
+    EXPECT_EQ(after, before) << Difference(after, before);
 #endif
 }
 
@@ -285,8 +328,10 @@ TEST(Interrupted, APlanWhoseLockAnotherEditorHoldsIsNotInterrupted) {
 
 // Another operation's plan is never written over: a deletion and both moves
 // are refused at Del and Ins, before any question or pick, while it stands,
-// and nothing goes or moves. The refusal points where the start-up screen
-// does, at the plan and its "Please Look At".
+// and nothing goes or moves. The refusal rings the bell and says the
+// remedy: a damaged plan, which no start can finish, is given up by hand;
+// one that another editor left after this one started, which can be
+// finished, by starting again.
 TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
@@ -299,25 +344,46 @@ TEST(Interrupted, WhileAPlanStandsNoDeletionOrMoveStarts) {
         {"move", Keys({KeyDel, "1", KeyEnter, KeyTab, KeyIns, " ", KeyEsc, KeyEsc, KeyEsc})},
         {"offline move", Keys({KeyDel, "1", KeyTab, KeyIns, " ", KeyEsc, KeyEsc})},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TestBoard board;
-        LeaveMoveAfterItsFirstFile(board);
-        DamageThePlan(board);
-        const BoardState before = StateOf(board);
-        const ScenarioResult r = RunScenario(board.Dir.Path, c.Keys, [] { StartProgram(); });
-        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
-        const ScreenSnapshot *refused = FindScreen(r, "Interrupted Operation Is Not Finished");
-        ASSERT_NE(refused, nullptr);
-        EXPECT_TRUE(HasTextAt(*refused, 10, 10,
-                              "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
-        EXPECT_TRUE(HasTextAt(*refused, 10, 11,
-                              "         Start Again to Finish It, or See Its \"Please Look At\"."));
-        EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
-        EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
-        const BoardState after = StateOf(board);
-        EXPECT_EQ(after, before) << Difference(after, before);
-    }
+    const struct {
+        const char *Name;
+        bool Damaged;
+        const char *Remedy;
+    } plans[] = {
+        {"a damaged plan", true, "         Set the Board Right by Hand, Then Remove .vfedit-plan."},
+        {"a plan that can be finished", false, "         Start Again to Finish It."},
+    };
+    for (const auto &p : plans)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << p.Name << ", " << c.Name);
+            TestBoard board;
+            LeaveMoveAfterItsFirstFile(board);
+            if (p.Damaged) DamageThePlan(board);
+            const BoardState before = StateOf(board);
+            // The plan that can be finished comes once the start is past it.
+            const std::string plan = board.ReadBytes(".vfedit-plan");
+            if (!p.Damaged) std::filesystem::remove(board.Path(".vfedit-plan"));
+            const bool later = !p.Damaged;
+            std::vector<std::uint16_t> keys = c.Keys;
+            if (later) keys.erase(keys.begin());
+            const ScenarioResult r = RunScenario(board.Dir.Path, keys, [later, plan] {
+                if (later)
+                    SetScriptKeyWaitHook([plan](int k) {
+                        if (k == 1 && !WriteHostFile(".vfedit-plan", plan)) std::exit(127);
+                    });
+                StartProgram();
+            });
+            EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+            const ScreenSnapshot &s = FirstScreen(
+                r,
+                Shown(10, 10, "Message: An Interrupted Operation Is Not Finished: .vfedit-plan"));
+            EXPECT_TRUE(HasTextAt(s, 10, 11, p.Remedy)) << ScreenPicture(s);
+            // The bell, once: at the refusal.
+            EXPECT_EQ(s.Beeps, 1);
+            EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
+            EXPECT_EQ(FindScreen(r, "Pick Destination Conference"), nullptr);
+            const BoardState after = StateOf(board);
+            EXPECT_EQ(after, before) << Difference(after, before);
+        }
 #endif
 }
 
@@ -449,6 +515,45 @@ TEST(Interrupted, AFileReplacedOnceThePlanStandsIsNeverErased) {
 #endif
 }
 
+// A move killed once its first file is moved; its finishing then finds F2
+// rewritten in place just before its copy (its inode and size kept), within
+// the second its plan took F2's times in, or with its modification time put
+// back. It is not the file planned: not copied, and its move is taken back,
+// so F1 stays moved and F2 stays in the source with its entry and its new
+// bytes.
+TEST(Interrupted, AFileRewrittenInPlaceJustBeforeItsCopyIsNotCopied) {
+#ifndef VFEDIT_FAULT_SEAM
+    GTEST_SKIP() << WithoutFaultSeam;
+#else
+    BoardState expected = MovedAlone("T");
+    const std::string rewritten(10, 'r');
+    expected["FILES/F2.ZIP"] = rewritten;
+    TestBoard logged;
+    LeaveMoveAfterItsFirstFile(logged);
+    const int n = NthOfKindOn(OperationsOfRestart(logged), "open", "/FILES/F2.ZIP");
+    for (bool timePutBack : {false, true}) {
+        SCOPED_TRACE(timePutBack ? "its time put back" : "within the second");
+        TestBoard board;
+        LeaveMoveAfterItsFirstFile(board);
+        ASSERT_EQ(board.ReadBytes("FILES/F2.ZIP").size(), rewritten.size());
+        const std::string f2 = board.Path("FILES/F2.ZIP");
+        const ScenarioResult r =
+            RunScenario(board.Dir.Path, Keys({" ", " ", KeyEsc}), [n, f2, rewritten, timePutBack] {
+                DisarmFault();
+                RunBeforeOperationOf(HostOperation::Open, n, [f2, rewritten, timePutBack] {
+                    if (!RewriteInPlace(f2, rewritten, timePutBack)) std::exit(127);
+                });
+                StartProgram();
+            });
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(FindScreen(r, "It Could Not Be Finished; What Was Moved Stays Moved."), nullptr)
+            << ScreenPicture(r.Last());
+        const BoardState now = StateOf(board);
+        EXPECT_TRUE(now == expected) << Difference(now, expected);
+    }
+#endif
+}
+
 // A move killed with F3 not yet at its target; before the restart a file of
 // F3's name appears there (of another size, or of F3's size with other
 // bytes), or F3's source goes. The finishing meets what the move's take-back
@@ -535,10 +640,7 @@ TEST(Interrupted, ATakeBackInTheFinishingKilledAtAnyStepIsFinishedAtTheNextStart
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
 #else
-    Flow firstTwo = Move;
-    firstTwo.Tags = "TT";
-    int ignored = 0;
-    BoardState expected = EndStates(firstTwo, ignored).back();
+    BoardState expected = MovedAlone("TT");
     const std::string target = "DRIVE_D/FILES/F3.ZIP", namesake = "the board's own F3";
     expected[target] = namesake;
     const int n =

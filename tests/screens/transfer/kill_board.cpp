@@ -86,9 +86,10 @@ void WriteKillBoard(const TestBoard &board, const Flow &flow) {
         }
     } else {
         for (std::size_t k = 0; k < flow.Entries.size(); ++k) {
-            const bool alike = flow.Entries[k] == 'A';
-            FileRecord entry = FullEntry(alike ? "ALIKE.ZIP" : "OTHER.ZIP", flow.SourcePath, 40);
-            entry.Description.Assign("Copy " + std::to_string(k + 1));
+            const char kind = flow.Entries[k];
+            FileRecord entry =
+                FullEntry(kind == 'O' ? "OTHER.ZIP" : "ALIKE.ZIP", flow.SourcePath, 40);
+            entry.Description.Assign(kind == 'A' ? "Alike" : "Copy " + std::to_string(k + 1));
             entry.Downloads.Set(static_cast<std::int16_t>(k));
             entries.push_back(entry);
         }
@@ -189,6 +190,14 @@ ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &
         arm();
         StartProgram();
     });
+}
+
+std::vector<std::string> OperationsOfRestart(const TestBoard &board) {
+    RestartWith(board, [] {
+        DisarmFault();
+        KeepOperationsIn("ops-log");
+    });
+    return LoggedOperations(board.Path("ops-log"));
 }
 
 ScenarioResult Restart(const TestBoard &board, int k) {

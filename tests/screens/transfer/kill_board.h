@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/logged_operations.h"
 #include "support/scenario.h"
 #include "support/screen_finders.h"
 #include "support/test_board.h"
@@ -31,8 +32,10 @@ struct Flow {
     std::string SourcePath, SourceDir; // of the source area, as an entry and below the board
     std::string Tags;                  // file rows tagged ('T'); areas tagged, for MoveOffline
     // The source's entries, when not the five below: 'A' an entry alike every
-    // other 'A' (ALIKE.ZIP, its own description and Downloads), 'O' another
-    // (OTHER.ZIP); both files there.
+    // other 'A' (ALIKE.ZIP, equal but for its Downloads), 'N' its namesake
+    // (ALIKE.ZIP too, at the same upload time, but a description of its own:
+    // another entry), 'O' another (OTHER.ZIP, a description of its own); both
+    // files there.
     std::string Entries = {};
     // D:\FILES\ a link to a directory on another filesystem (LinkToOtherFilesystem).
     bool DestElsewhere = false;
@@ -81,3 +84,7 @@ ScenarioResult Restart(const TestBoard &board, int k);
 ScenarioResult RestartWith(const TestBoard &board, const std::function<void()> &arm);
 // The start-up screen of an interrupted operation, by its title.
 inline const Shown InterruptedShown{27, 7, "An Operation Was Interrupted"};
+
+// The file operations of such a start on the board (which it then finishes),
+// as the fault seam logs them (support/logged_operations.h).
+std::vector<std::string> OperationsOfRestart(const TestBoard &board);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "board/area_dir.h"
 #include "board/data_file.h"
 #include "board/file_table.h"
@@ -749,5 +751,64 @@ TEST(MoveFiles, ADestinationDirectoryThatIsNotThereIsRefusedAndNothingMoves) {
         EXPECT_FALSE(board.Exists("NOWHERE"));
         EXPECT_FALSE(board.Exists("DRIVE_D/NOWHERE"));
         EXPECT_EQ(r.ExitCode, 1);
+    }
+}
+
+// Run as nobody on a board that is nobody's but for one directory, root's,
+// which nobody may read and not write: the destination, or the source's
+// directory. A move into it (a rename within a drive, a copy across drives),
+// or of a file that cannot be taken out of it, would stop part-way: it is
+// refused before anything moves, the directory or the file named, and not a
+// byte of the board changes.
+TEST(MoveFiles, ADirectoryTheBoardsUserCannotWriteIsRefusedBeforeAnythingMoves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the move as another user";
+    const struct {
+        const char *Name;
+        const char *DestPath;
+        const char *Shut; // below the board, root's
+        const char *Line; // the check's line for it
+        const char *Said[2];
+    } cases[] = {
+        {"the destination, within a drive",
+         "C:\\SHUT\\",
+         "SHUT",
+         "  Directory: C:\\SHUT\\ can not be written.",
+         {"Message: Destination Directory Can Not Be Written: C:\\SHUT\\",
+          "         Please Choose another Area."}},
+        {"the destination, across drives",
+         "D:\\PROG\\P3\\",
+         "DRIVE_D/PROG/P3",
+         "  Directory: D:\\PROG\\P3\\ can not be written.",
+         {"Message: Destination Directory Can Not Be Written: D:\\PROG\\P3\\",
+          "         Please Choose another Area."}},
+        {"the source's directory",
+         "D:\\FILES\\",
+         "FILES",
+         "  File: C:\\FILES\\A.ZIP can not be moved out of its directory.",
+         {"Message: Tagged File Can Not Be Moved: C:\\FILES\\A.ZIP",
+          "         Its Directory Can Not Be Written."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestBoard board;
+        const std::vector<FileRecord> source = {FullEntry("A.ZIP", "C:\\FILES\\")};
+        WriteMoveBoard(board, source, c.DestPath);
+        board.WriteFile("FILES/A.ZIP", 10);
+        std::filesystem::create_directories(board.Path(c.Shut));
+        GiveBoardToNobody(board);
+        ASSERT_EQ(::lchown(board.Path(c.Shut).c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(board.Path(c.Shut).c_str(), 0755), 0);
+        const auto before = BoardPicture(board);
+        ScenarioResult r = RunScenario(
+            board.Dir.Path, MoveKeys("T", 2, 1, Keys({" ", KeyEsc, KeyEsc, KeyEsc, KeyEsc})), [] {
+                BecomeNobody();
+                StartProgram();
+            });
+        EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+        const ScreenSnapshot &refused = FirstScreen(r, Shown(10, 10, c.Said[0]));
+        EXPECT_TRUE(HasTextAt(refused, 10, 11, c.Said[1])) << ScreenPicture(refused);
+        EXPECT_TRUE(ScreenHas(refused, c.Line)) << ScreenPicture(refused);
+        EXPECT_TRUE(HasTextAt(NextKeyWait(r, refused), 30, 7, "Pick Destination Area"));
+        EXPECT_EQ(BoardPicture(board), before);
     }
 }

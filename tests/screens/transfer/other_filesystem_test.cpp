@@ -1,9 +1,12 @@
 // A move within one drive into a directory that lies on another filesystem (a
 // second disk mounted or linked into the drive; here a link to a tmpfs under
-// /dev/shm): copied as across drives, and checked against the free space of
-// that filesystem, not the drive root's.
+// /dev/shm), or on another mount of the same disk (a bind mount, as container
+// volumes are): copied as across drives, and checked against the free space
+// of that filesystem, not the drive root's.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>
@@ -25,10 +28,10 @@
 
 namespace {
 
-#ifdef VFEDIT_FAULT_SEAM
 const char *const SourceData = "DATA/SRC.dir";
 const char *const DestData = "DATA/DST.dir";
 
+#ifdef VFEDIT_FAULT_SEAM
 // Conference 1: area 1 "Source" (D:\SRC\) with the entries; conference 2:
 // area 1 "Dest" (D:\FILES\, a link to a tmpfs) with one entry of its own.
 // False where there is no other filesystem.
@@ -73,6 +76,42 @@ TEST(OtherFilesystem, AMoveWithinADriveIntoItIsACopyWithItsEntryMoved) {
     EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
                                                           WithFilePath(source[0], "D:\\FILES\\")}));
 #endif
+}
+
+// D:\FILES\ a bind mount of D:\STORE\, one disk but another mount, in a
+// mount namespace of the move's own: no rename reaches across two mounts, so
+// the file is copied, and it lands in D:\STORE\.
+TEST(OtherFilesystem, AMoveWithinADriveIntoABindMountOfTheSameDiskIsACopy) {
+    TestBoard board;
+    const std::vector<FileRecord> source = {FullEntry("A.ZIP", "D:\\SRC\\", 100)};
+    board.WriteAreas(1, {MakeArea("Source", "D:\\SRC\\", "C:\\DATA\\SRC")});
+    board.WriteAreas(2, {MakeArea("Dest", "D:\\FILES\\", "C:\\DATA\\DST")});
+    board.WriteEntries(SourceData, source);
+    board.WriteEntries(DestData, {FullEntry("OWN.ZIP", "D:\\FILES\\")});
+    board.WriteFile("DRIVE_D/STORE/OWN.ZIP", 5);
+    board.WriteFile("DRIVE_D/SRC/A.ZIP", 100);
+    std::filesystem::create_directories(board.Path("DRIVE_D/FILES"));
+    const std::string store = board.Path("DRIVE_D/STORE"), files = board.Path("DRIVE_D/FILES");
+    constexpr int NoNamespace = 77;
+    const ScenarioResult r =
+        RunScenario(board.Dir.Path,
+                    Keys({"1", KeyEnter, KeyTab, KeyIns, "2", "1", " ", KeyEsc, KeyEsc, KeyEsc}),
+                    [store, files] {
+                        if (::unshare(CLONE_NEWNS) != 0 ||
+                            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                            ::mount(store.c_str(), files.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                            std::exit(NoNamespace);
+                        StartProgram();
+                    });
+    if (r.ExitCode == NoNamespace) GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(r.ExitCode, 1) << ScreenPicture(r.Last());
+    EXPECT_EQ(board.ReadBytes("DRIVE_D/STORE/A.ZIP"), std::string(100, 'x'));
+    EXPECT_EQ(FilesIn(board, "DRIVE_D/STORE"), (std::vector<std::string>{"A.ZIP", "OWN.ZIP"}));
+    EXPECT_FALSE(board.Exists("DRIVE_D/SRC/A.ZIP"));
+    EXPECT_FALSE(board.Exists(".vfedit-plan"));
+    EXPECT_TRUE(board.ReadEntries(SourceData).empty());
+    EXPECT_TRUE(SameRecords(board.ReadEntries(DestData), {FullEntry("OWN.ZIP", "D:\\FILES\\"),
+                                                          WithFilePath(source[0], "D:\\FILES\\")}));
 }
 
 // A rename planned within one filesystem whose target directory has become

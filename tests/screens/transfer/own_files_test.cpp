@@ -105,7 +105,7 @@ TEST(OwnFiles, StartUpNamesThemAll) {
 }
 
 // Del and Ins in the file list, and Ins in the area list, are refused at once
-// with the name; no question is asked, no destination picked.
+// with the name and the bell; no question is asked, no destination picked.
 TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
 #ifndef VFEDIT_FAULT_SEAM
     GTEST_SKIP() << WithoutFaultSeam;
@@ -130,6 +130,8 @@ TEST(OwnFiles, DelAndInsAreRefusedWhileAPlansNameHoldsOne) {
                 ++refusals;
                 EXPECT_TRUE(HasTextAt(
                     s, 10, 11, "         Please Remove It; Nothing Moves or Goes Until Then."));
+                // A bell at each refusal, and none elsewhere.
+                EXPECT_EQ(s.Beeps, refusals);
             }
             EXPECT_EQ(refusals, 3);
             EXPECT_EQ(FindScreen(r, "Delete File Entries?"), nullptr);
