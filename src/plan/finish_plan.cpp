@@ -91,12 +91,15 @@ std::string TakeBackText(const Plan &plan, std::size_t at) {
     const PlannedEntry &entry = plan.Entries[at];
     std::string text = "Not Moved: ";
     text += entry.Source;
-    if (DosNameExists(entry.Source)) {
+    if (!DosNameExists(entry.Source)) {
+        text += ", Not Found.";
+    } else if (DosNameExists(entry.Target)) {
         text += ", ";
         text += entry.Target;
         text += " Exists.";
     } else {
-        text += ", Not Found.";
+        // The source is there, but is not the file planned (rewritten since).
+        text += ", Not As Planned.";
     }
     const std::size_t left = plan.Entries.size() - at - 1;
     if (left > 0) {

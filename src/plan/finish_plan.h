@@ -24,6 +24,8 @@ struct PlanLook {
 
 // The first file of a move not moved, and why, as the take-back names it:
 // "Not Moved: C:\A\F3.ZIP, D:\B\F3.ZIP Exists. 1 More Not Moved."
+// (", Not Found." for a source gone, ", Not As Planned." for a source that is
+// there but not the file planned).
 std::string TakeBackText(const Plan &plan, std::size_t at);
 
 // toRead: the data files opened for reading only (the reports, which write

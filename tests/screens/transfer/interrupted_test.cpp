@@ -548,6 +548,8 @@ TEST(Interrupted, AFileRewrittenInPlaceJustBeforeItsCopyIsNotCopied) {
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_NE(FindScreen(r, "It Could Not Be Finished; What Was Moved Stays Moved."), nullptr)
             << ScreenPicture(r.Last());
+        // Named for what it is: no namesake stands at its target.
+        EXPECT_NE(FindScreen(r, "F2.ZIP, Not As Planned."), nullptr) << ScreenPicture(r.Last());
         const BoardState now = StateOf(board);
         EXPECT_TRUE(now == expected) << Difference(now, expected);
     }
