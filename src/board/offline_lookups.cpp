@@ -66,7 +66,7 @@ bool NameEnteredIn(DosFile &file, std::string_view dosName) {
     return ReadEntryNames(file, [&wanted](const std::string &name) { return name == wanted; });
 }
 
-UploadStand StandOfUpload(const ListedName &name) {
+UploadStand StandOfUpload(const ListedName &name, const std::vector<HostIdentity> &boardFiles) {
     if (IsDirectoryListName(name.Dos) || IsPartialCopyName(name.Dos)) return UploadStand::NoUpload;
     switch (name.Facts.Kind) {
     case DosFileKind::Directory:
@@ -81,6 +81,8 @@ UploadStand StandOfUpload(const ListedName &name) {
     if (name.LeadsOut) return UploadStand::LinkOut;
     if (!name.Listed) return name.DosNamed ? UploadStand::CaseTwin : UploadStand::NotDosName;
     if (IsDosDeviceName(name.Dos)) return UploadStand::DeviceName;
+    if (std::find(boardFiles.begin(), boardFiles.end(), name.Facts.Identity) != boardFiles.end())
+        return UploadStand::BoardFile;
     return UploadStand::Enterable;
 }
 
@@ -104,6 +106,8 @@ constexpr StandWords Words[] = {
     {UploadStand::Fifo, "fifo", " is a FIFO, not a file", ""},
     {UploadStand::SpecialFile, "special-file",
      " is a special file (a device or a socket), not a file", ""},
+    {UploadStand::BoardFile, "board-file",
+     " is a data file of the board: its records are not for callers", ""},
 };
 
 const StandWords *WordsOf(UploadStand stand) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/files.h"
 #include "dos/listing.h"
@@ -50,8 +51,11 @@ enum class UploadStand : std::uint8_t {
     CaseTwin,     // another host name of the same DOS name is the one DOS sees
     Fifo,
     SpecialFile, // a device, a socket
+    BoardFile,   // a data file of the board itself, whose records hold passwords
 };
-UploadStand StandOfUpload(const ListedName &name);
+// boardFiles: the host files of the board's data files (all its areas'); one
+// of them lying in an area's directory is the board's own, never an upload.
+UploadStand StandOfUpload(const ListedName &name, const std::vector<HostIdentity> &boardFiles);
 // A short fixed word for scripts ("device-name", "case-twin" ...), and the
 // reason in words behind the file's name as HostNameText writes it
 // ("is a DOS device name: ..."), CP437.

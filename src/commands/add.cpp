@@ -49,6 +49,7 @@ struct AddState {
     Progress Shown{};
     EntryFiles Files{};
     AddAreas Areas{};
+    std::vector<HostIdentity> BoardFiles{}; // the board's data files: never uploads
     EnteredNames Entered{};
     bool PlanStands = false;                 // a plan appeared during the run
     bool OutputFailed = false;               // the report can no longer be written
@@ -113,7 +114,7 @@ std::vector<FoundFile> FindUploads(AddState &s, DosFile &file, const std::string
     const std::int64_t now = HostNow();
     LoadEntryNames(file);
     for (const ListedName &listed : AreaDirectory(s.Files).Names) {
-        const UploadStand stand = StandOfUpload(listed);
+        const UploadStand stand = StandOfUpload(listed, s.BoardFiles);
         // A twin's name is entered by its other: what it says is why.
         const bool entered = !listed.Dos.empty() && EntryExists(listed.Dos);
         std::string why;
@@ -358,6 +359,7 @@ int RunAddCommand(const AddOptions &options) {
     s.Report.DryRun = options.DryRun;
     StartProgress(s.Shown, options.Cp437);
     ReadAddAreas(options.Conference, options.Area, s.Areas);
+    s.BoardFiles = BoardDataFiles();
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;
         AddConference(s, conference);

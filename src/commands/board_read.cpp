@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "board/area_dir.h"
+#include "board/conference.h"
 #include "board/data_file.h"
 #include "dos/listing.h"
 #include "dos/runtime_error.h"
@@ -35,6 +36,20 @@ void ReadConferenceAreas(std::uint16_t conference, AreaDirContents &contents) {
         if (ReadDosBlock(file, contents.Areas.data(), bytes) != bytes) RuntimeError(ErrDiskRead);
     }
     CloseDosFile(file);
+}
+
+std::vector<HostIdentity> BoardDataFiles() {
+    std::vector<HostIdentity> files;
+    for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
+        AreaDirContents contents;
+        ReadConferenceAreas(conference, contents);
+        for (const AreaRecord &area : contents.Areas) {
+            HostIdentity identity;
+            const std::string name = DataFileName(area);
+            if (!name.empty() && IdentityOfDosName(name, identity)) files.push_back(identity);
+        }
+    }
+    return files;
 }
 
 bool OpenDataFileReading(const std::string &name, DataFileReading &reading) {

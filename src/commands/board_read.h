@@ -35,6 +35,10 @@ struct DataFileReading {
     std::vector<FileRecord> Block;
 };
 
+// The host files of the data files of every area of the board (areadir.1 ..
+// areadir.5), as far as they resolve.
+std::vector<HostIdentity> BoardDataFiles();
+
 // The user the command runs as, by name: what it may open is what the
 // reports find.
 std::string CommandUser();

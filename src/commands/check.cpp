@@ -194,6 +194,7 @@ int RunCheckCommand(const CheckOptions &options) {
     CheckStrayOwnFiles(state);
     CheckSwapFiles(state);
     CheckStandingPlan(state);
+    state.BoardFiles = BoardDataFiles();
     // Once a write has failed nothing more can be said: the check stops.
     for (std::uint16_t conference = 1; conference <= ConferenceCount && !state.Writer.Output.Error;
          ++conference)

@@ -334,7 +334,7 @@ void ReportCannotEnter(AreaCheck &a, const ListedName &listed, UploadStand stand
 // lists of its files and the files that cannot be entered, which are said so.
 void ReportUnlisted(AreaCheck &a) {
     for (const ListedName &listed : AreaDirectory(a.State.Files).Names) {
-        const UploadStand stand = StandOfUpload(listed);
+        const UploadStand stand = StandOfUpload(listed, a.State.BoardFiles);
         if (stand != UploadStand::Enterable && stand != UploadStand::NoUpload)
             ReportCannotEnter(a, listed, stand);
         if (!listed.Listed) continue;

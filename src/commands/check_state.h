@@ -50,6 +50,7 @@ struct CheckState {
     std::vector<PlaceMark> Places;
     std::vector<ContentMark> Contents;
     std::vector<AreaDataFile> DataFiles;
+    std::vector<HostIdentity> BoardFiles; // every area's data file: never an upload
     // Another editor holds the plan lock: a plan and partial copies are its
     // operation's, at work.
     bool OperationAtWork = false;

@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-enum class Made { File, LinkIn, LinkOnD, LinkOut, Dangling, Fifo };
+// DataFile: the data file of another area of the board ("Data Here").
+enum class Made { File, LinkIn, LinkOnD, LinkOut, Dangling, Fifo, DataFile };
 
 struct Row {
     const char *Host; // the host name in C:\FILES\UP\ (raw bytes)
@@ -53,6 +54,7 @@ const Row Rows[] = {
     {"caf\xE9.zip", Made::File, "not-a-dos-name", "cannot-enter not-a-dos-name"},
     {"readme.txt", Made::File, "case-twin", "cannot-enter case-twin"},
     {"PIPE.ZIP", Made::Fifo, "fifo", "cannot-enter fifo"},
+    {"HERE.DIR", Made::DataFile, "board-file", "cannot-enter board-file"},
 };
 
 // The areas beside Uploads, and what add and check say of each.
@@ -73,7 +75,11 @@ struct RulesBoard : TestBoard {
         for (std::size_t k = 0; k < std::size(AreaRows); ++k)
             areas.push_back(MakeArea(AreaRows[k].Name, AreaRows[k].FilePath,
                                      "C:\\DATA\\A" + std::to_string(k + 2)));
+        // Its data file lies in Uploads' directory, with an entry that holds a password.
+        areas.push_back(MakeArea("Data Here", "C:\\FILES\\HERE\\", "C:\\FILES\\UP\\HERE"));
         WriteAreas(1, areas);
+        fs::create_directories(Path("FILES/HERE"));
+        WriteEntries("FILES/UP/HERE.DIR", {PlainEntry("SECRET.ZIP", 1)});
         WriteEntries("DATA/UP.dir", {PlainEntry("README.TXT", 1)});
         for (std::size_t k = 0; k < std::size(AreaRows); ++k)
             WriteEntries("DATA/A" + std::to_string(k + 2) + ".dir", {});
@@ -103,6 +109,8 @@ struct RulesBoard : TestBoard {
                 break;
             case Made::Fifo:
                 if (mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("mkfifo");
+                break;
+            case Made::DataFile:
                 break;
             }
         }
@@ -191,11 +199,14 @@ TEST(CannotEnter, EachPlaceLeavesWhatTheBoardCouldNotServeAndSaysWhy) {
             EXPECT_TRUE(pathProblems.count(std::string(area.Checked).substr(5))) << area.Name;
         }
 
-    // The screen offers what add enters, and nothing else.
-    std::set<std::string> enterable;
-    for (const Row &row : Rows)
+    // The screen offers what add enters, and nothing else but a data file of
+    // the board, which the operator sees for what it is.
+    std::set<std::string> enterable, offered;
+    for (const Row &row : Rows) {
         if (!row.Left) enterable.insert(row.Host);
-    EXPECT_EQ(OfferedByTheScreen(board), enterable);
+        if (!row.Left || row.How == Made::DataFile) offered.insert(row.Host);
+    }
+    EXPECT_EQ(OfferedByTheScreen(board), offered);
 
     // The run says line for line what the dry run said, and enters just that.
     const CommandRun dryText = RunVfedit(board, {"add", "--dry-run", "--min-age", "0"});
