@@ -56,15 +56,6 @@ pid_t StartAdd(const TestBoard &board, int &out) {
     return child;
 }
 
-std::string ReadToEnd(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
 std::int64_t SizeOf(const TestBoard &board, const std::string &below) {
     return static_cast<std::int64_t>(fs::file_size(board.Path(below)));
 }
@@ -81,7 +72,7 @@ TEST(AddEnding, RunsWithNoTerminalAndNothingInItsEnvironment) {
     int out = -1;
     const pid_t add = StartAdd(board, out);
     ASSERT_GT(add, 0);
-    const std::string said = ReadToEnd(out);
+    const std::string said = ReadAndClose(out);
     int raw = 0;
     ASSERT_EQ(waitpid(add, &raw, 0), add);
     ASSERT_TRUE(WIFEXITED(raw)) << said;
@@ -168,7 +159,7 @@ TEST(AddEnding, AnEndSignalDuringALongReadingEndsItWithTheReaderGone) {
     while (waitpid(add, &raw, 0) < 0 && errno == EINTR) {
     }
     const auto took = Clock::now() - asked;
-    said += ReadToEnd(out);
+    said += ReadAndClose(out);
     const bool noneLeft = NoDescendantLeft(readers, 2000ms);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 

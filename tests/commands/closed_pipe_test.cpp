@@ -41,10 +41,7 @@ CommandRun RunReadOneLine(const TestBoard &board, std::vector<std::string> args)
     for (char c = 0; c != '\n' && read(out[0], &c, 1) == 1;)
         run.Out += c;
     close(out[0]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-        run.Err.append(buffer, static_cast<std::size_t>(n));
-    close(err[0]);
+    run.Err = ReadAndClose(err[0]);
     int raw = 0;
     waitpid(pid, &raw, 0);
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -76,19 +76,7 @@ void CleanBoard::Rewrite() const {
     WriteEntries("DATA/CAFE.dir", Cafe);
 }
 
-namespace {
-
-// What a pseudo-terminal holds of what its child, now gone, wrote; EIO ends it.
-std::string ReadTerminal(int master) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(master);
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, bool errTerminal,
                       bool outTerminal) {
@@ -128,8 +116,8 @@ CommandRun RunInChild(const std::string &dir, const std::function<int()> &body, 
     }
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     // ReadAll closes the file it reads; a terminal's file is closed unread.
-    run.Out = outTerminal ? ReadTerminal(outMaster) : ReadAll(out);
-    run.Err = errTerminal ? ReadTerminal(errMaster) : ReadAll(err);
+    run.Out = outTerminal ? ReadAndClose(outMaster) : ReadAll(out);
+    run.Err = errTerminal ? ReadAndClose(errMaster) : ReadAll(err);
     if (outTerminal) std::fclose(out);
     if (errTerminal) std::fclose(err);
     std::istringstream lines(ReadAll(opens));

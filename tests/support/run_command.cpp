@@ -14,6 +14,15 @@ std::string VfeditBinary() {
     return path && *path ? path : VFEDIT_BUILT_BINARY;
 }
 
+std::string ReadAndClose(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
 namespace {
 
 // Reads both pipes to their ends together, so neither can fill and stall the child.

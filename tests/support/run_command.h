@@ -16,6 +16,10 @@ std::string VfeditBinary();
 bool RunCommand(const std::vector<std::string> &argv, const std::string &dir, int &status,
                 std::string &out, std::string &err);
 
+// What fd gives until its end (or, for a pseudo-terminal whose child is gone,
+// its EIO); fd is closed.
+std::string ReadAndClose(int fd);
+
 struct CommandRun {
     int Status = -1;
     std::string Out, Err;
