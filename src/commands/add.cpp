@@ -359,7 +359,8 @@ int RunAddCommand(const AddOptions &options) {
     s.Report.DryRun = options.DryRun;
     StartProgress(s.Shown, options.Cp437);
     ReadAddAreas(options.Conference, options.Area, s.Areas);
-    s.BoardFiles = BoardDataFiles();
+    for (const AreaDirContents &contents : s.Areas.Conferences)
+        AddDataFilesOf(contents, s.BoardFiles);
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         if (options.Conference && conference != options.Conference) continue;
         AddConference(s, conference);

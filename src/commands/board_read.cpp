@@ -38,16 +38,20 @@ void ReadConferenceAreas(std::uint16_t conference, AreaDirContents &contents) {
     CloseDosFile(file);
 }
 
+void AddDataFilesOf(const AreaDirContents &contents, std::vector<HostIdentity> &files) {
+    for (const AreaRecord &area : contents.Areas) {
+        HostIdentity identity;
+        const std::string name = DataFileName(area);
+        if (!name.empty() && IdentityOfDosName(name, identity)) files.push_back(identity);
+    }
+}
+
 std::vector<HostIdentity> BoardDataFiles() {
     std::vector<HostIdentity> files;
     for (std::uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
         AreaDirContents contents;
         ReadConferenceAreas(conference, contents);
-        for (const AreaRecord &area : contents.Areas) {
-            HostIdentity identity;
-            const std::string name = DataFileName(area);
-            if (!name.empty() && IdentityOfDosName(name, identity)) files.push_back(identity);
-        }
+        AddDataFilesOf(contents, files);
     }
     return files;
 }

@@ -36,8 +36,10 @@ struct DataFileReading {
 };
 
 // The host files of the data files of every area of the board (areadir.1 ..
-// areadir.5), as far as they resolve.
+// areadir.5), as far as they resolve; AddDataFilesOf adds those of one
+// conference already read.
 std::vector<HostIdentity> BoardDataFiles();
+void AddDataFilesOf(const AreaDirContents &contents, std::vector<HostIdentity> &files);
 
 // The user the command runs as, by name: what it may open is what the
 // reports find.
