@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "describe/archive_signs.h"
+#include "describe/reader_config.h"
 #include "describe/unar_kind.h"
 #include "dos/files.h"
 
@@ -93,6 +94,8 @@ bool ReadArchiveDescriptionOf(DosFile &upload, const DescribeLimits &limits,
     bounds.CpuSeconds = limits.ChildCpuSeconds;
     bounds.OutputBytes = limits.OutputBytes;
     bounds.Deadline = deadline;
+    static const std::string config = FindReaderConfig(program);
+    bounds.KeptFile = config;
     const std::vector<std::string> args{std::to_string(limits.MemberBytes),
                                         std::to_string(limits.Members)};
     std::string output;

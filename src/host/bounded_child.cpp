@@ -33,12 +33,26 @@ constexpr int FirstSpare = 10;
 
 // What the child needs, made by the parent before it starts.
 struct ChildStart {
-    const char *Program;
+    int Program; // opened by the parent (O_PATH): -1 when it is not there
     char *const *Argv;
     int Input, Output, Null;
+    int Kept; // the KeptFile, or -1
     const ChildBounds *Bounds;
     pid_t Parent;
 };
+
+// The program and the kept file, opened by the parent, which may be root
+// where the child will not be; closed again by CloseStartFiles.
+void OpenStartFiles(const std::string &program, const ChildBounds &bounds, int &programFd,
+                    int &keptFd) {
+    programFd = open(program.c_str(), O_PATH | O_CLOEXEC);
+    keptFd = bounds.KeptFile.empty() ? -1 : open(bounds.KeptFile.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void CloseStartFiles(int programFd, int keptFd) {
+    if (programFd >= 0) close(programFd);
+    if (keptFd >= 0) close(keptFd);
+}
 
 // The child shares the parent's memory until its execve (as posix_spawn does
 // it), so that its start costs nothing of the parent's size; the parent waits
@@ -87,14 +101,22 @@ CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (start.Program < 0) _exit(127);
     const int input = fcntl(start.Input, F_DUPFD, FirstSpare);
     const int output = fcntl(start.Output, F_DUPFD, FirstSpare);
     const int null = fcntl(start.Null, F_DUPFD, FirstSpare);
-    if (input < 0 || output < 0 || null < 0) _exit(126);
+    const int program = fcntl(start.Program, F_DUPFD, FirstSpare);
+    const int kept = start.Kept >= 0 ? fcntl(start.Kept, F_DUPFD, FirstSpare) : -1;
+    if (input < 0 || output < 0 || null < 0 || program < 0 || (start.Kept >= 0 && kept < 0))
+        _exit(126);
     if (dup2(null, 0) < 0 || dup2(output, 1) < 0 || dup2(null, 2) < 0 || dup2(input, 3) < 0)
         _exit(126);
-    if (close_range(4, UINT_MAX, 0) != 0)
-        for (int fd = 4; fd < 1024; ++fd)
+    if (kept >= 0 && dup2(kept, HelperKeptFd) < 0) _exit(126);
+    // The program's own descriptor goes with its execve.
+    const int programAt = kept >= 0 ? HelperKeptFd + 1 : HelperKeptFd;
+    if (dup3(program, programAt, O_CLOEXEC) < 0) _exit(126);
+    if (close_range(programAt + 1, UINT_MAX, 0) != 0)
+        for (int fd = programAt + 1; fd < 1024; ++fd)
             close(fd);
     if (chdir("/proc/self/fdinfo") != 0) _exit(126);
     const rlim_t memory = static_cast<rlim_t>(start.Bounds->Memory);
@@ -107,7 +129,7 @@ CHILD_START_UNINSTRUMENTED int StartChild(void *data) {
     static char path[] = "PATH=/usr/bin:/bin";
     static char locale[] = "LC_ALL=C.UTF-8";
     char *const environment[] = {path, locale, nullptr};
-    execve(start.Program, start.Argv, environment);
+    syscall(SYS_execveat, programAt, "", start.Argv, environment, AT_EMPTY_PATH);
     _exit(127);
 }
 
@@ -242,6 +264,7 @@ std::vector<char *> ArgvOf(std::vector<std::string> &words) {
 struct ChildServer {
     std::string Program;
     std::uint64_t Memory = 0;
+    std::string KeptFile;
     pid_t Pid = -1;
     int Socket = -1;
 };
@@ -277,18 +300,22 @@ bool ServerAlive() {
     return info.si_pid == 0;
 }
 
-bool StartServer(const std::string &program, std::uint64_t memory) {
+bool StartServer(const std::string &program, const ChildBounds &runBounds) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     std::vector<std::string> words{program, ServeArgument};
     std::vector<char *> argv = ArgvOf(words);
     ChildBounds bounds;
-    bounds.Memory = memory;
+    bounds.Memory = runBounds.Memory;
     bounds.CpuSeconds = 0;
-    const ChildStart start{program.c_str(), argv.data(), ends[1], null, null, &bounds, getpid()};
+    bounds.KeptFile = runBounds.KeptFile;
+    int programFd = -1, keptFd = -1;
+    OpenStartFiles(program, bounds, programFd, keptFd);
+    const ChildStart start{programFd, argv.data(), ends[1], null, null, keptFd, &bounds, getpid()};
     BecomeUndumpable();
     const pid_t pid = null < 0 ? -1 : Start(start);
+    CloseStartFiles(programFd, keptFd);
     close(ends[1]);
     if (null >= 0) close(null);
     if (pid < 0) {
@@ -296,7 +323,7 @@ bool StartServer(const std::string &program, std::uint64_t memory) {
         BecomeDumpableAgain();
         return false;
     }
-    Server = {program, memory, pid, ends[0]};
+    Server = {program, bounds.Memory, bounds.KeptFile, pid, ends[0]};
     static const bool ended = std::atexit(EndChildServer) == 0;
     (void)ended;
     return true;
@@ -365,10 +392,13 @@ bool RunBoundedChild(const std::string &program, const std::vector<std::string> 
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const ChildStart start{program.c_str(), argv.data(), inputFd, pipeEnds[1], null,
-                           &bounds,         getpid()};
+    int programFd = -1, keptFd = -1;
+    OpenStartFiles(program, bounds, programFd, keptFd);
+    const ChildStart start{programFd, argv.data(), inputFd, pipeEnds[1],
+                           null,      keptFd,      &bounds, getpid()};
     BecomeUndumpable();
     const pid_t child = null < 0 ? -1 : Start(start);
+    CloseStartFiles(programFd, keptFd);
     close(pipeEnds[1]);
     if (null >= 0) close(null);
     if (child < 0) {
@@ -386,15 +416,15 @@ bool RunServedChild(const std::string &program, const std::vector<std::string> &
                     const ChildBounds &bounds, const ChildWait &wait, std::string &output) {
     output.clear();
     const ChildrenKept kept;
-    if (Server.Pid >= 0 &&
-        (Server.Program != program || Server.Memory != bounds.Memory || !ServerAlive()))
+    if (Server.Pid >= 0 && (Server.Program != program || Server.Memory != bounds.Memory ||
+                            Server.KeptFile != bounds.KeptFile || !ServerAlive()))
         EndChildServer();
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     // A server that has gone since its last run is started anew once.
     bool sent = false;
     for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
-        if (Server.Pid < 0 && !StartServer(program, bounds.Memory)) break;
+        if (Server.Pid < 0 && !StartServer(program, bounds)) break;
         sent = SendRequest(args, inputFd, pipeEnds[1], bounds);
         if (!sent) EndChildServer();
     }

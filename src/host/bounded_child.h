@@ -4,7 +4,9 @@
 // and the child can neither grow without bound, nor reach the terminal or
 // this program, nor put a byte into any file.
 //
-// The child is started without a shell (clone and execve of an absolute path),
+// The child is started without a shell (clone and execve of an absolute path,
+// the program opened before the child gives up root, so that one that only
+// root may reach, in a build tree below a folder of mode 0700, still starts),
 // in a session of its own (no controlling terminal, its own group), with
 //   - no new privileges, and, when this program runs as root, the user and
 //     group nobody (65534) with no other group;
@@ -13,7 +15,9 @@
 //     and no core file;
 //   - its working directory a place where nothing can be made (/proc/self/fdinfo);
 //   - standard input and error /dev/null, standard output a pipe to the
-//     parent, descriptor 3 the caller's input file, every other one closed;
+//     parent, descriptor 3 the caller's input file, descriptor 4 the helper's
+//     KeptFile when one is named (opened for reading here, so that the helper
+//     reaches it whatever user it runs as), every other one closed;
 //   - no signal blocked, and an environment of PATH and LC_ALL only;
 //   - on Linux, SIGKILL when the parent ends for any reason.
 // The helper enters its box itself before it reads (child_box.h). While a
@@ -44,6 +48,7 @@ struct ChildBounds {
     int CpuSeconds = 3; // 0: none (a server whose children have their own)
     std::size_t OutputBytes = 64 * 1024;
     std::chrono::steady_clock::time_point Deadline{};
+    std::string KeptFile{}; // a file of the helper's own, as its descriptor 4; empty: none
 };
 
 struct ChildWait {

@@ -21,6 +21,10 @@ namespace {
 
 constexpr int InputFd = 3;
 
+// The first descriptor a served child closes: behind the kept file, when the
+// server was started with one.
+int FirstClosed = InputFd + 1;
+
 struct Request {
     ServedRequest Bounds{};
     std::vector<std::string> Args;
@@ -83,8 +87,8 @@ bool ReceiveRequest(int socket, Request &request, bool &ended) {
     // The server's descriptors 0-3 are /dev/null, /dev/null, /dev/null and its
     // socket; those received are above them.
     if (dup2(request.Output, 1) < 0 || dup2(request.Input, InputFd) < 0) _exit(126);
-    if (close_range(InputFd + 1, UINT_MAX, 0) != 0)
-        for (int fd = InputFd + 1; fd < 1024; ++fd)
+    if (close_range(FirstClosed, UINT_MAX, 0) != 0)
+        for (int fd = FirstClosed; fd < 1024; ++fd)
             close(fd);
     if (chdir("/proc/self/fdinfo") != 0) _exit(126);
     const rlim_t memory = static_cast<rlim_t>(request.Bounds.Memory);
@@ -104,6 +108,8 @@ int ServeChildren(int socket, int (*run)(const std::vector<std::string> &args),
     // The children are the parent's: a parent that has gone leaves nothing
     // to serve.
     const pid_t parent = getppid();
+    // Asked before anything here opens a descriptor of its own.
+    if (fcntl(HelperKeptFd, F_GETFD) >= 0) FirstClosed = HelperKeptFd + 1;
     ReadingBox box;
     if (!MakeReadingBox(readable, box) || !EnterServerBox()) return 1;
     for (;;) {

@@ -6,7 +6,8 @@
 // along. For each it makes a fresh child as a child of its own parent
 // (CLONE_PARENT), which then waits for, kills and reaps it. The child takes a
 // session of its own, SIGKILL at its parent's end, the input as descriptor 3
-// and the pipe as standard output, every other descriptor closed, a working
+// and the pipe as standard output, the server's kept file (if it was started
+// with one) as HelperKeptFd, every other descriptor closed, a working
 // directory where nothing can be made, its own limits and the reading's box,
 // then runs run(args) and exits with its result (126 when it could not be set
 // up). The answer is the child's process number, or -1 when none could be
@@ -20,6 +21,10 @@
 
 // The argument that starts a helper in this mode.
 inline constexpr const char *ServeArgument = "--serve";
+
+// The descriptor of the helper's kept file (ChildBounds::KeptFile), which a
+// served child keeps too.
+inline constexpr int HelperKeptFd = 4;
 
 struct ServedRequest {
     std::uint64_t Memory;

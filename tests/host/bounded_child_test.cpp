@@ -212,4 +212,25 @@ TEST(BoundedChild, AnEndAskedForDuringTheWaitKillsTheChildFirst) {
     EXPECT_LT(run.Took, 1s);
 }
 
+// Run as root, a helper gives up root, yet one kept where only root may go
+// (a build tree below a folder of mode 0700) still starts, and still reads
+// its kept file there, as descriptor 4.
+TEST(BoundedChild, AHelperOnlyRootMayReachStartsAndReadsItsKeptFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "not run as root: every helper it may start it can reach";
+    TempDir temp; // mode 0700, root's
+    ASSERT_EQ(std::filesystem::status(temp.Path).permissions() &
+                  std::filesystem::perms::others_exec,
+              std::filesystem::perms::none);
+    const std::string helper = temp.Path + "/cat";
+    std::filesystem::copy_file("/usr/bin/cat", helper);
+    std::ofstream(temp.Path + "/KEPT.CONF") << "kept for the helper";
+    ChildBounds bounds;
+    bounds.KeptFile = temp.Path + "/KEPT.CONF";
+    const ChildRun run = RunChild(helper, {"/dev/fd/4"}, bounds);
+    EXPECT_TRUE(run.Done);
+    EXPECT_EQ(run.Output, "kept for the helper");
+    // Given up: it is nobody, whose own open of the file by its name fails.
+    EXPECT_FALSE(RunChild(helper, {bounds.KeptFile}).Done);
+}
+
 } // namespace

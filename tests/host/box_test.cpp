@@ -143,7 +143,9 @@ int TracerOfThisProcess() {
     return -1;
 }
 
-enum class RunAs { Done, NoSuchUser, Failed };
+// Unreachable: the probe lies where that user cannot reach it (a tree below a
+// folder only root may enter), as no program of that user's could.
+enum class RunAs { Done, NoSuchUser, Unreachable, Failed };
 
 // The same in a child process of this one that has become user, as the editor
 // would be run by the board's user, able to be attached to but for the box.
@@ -159,6 +161,7 @@ RunAs TryEscapesAs(uid_t user, const std::string &probe, const Place &p,
         if (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 ||
             setresuid(user, user, user) != 0 || prctl(PR_SET_DUMPABLE, 1) != 0)
             _exit(3);
+        if (access(probe.c_str(), X_OK) != 0) _exit(5);
         std::string lines;
         for (const auto &[name, answer] : TryEscapes(probe, p, escapes))
             lines += name + "=" + answer + "\n";
@@ -177,12 +180,17 @@ RunAs TryEscapesAs(uid_t user, const std::string &probe, const Place &p,
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return RunAs::Failed;
     if (WEXITSTATUS(status) == 3) return RunAs::NoSuchUser;
+    if (WEXITSTATUS(status) == 5) return RunAs::Unreachable;
     if (WEXITSTATUS(status) != 0) return RunAs::Failed;
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);)
         answers[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
     return RunAs::Done;
 }
+
+constexpr const char *NotReachable =
+    "the probe lies in a tree that a user who is not root cannot reach (below a folder only root "
+    "may enter), so no run as one can be made";
 
 // A user id that no one has, for the run as a user who is not root.
 uid_t UnusedUser() {
@@ -241,6 +249,7 @@ TEST(ReadingBox, EveryWayOutIsRefusedWhenTheEditorRunsAsAUserWhoIsNotRoot) {
         if (geteuid() == 0) {
             const RunAs run = TryEscapesAs(UnusedUser(), probe, p, Escapes(p), answers);
             if (run == RunAs::NoSuchUser) GTEST_SKIP() << "this process cannot become another user";
+            if (run == RunAs::Unreachable) GTEST_SKIP() << NotReachable;
             ASSERT_EQ(run, RunAs::Done);
             EXPECT_EQ(answers["tracer"], "0");
         } else {
@@ -262,8 +271,11 @@ TEST(ReadingBox, NothingOfTheBoardOrTheHomeIsReadButTheUpload) {
         std::map<std::string, std::string> asUser;
         const RunAs run = TryEscapesAs(UnusedUser(), BoxProbe, p, Readings(p), asUser);
         if (run == RunAs::NoSuchUser) GTEST_SKIP() << "this process cannot become another user";
-        ASSERT_EQ(run, RunAs::Done);
-        ExpectAllRefused(asUser, "as a user");
+        // Where no other user can reach the probe, the run as root alone says it.
+        if (run != RunAs::Unreachable) {
+            ASSERT_EQ(run, RunAs::Done);
+            ExpectAllRefused(asUser, "as a user");
+        }
     }
     // The upload itself reads, by its descriptor and by its name.
     ChildBounds bounds;

@@ -14,6 +14,7 @@
 // but the upload again (/dev/fd/3) for The Unarchiver's programs. With --serve
 // it is the pre-started reader (host/child_server.h): each reading is a fresh
 // child of the editor's, made by it with the same two arguments.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "describe/reader/libarchive_member.h"
 #include "describe/reader/unar_member.h"
 #include "describe/reader/upload_kind.h"
+#include "describe/reader_config.h"
 #include "host/child_server.h"
 
 namespace {
@@ -49,20 +51,20 @@ bool WriteAll(const std::string &bytes) {
     return true;
 }
 
-// GNUstep's configuration for lsar and unar: beside this program (a build
-// tree), else in ../../share/vfedit/ from it (the installed layout); found
-// before the box, in which the program's own place is not to be looked up.
+// GNUstep's configuration for lsar and unar: the one the editor opened for
+// this program as its kept file, else looked up beside it (reader_config.h);
+// found before the box, in which the program's own place is not to be
+// looked up.
 std::string GnustepConfig;
 
 std::string FindGnustepConfig() {
+    struct stat kept {};
+    if (fstat(HelperKeptFd, &kept) == 0 && S_ISREG(kept.st_mode))
+        return "/proc/self/fd/" + std::to_string(HelperKeptFd);
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
-    std::string dir(self, static_cast<std::size_t>(n));
-    dir.erase(dir.find_last_of('/') + 1);
-    for (const std::string &path : {dir + "GNUstep.conf", dir + "../../share/vfedit/GNUstep.conf"})
-        if (access(path.c_str(), R_OK) == 0) return path;
-    return "";
+    return FindReaderConfig(std::string(self, static_cast<std::size_t>(n)));
 }
 
 // The first bytes of the upload, which tell its kind.
